@@ -1,0 +1,81 @@
+// The host bridge: every call the page makes arrives here as an operation name, the label of
+// the calling window and a JSON object of named arguments, and is answered exactly once.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tessaly::bridge {
+
+// The answer to one call: a JSON text on success, a message text on failure.
+struct Reply {
+  bool ok = false;
+  std::string body;  // JSON text of the answer when ok; the message text otherwise
+
+  static Reply value(std::string json) { return Reply{true, std::move(json)}; }
+  static Reply error(std::string message) { return Reply{false, std::move(message)}; }
+};
+
+// Called exactly once per call. May be called on any thread; the transport moves it to
+// wherever it must answer from.
+using ReplyFn = std::function<void(Reply)>;
+
+// A window operation the page asked for, with its arguments already checked.
+struct WindowCall {
+  enum class Op { kMaximize, kMinimize, kIsMaximized, kSetSize, kCenter, kClose };
+  Op op;
+  std::string label;   // the window addressed ("main")
+  double width = 0;    // set_size only, logical pixels
+  double height = 0;   // set_size only, logical pixels
+};
+
+// The effect of the window operations. The GTK shell acts on the real window; the test
+// harness and unit tests record. perform() is called from a bridge thread; an implementation
+// carries the call to its window thread, keeping the order in which calls arrived, and replies
+// there: null for every operation but is_maximized, which answers true or false.
+class WindowOperations {
+ public:
+  virtual ~WindowOperations() = default;
+  virtual void perform(const WindowCall& call, ReplyFn reply) = 0;
+};
+
+// Opens an address with the system's default handler. Only mailto, tel, http and https
+// reach it: the bridge refuses every other scheme before calling.
+class UrlOpener {
+ public:
+  virtual ~UrlOpener() = default;
+  // Returns an empty text on success, otherwise a message.
+  virtual std::string open(const std::string& url) = 0;
+};
+
+struct DispatcherOptions {
+  std::filesystem::path database_folder;  // where "sqlite:NAME" files live; created when missing
+  WindowOperations* window = nullptr;     // not owned; must outlive the dispatcher
+  UrlOpener* opener = nullptr;            // not owned; must outlive the dispatcher
+};
+
+// Registry of named operations behind the allowed-operation list. Thread-safe: call() may be
+// used from any thread, concurrently. Never throws; never blocks on a database statement (SQL
+// work runs on worker and connection threads). Destruction stops and joins every thread after
+// answering what is still queued.
+class Dispatcher {
+ public:
+  explicit Dispatcher(DispatcherOptions options);
+  ~Dispatcher();
+  Dispatcher(const Dispatcher&) = delete;
+  Dispatcher& operator=(const Dispatcher&) = delete;
+
+  // Answers through reply: the JSON answer, or a message such as
+  // "Command NAME not allowed by ACL" / "Command NAME not found" / the SQL bridge's messages.
+  void call(std::string_view window_label, std::string_view operation, std::string_view args_json,
+            ReplyFn reply);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tessaly::bridge

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Sets everything up and runs every test layer: C++ unit tests (CTest), interface unit tests,
+# integration tests against the real bridge and stand-in services, end-to-end tests in chromium,
+# and the native window under Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+bash scripts/build.sh
+
+status=0
+run() { echo "== $1"; shift; "$@" || status=1; }
+run "C++ unit tests" ctest --test-dir build/cmake --output-on-failure -j2 -LE native
+run "type check" npx tsc --noEmit -p tsconfig.json
+run "interface unit tests" npx vitest run --project unit
+run "integration tests" npx vitest run --project integration
+run "end-to-end tests" npx vitest run --project e2e
+run "native window tests" bash tests/native/run.sh
+exit $status

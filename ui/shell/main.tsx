@@ -1,0 +1,3 @@
+// Placeholder entry; the shell replaces it.
+const root = document.getElementById('root');
+if (root) root.textContent = 'Tessaly';
