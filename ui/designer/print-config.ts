@@ -1,0 +1,151 @@
+// Print configurations (one page of a paper form, table PRINT_CONFIG) and their text components
+// (PRINT_CONFIG_COMPONENTS): the records with their defaults, the loaders and the save.
+import { mintId } from '@/cloud/mint-id';
+import { execBatch, upsertRow } from '@/storage/company-db';
+import { SelectQuery } from '@/storage/select-query';
+import { WriteQuery } from '@/storage/write-query';
+import { labelFromName } from '@/designer/label-from-name';
+
+export const PRINT_CONFIG = 'PRINT_CONFIG';
+export const PRINT_CONFIG_COMPONENTS = 'PRINT_CONFIG_COMPONENTS';
+
+/** One page design. `w` and `h` are whole millimetres; NaN while a size field holds no number. */
+export interface PrintConfig {
+  id?: string;
+  cid: string;
+  configName: string;
+  configType: string;
+  w: number;
+  h: number;
+  /** Object URL of the backdrop image chosen in this document's life, or "". */
+  bg: string;
+  createOn: number;
+  modifyOn: number;
+  isActive: string;
+  updateOn?: number | null;
+}
+
+/** One text field of a page. Positions, width and font size are CSS pixels. */
+export interface PrintComponent {
+  /** A minted identifier once stored; in the designer, until saved, the time of adding in ms. */
+  id?: string | number;
+  cid: string;
+  confId: string;
+  type: string;
+  cname: string;
+  content: string;
+  x: number;
+  y: number;
+  w: number;
+  size: number;
+  color: string;
+  font: string;
+  show: string;
+  label: string;
+  createOn: number;
+  modifyOn: number;
+  isActive?: string | null;
+  updateOn?: number | null;
+}
+
+/** The fields of a new page, in stored order. */
+export const NEW_PAGE_DEFAULTS: Readonly<PrintConfig> = Object.freeze({
+  cid: '',
+  configName: '',
+  configType: '',
+  w: 210,
+  h: 290,
+  bg: '',
+  createOn: 0,
+  modifyOn: 0,
+  isActive: 'Y',
+});
+
+/** The fields of a new component, in stored order. */
+export const COMPONENT_DEFAULTS: Readonly<PrintComponent> = Object.freeze({
+  cid: '',
+  confId: '',
+  type: 'text',
+  cname: 'Name',
+  content: 'Sample Text',
+  x: 0,
+  y: 0,
+  w: 100,
+  size: 12,
+  color: '#000000',
+  font: 'Roboto',
+  show: 'Y',
+  label: 'name',
+  createOn: 0,
+  modifyOn: 0,
+});
+
+export function newPage(): PrintConfig {
+  return { ...NEW_PAGE_DEFAULTS };
+}
+
+export function newComponent(): PrintComponent {
+  return { ...COMPONENT_DEFAULTS };
+}
+
+/** Every configuration, in the order they were first saved. */
+export async function listPrintConfigs(): Promise<PrintConfig[]> {
+  return (await new SelectQuery().from(PRINT_CONFIG).getRows()) as unknown as PrintConfig[];
+}
+
+/** The configuration with this id, or undefined when there is none. */
+export async function getPrintConfig(id: string): Promise<PrintConfig | undefined> {
+  const row = await new SelectQuery().from(PRINT_CONFIG).get(id);
+  return (row ?? undefined) as PrintConfig | undefined;
+}
+
+/** The configuration's components in stored order (the designer's list order at its last save). */
+export async function getPrintComponents(confId: string): Promise<PrintComponent[]> {
+  return (await new SelectQuery()
+    .from(PRINT_CONFIG_COMPONENTS)
+    .where('confId = ?', [confId])
+    .getRows()) as unknown as PrintComponent[];
+}
+
+/** What the designer opens: a new page, a stored one, or an id that names no configuration. */
+export type DesignToEdit =
+  | { kind: 'new' }
+  | { kind: 'missing' }
+  | { kind: 'stored'; page: PrintConfig; comps: PrintComponent[] };
+
+/**
+ * Reads the design the designer's route id names. An id of one character or less ("n") is a
+ * new page and reads nothing.
+ */
+export async function load4Edit(routeId: string): Promise<DesignToEdit> {
+  if (routeId.length <= 1) return { kind: 'new' };
+  const page = await getPrintConfig(routeId);
+  const comps = await getPrintComponents(routeId);
+  return page ? { kind: 'stored', page, comps } : { kind: 'missing' };
+}
+
+/**
+ * Stores the page (minting its id on the caller's object when it has none) and replaces its
+ * stored components with copies of `comps`, each under a newly minted id, its label derived from
+ * its name, in list order. The replacement runs as one transaction, so a failure keeps the
+ * previously stored components. Resolves with the rows the page's upsert affected; errors of the
+ * database and of minting pass out unchanged.
+ */
+export async function savePrintConfig(page: PrintConfig, comps: PrintComponent[]): Promise<number> {
+  if (!page.id) page.id = await mintId(PRINT_CONFIG);
+  const confId = page.id;
+  const count = await upsertRow(PRINT_CONFIG, page as unknown as Record<string, unknown>);
+
+  const stored: PrintComponent[] = [];
+  for (const comp of comps) {
+    const id = await mintId(PRINT_CONFIG_COMPONENTS);
+    stored.push({ ...comp, id, label: labelFromName(comp.cname), confId });
+  }
+
+  const insert = new WriteQuery(PRINT_CONFIG_COMPONENTS);
+  await execBatch([
+    { query: `DELETE FROM ${PRINT_CONFIG_COMPONENTS} WHERE confId = ? `, params: [confId] },
+    ...stored.map((comp) => insert.getIQuery(comp as unknown as Record<string, unknown>)),
+  ]);
+  return count;
+}
