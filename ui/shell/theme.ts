@@ -1,0 +1,65 @@
+// The application theme: the toolkit's defaults with the primary colour and the overrides
+// that give fields, buttons and cards their look.
+import { createTheme } from '@mui/material/styles';
+
+const outline = (color: string) => ({
+  borderRadius: '0px',
+  borderWidth: '1px !important',
+  borderColor: `${color} !important`,
+});
+
+export const appTheme = createTheme({
+  palette: { mode: 'light', primary: { main: '#006565' } },
+  components: {
+    MuiTextField: {
+      defaultProps: {
+        fullWidth: true,
+        size: 'small',
+        autoComplete: 'off',
+        slotProps: { inputLabel: { shrink: true } },
+      },
+      styleOverrides: {
+        root: { '& .MuiOutlinedInput-notchedOutline': { borderRadius: '0px' } },
+      },
+    },
+    MuiInputBase: {
+      defaultProps: {
+        inputProps: { 'aria-autocomplete': 'none' },
+        autoComplete: 'nope',
+      },
+      styleOverrides: {
+        root: {
+          '& .MuiOutlinedInput-notchedOutline': outline('rgba(0, 0, 0, 0.23)'),
+          '&:hover .MuiOutlinedInput-notchedOutline': outline('rgba(0, 0, 0, 0.35)'),
+          '&.Mui-focused .MuiOutlinedInput-notchedOutline': outline('rgba(0, 0, 0, 0.5)'),
+          '&.Mui-error .MuiOutlinedInput-notchedOutline': outline('red'),
+          '&.Mui-disabled .MuiOutlinedInput-notchedOutline': outline('rgba(0, 0, 0, 0.08)'),
+        },
+      },
+    },
+    MuiButton: {
+      defaultProps: {
+        variant: 'contained',
+        size: 'small',
+        disableElevation: true,
+        disableRipple: true,
+        disableFocusRipple: true,
+        disableTouchRipple: true,
+      },
+    },
+    MuiCard: {
+      defaultProps: { variant: 'outlined' },
+      styleOverrides: { root: { backgroundColor: '#fefefe' } },
+    },
+    MuiCardContent: {
+      styleOverrides: { root: { backgroundColor: '#fefefe' } },
+    },
+    MuiCardHeader: {
+      styleOverrides: {
+        root: { padding: '8px 16px' },
+        title: { padding: '4px' },
+        action: { padding: '4px' },
+      },
+    },
+  },
+});

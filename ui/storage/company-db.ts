@@ -1,0 +1,90 @@
+// Statements on the session company's database. The database is opened afresh for every
+// statement and nothing is held between calls; errors of the bridge pass through unchanged.
+import { sessionCompanyId } from '@/storage/settings-store';
+import { loadDatabase, type ExecuteResult, type SqlDatabase } from '@/storage/sql-bridge';
+import { WriteQuery, type BuiltQuery, type Row } from '@/storage/write-query';
+
+/** Column name to SQLite type text, in table order; type texts go into statements verbatim. */
+export type ColumnMap = Record<string, string>;
+
+export const INVALID_TABLE_OR_COLUMNS = 'Invalid table name or columns';
+
+/** "sqlite:" + the company id without characters outside A–Z, a–z, 0–9, "_" and "-" + ".db". */
+export function companyConnectionString(companyId: string): string {
+  return `sqlite:${companyId.replace(/[^A-Za-z0-9_-]/g, '')}.db`;
+}
+
+export function openCompanyDb(): Promise<SqlDatabase> {
+  return loadDatabase(companyConnectionString(sessionCompanyId()));
+}
+
+export async function execSql(query: string, params: unknown[] = []): Promise<ExecuteResult> {
+  return (await openCompanyDb()).execute(query, params);
+}
+
+export async function selectSql<T = Record<string, unknown>>(query: string, params: unknown[] = []): Promise<T[]> {
+  return (await openCompanyDb()).select<T>(query, params);
+}
+
+/** Runs the statements in one transaction: either all of them take effect or none. */
+export async function execBatch(statements: BuiltQuery[]): Promise<ExecuteResult[]> {
+  const db = await openCompanyDb();
+  return db.batch(statements.map(({ query, params }) => ({ query, values: params })));
+}
+
+export function insertRow(table: string, row: Row): Promise<ExecuteResult> {
+  const { query, params } = new WriteQuery(table).getIQuery(row);
+  return execSql(query, params);
+}
+
+export function updateRows(table: string, data: Row, filter: Row): Promise<ExecuteResult> {
+  const { query, params } = new WriteQuery(table).getUQuery(data, filter);
+  return execSql(query, params);
+}
+
+/** A copy through JSON text: fields without a value are dropped, non-finite numbers become null. */
+function jsonCopy(row: Row): Row {
+  return JSON.parse(JSON.stringify(row)) as Row;
+}
+
+/**
+ * Updates the row with the same `id`, else inserts it; either way the stored row carries
+ * `updateOn` 0. Returns the rows affected. The caller's row is left as it was.
+ */
+export async function upsertRow(table: string, row: Row): Promise<number> {
+  const data = jsonCopy(row);
+  const full = jsonCopy(row);
+  data.updateOn = 0;
+  full.updateOn = 0;
+  const filter: Row = { id: data.id };
+  delete data.id;
+  const updated = await updateRows(table, data, filter);
+  if (updated.rowsAffected > 0) return updated.rowsAffected;
+  return (await insertRow(table, full)).rowsAffected;
+}
+
+function checkTableAndColumns(table: string, columns: ColumnMap): void {
+  const isMap = typeof columns === 'object' && columns !== null && !Array.isArray(columns);
+  if (!table || !isMap) throw new Error(INVALID_TABLE_OR_COLUMNS);
+}
+
+/** Creates the table when missing, then adds the map's columns it lacks. Returns the CREATE text. */
+export async function createTable(table: string, columns: ColumnMap): Promise<string> {
+  checkTableAndColumns(table, columns);
+  const definitions = Object.entries(columns).map(([name, type]) => `${name} ${type}`);
+  const query = `CREATE TABLE IF NOT EXISTS ${table} (${definitions.join(', ')})`;
+  await execSql(query);
+  await addMissingColumns(table, columns);
+  return query;
+}
+
+/** Adds, in map order, each column whose exact name the table lacks. Nothing is dropped. */
+export async function addMissingColumns(table: string, columns: ColumnMap): Promise<void> {
+  checkTableAndColumns(table, columns);
+  const existing = await selectSql<{ name: string }>(`PRAGMA table_info(${table})`);
+  const names = new Set(existing.map((column) => column.name));
+  for (const [name, type] of Object.entries(columns)) {
+    if (names.has(name)) continue;
+    await execSql(`alter table ${table} add column ${name} ${type} `);
+  }
+}

@@ -1,0 +1,41 @@
+// Builds INSERT and UPDATE statements from rows; values always travel as parameters.
+
+/** Named fields in statement order; values are texts, numbers or null. */
+export type Row = Record<string, unknown>;
+
+export interface BuiltQuery {
+  query: string;
+  params: unknown[];
+}
+
+export const INVALID_INSERT_DATA = 'Invalid data for INSERT query';
+export const INVALID_UPDATE_DATA = 'Invalid data for UPDATE query';
+export const INVALID_UPDATE_FILTER = 'Invalid filter for UPDATE query';
+
+function hasFields(value: unknown): value is Row {
+  return typeof value === 'object' && value !== null && !Array.isArray(value) && Object.keys(value).length > 0;
+}
+
+export class WriteQuery {
+  constructor(readonly tableName: string) {}
+
+  getIQuery(data: Row): BuiltQuery {
+    if (!hasFields(data)) throw new Error(INVALID_INSERT_DATA);
+    const names = Object.keys(data);
+    return {
+      query: `INSERT INTO ${this.tableName} (${names.join(', ')}) VALUES (${names.map(() => '?').join(', ')})`,
+      params: Object.values(data),
+    };
+  }
+
+  getUQuery(data: Row, filter: Row): BuiltQuery {
+    if (!hasFields(data)) throw new Error(INVALID_UPDATE_DATA);
+    if (!hasFields(filter)) throw new Error(INVALID_UPDATE_FILTER);
+    const assignments = Object.keys(data).map((name) => `${name} = ?`);
+    const conditions = Object.keys(filter).map((name) => `${name} = ?`);
+    return {
+      query: `UPDATE ${this.tableName} SET ${assignments.join(', ')} WHERE ${conditions.join(' AND ')}`,
+      params: [...Object.values(data), ...Object.values(filter)],
+    };
+  }
+}
