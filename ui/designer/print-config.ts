@@ -90,21 +90,17 @@ export function newComponent(): PrintComponent {
 
 /** Every configuration, in the order they were first saved. */
 export async function listPrintConfigs(): Promise<PrintConfig[]> {
-  return (await new SelectQuery().from(PRINT_CONFIG).getRows()) as unknown as PrintConfig[];
+  return new SelectQuery().from(PRINT_CONFIG).getRows<PrintConfig>();
 }
 
 /** The configuration with this id, or undefined when there is none. */
 export async function getPrintConfig(id: string): Promise<PrintConfig | undefined> {
-  const row = await new SelectQuery().from(PRINT_CONFIG).get(id);
-  return (row ?? undefined) as PrintConfig | undefined;
+  return (await new SelectQuery().from(PRINT_CONFIG).get<PrintConfig>(id)) ?? undefined;
 }
 
 /** The configuration's components in stored order (the designer's list order at its last save). */
 export async function getPrintComponents(confId: string): Promise<PrintComponent[]> {
-  return (await new SelectQuery()
-    .from(PRINT_CONFIG_COMPONENTS)
-    .where('confId = ?', [confId])
-    .getRows()) as unknown as PrintComponent[];
+  return new SelectQuery().from(PRINT_CONFIG_COMPONENTS).where('confId = ?', [confId]).getRows<PrintComponent>();
 }
 
 /** What the designer opens: a new page, a stored one, or an id that names no configuration. */
@@ -132,20 +128,21 @@ export async function load4Edit(routeId: string): Promise<DesignToEdit> {
  * database and of minting pass out unchanged.
  */
 export async function savePrintConfig(page: PrintConfig, comps: PrintComponent[]): Promise<number> {
-  if (!page.id) page.id = await mintId(PRINT_CONFIG);
+  if (!page.id) page.id = mintId(PRINT_CONFIG);
   const confId = page.id;
-  const count = await upsertRow(PRINT_CONFIG, page as unknown as Record<string, unknown>);
+  const count = await upsertRow(PRINT_CONFIG, { ...page });
 
-  const stored: PrintComponent[] = [];
-  for (const comp of comps) {
-    const id = await mintId(PRINT_CONFIG_COMPONENTS);
-    stored.push({ ...comp, id, label: labelFromName(comp.cname), confId });
-  }
+  const stored = comps.map((comp) => ({
+    ...comp,
+    id: mintId(PRINT_CONFIG_COMPONENTS),
+    label: labelFromName(comp.cname),
+    confId,
+  }));
 
   const insert = new WriteQuery(PRINT_CONFIG_COMPONENTS);
   await execBatch([
     { query: `DELETE FROM ${PRINT_CONFIG_COMPONENTS} WHERE confId = ? `, params: [confId] },
-    ...stored.map((comp) => insert.getIQuery(comp as unknown as Record<string, unknown>)),
+    ...stored.map((comp) => insert.getIQuery({ ...comp })),
   ]);
   return count;
 }
