@@ -1,0 +1,32 @@
+// The application root: the document store client, the baseline styles, the title bar and the
+// frame every screen is drawn in.
+import Box from '@mui/material/Box';
+import CssBaseline from '@mui/material/CssBaseline';
+import { ensureFirestore } from '@/cloud/firestore-client';
+import { AppRoutes } from '@/shell/app-routes';
+import { TitleBar } from '@/shell/title-bar';
+
+/** Below the fixed title bar; kept also while the bar is hidden. */
+export const CONTENT_TOP_PADDING = '50px';
+
+export function ContentFrame() {
+  return (
+    <Box
+      data-testid="content-frame"
+      sx={{ display: 'flex', flexDirection: 'column', height: '100dvh', paddingTop: CONTENT_TOP_PADDING }}
+    >
+      <AppRoutes />
+    </Box>
+  );
+}
+
+export function AppRoot() {
+  ensureFirestore();
+  return (
+    <>
+      <CssBaseline />
+      <TitleBar />
+      <ContentFrame />
+    </>
+  );
+}

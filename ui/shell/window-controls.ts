@@ -1,0 +1,40 @@
+// The main window's buttons as host requests. A refused request is ignored: the window simply
+// stays as it was.
+import { invoke, type OperationArgs, type OperationName } from '@/lib/bridge';
+
+export const MAIN_WINDOW = 'main';
+
+/** The size the window returns to when it leaves the maximized state, in logical pixels. */
+export const RESTORED_SIZE = { width: 1024, height: 600 };
+
+function windowRequest<T>(operation: OperationName, extra: OperationArgs = {}): Promise<T | undefined> {
+  return invoke<T>(operation, { label: MAIN_WINDOW, ...extra }).catch(() => undefined);
+}
+
+export async function maximizeWindow(): Promise<void> {
+  await windowRequest('plugin:window|maximize');
+}
+
+export async function minimizeWindow(): Promise<void> {
+  await windowRequest('plugin:window|minimize');
+}
+
+export async function closeWindow(): Promise<void> {
+  await windowRequest('plugin:window|close');
+}
+
+/**
+ * Maximized: back to the restored size, centred (both requests sent at once, in that order).
+ * Otherwise: maximized.
+ */
+export async function toggleMaximize(): Promise<void> {
+  const maximized = await windowRequest<boolean>('plugin:window|is_maximized');
+  if (maximized === undefined) return;
+  if (maximized) {
+    const resized = windowRequest('plugin:window|set_size', { value: { Logical: RESTORED_SIZE } });
+    const centred = windowRequest('plugin:window|center');
+    await Promise.all([resized, centred]);
+  } else {
+    await maximizeWindow();
+  }
+}
