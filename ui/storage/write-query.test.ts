@@ -1,0 +1,30 @@
+import { describe, expect, it } from 'vitest';
+import { INVALID_INSERT_DATA, INVALID_UPDATE_DATA, INVALID_UPDATE_FILTER, WriteQuery } from '@/storage/write-query';
+
+describe('Write query builder', () => {
+  const q = new WriteQuery('tbl_X');
+
+  it('builds an INSERT with one placeholder per field, in field order', () => {
+    expect(q.getIQuery({ id: 'a', name: 'N', size: 12.5, note: null })).toEqual({
+      query: 'INSERT INTO tbl_X (id, name, size, note) VALUES (?, ?, ?, ?)',
+      params: ['a', 'N', 12.5, null],
+    });
+  });
+
+  it('builds an UPDATE with data values before filter values', () => {
+    expect(q.getUQuery({ name: 'N', size: 3 }, { id: 'a', cid: 'C' })).toEqual({
+      query: 'UPDATE tbl_X SET name = ?, size = ? WHERE id = ? AND cid = ?',
+      params: ['N', 3, 'a', 'C'],
+    });
+  });
+
+  it.each([
+    ['an INSERT of an empty row', () => q.getIQuery({}), INVALID_INSERT_DATA],
+    ['an INSERT of no row', () => q.getIQuery(null as never), INVALID_INSERT_DATA],
+    ['an UPDATE without data (tested before the filter)', () => q.getUQuery({}, {}), INVALID_UPDATE_DATA],
+    ['an UPDATE without a filter', () => q.getUQuery({ a: 1 }, {}), INVALID_UPDATE_FILTER],
+    ['an UPDATE with a list as filter', () => q.getUQuery({ a: 1 }, [] as never), INVALID_UPDATE_FILTER],
+  ])('refuses %s', (_name, call, message) => {
+    expect(call).toThrow(new Error(message));
+  });
+});
