@@ -1,4 +1,75 @@
-// Placeholder until the screen is built.
+// Every saved print configuration, each opening the designer; "NEW" starts a new page.
+import { useEffect, useState } from 'react';
+import { Link as RouterLink, useNavigate } from 'react-router-dom';
+import Button from '@mui/material/Button';
+import Card from '@mui/material/Card';
+import CardActions from '@mui/material/CardActions';
+import CardContent from '@mui/material/CardContent';
+import CardHeader from '@mui/material/CardHeader';
+import Divider from '@mui/material/Divider';
+import IconButton from '@mui/material/IconButton';
+import OpenInNewIcon from '@mui/icons-material/OpenInNew';
+import { cardTitle } from '@/designer/card-title';
+import { DataGrid, type DataGridColumn } from '@/designer/data-grid';
+import { listPrintConfigs, type PrintConfig } from '@/designer/print-config';
+
+export const CONFIG_LIST_TITLE = 'PRINT CONFIGURATION';
+export const NEW_LABEL = 'NEW';
+export const VIEW_LABEL = 'VIEW';
+export const NEW_CONFIG_PATH = '/conf/n/save';
+
+export const designerPath = (id: string) => `/conf/${encodeURIComponent(id)}/save`;
+
 export function ConfigListScreen() {
-  return null;
+  const navigate = useNavigate();
+  const [configs, setConfigs] = useState<PrintConfig[]>([]);
+
+  useEffect(() => {
+    let current = true;
+    listPrintConfigs().then(
+      (rows) => current && setConfigs(rows),
+      () => current && setConfigs([]),
+    );
+    return () => {
+      current = false;
+    };
+  }, []);
+
+  const columns: DataGridColumn<PrintConfig>[] = [
+    { header: '#', width: '50px', center: true, cell: (_row, index) => index + 1 },
+    { header: 'CONFIG TYPE', width: '120px', field: 'configType' },
+    { header: 'CONFIG NAME', grow: 1, field: 'configName' },
+    { header: 'WIDTH', width: '100px', field: 'w' },
+    { header: 'HEIGHT', width: '100px', field: 'h' },
+    {
+      header: VIEW_LABEL,
+      width: '60px',
+      center: true,
+      cell: (row) => (
+        <IconButton aria-label={VIEW_LABEL} sx={{ p: 0, m: 0 }} onClick={() => navigate(designerPath(String(row.id)))}>
+          <OpenInNewIcon sx={{ fontSize: '24px' }} />
+        </IconButton>
+      ),
+    },
+  ];
+
+  return (
+    <Card sx={{ height: '100%', display: 'flex', flexDirection: 'column' }}>
+      <CardHeader
+        title={CONFIG_LIST_TITLE}
+        slotProps={cardTitle('body1')}
+        action={
+          <Button component={RouterLink} to={NEW_CONFIG_PATH}>
+            {NEW_LABEL}
+          </Button>
+        }
+      />
+      <Divider />
+      <CardContent sx={{ flexGrow: 1, minHeight: 0 }}>
+        <DataGrid columns={columns} rows={configs} />
+      </CardContent>
+      <Divider />
+      <CardActions />
+    </Card>
+  );
 }

@@ -1,4 +1,163 @@
-// Placeholder until the screen is built.
+// Lays out one page of a paper form: page size and backdrop, text components placed by dragging,
+// their font size and width, then a save under a type and name.
+import { useEffect, useState, type MouseEvent } from 'react';
+import { useNavigate, useParams } from 'react-router-dom';
+import Box from '@mui/material/Box';
+import Button from '@mui/material/Button';
+import Card from '@mui/material/Card';
+import CardContent from '@mui/material/CardContent';
+import CardHeader from '@mui/material/CardHeader';
+import Divider from '@mui/material/Divider';
+import Grid from '@mui/material/Grid';
+import Typography from '@mui/material/Typography';
+import { AddComponentForm } from '@/designer/add-component-form';
+import { cardTitle } from '@/designer/card-title';
+import { ComponentListCard } from '@/designer/component-list-card';
+import { PageBox } from '@/designer/page-box';
+import { PageCard } from '@/designer/page-card';
+import { newComponent, savePrintConfig, type PrintComponent, type PrintConfig } from '@/designer/print-config';
+import { PropertyPanel } from '@/designer/property-panel';
+import { SaveDialog } from '@/designer/save-dialog';
+import { useComponentDrag } from '@/designer/use-component-drag';
+import { usePrintDesign, type DesignLoadState } from '@/designer/use-print-design';
+
+export const DESIGNER_TITLE = 'PRINT CONFIGURATION';
+export const SAVE_CONFIG_LABEL = 'SAVE CONFIG';
+export const MISSING_CONFIG_TEXT = 'There is no print configuration with this id.';
+export const LOAD_FAILED_TEXT = 'The print configuration could not be loaded: ';
+
+const NO_SELECTION = -1;
+
 export function DesignerScreen() {
-  return null;
+  const { id = 'n' } = useParams();
+  const navigate = useNavigate();
+  const { page, setPage, comps, setComps, load4Edit } = usePrintDesign();
+  const [loadState, setLoadState] = useState<DesignLoadState>('loading');
+  const [loadError, setLoadError] = useState('');
+  const [pending, setPending] = useState<PrintComponent>(newComponent);
+  const [addFormOpen, setAddFormOpen] = useState(false);
+  const [selected, setSelected] = useState(NO_SELECTION);
+  const [saveOpen, setSaveOpen] = useState(false);
+  const [saving, setSaving] = useState(false);
+
+  useEffect(() => {
+    let current = true;
+    setLoadState('loading');
+    load4Edit(id).then(
+      (found) => current && setLoadState(found),
+      (error: unknown) => {
+        if (!current) return;
+        setLoadError(error instanceof Error ? error.message : String(error));
+        setLoadState('failed');
+      },
+    );
+    return () => {
+      current = false;
+    };
+  }, [id, load4Edit]);
+
+  const changePage = (fields: Partial<PrintConfig>) => setPage((p) => ({ ...p, ...fields }));
+  const changeComponent = (index: number, fields: Partial<PrintComponent>) =>
+    setComps((list) => list.map((comp, i) => (i === index ? { ...comp, ...fields } : comp)));
+
+  const startDrag = useComponentDrag((index, x, y) => changeComponent(index, { x, y }));
+  const pressComponent = (index: number, event: MouseEvent) => {
+    if (index === selected && comps[index]) startDrag(index, comps[index], event);
+  };
+
+  const addComponent = () => {
+    setComps((list) => [...list, { ...pending, id: Date.now() }]);
+    setAddFormOpen(false);
+  };
+  // The selected position stays; whatever moves up into it becomes the selection.
+  const deleteComponent = (index: number) => setComps((list) => list.filter((_, i) => i !== index));
+
+  const save = async () => {
+    setSaving(true);
+    try {
+      // The page object itself, so an id minted for a new page stays on the working copy.
+      const written = await savePrintConfig(page, comps);
+      if (written > 0) {
+        setSaveOpen(false);
+        navigate(-1);
+      }
+    } catch {
+      // A failed save keeps the dialog and the working copy; SAVE can be pressed again.
+    } finally {
+      setSaving(false);
+    }
+  };
+
+  const blocked = loadState === 'missing' || loadState === 'failed';
+
+  return (
+    <Card sx={{ height: '100%', display: 'flex', flexDirection: 'column' }}>
+      <CardHeader
+        title={DESIGNER_TITLE}
+        slotProps={cardTitle('body1')}
+        action={
+          <Button onClick={() => setSaveOpen(true)} disabled={blocked}>
+            {SAVE_CONFIG_LABEL}
+          </Button>
+        }
+      />
+      <Divider />
+      <CardContent sx={{ flexGrow: 1, minHeight: 0, p: 0, '&:last-child': { pb: 0 } }}>
+        <Grid container columns={12} spacing={2} sx={{ height: '100%' }}>
+          <Grid size={2} sx={{ height: '100%', overflowY: 'auto', pt: '8px' }}>
+            <Grid container spacing={1}>
+              <Grid size={12}>
+                <PageCard page={page} onChange={changePage} />
+              </Grid>
+              <Grid size={12}>
+                {addFormOpen ? (
+                  <AddComponentForm
+                    pending={pending}
+                    onChange={(fields) => setPending((p) => ({ ...p, ...fields }))}
+                    onAdd={addComponent}
+                  />
+                ) : (
+                  <ComponentListCard comps={comps} onAdd={() => setAddFormOpen(true)} onDelete={deleteComponent} />
+                )}
+              </Grid>
+            </Grid>
+          </Grid>
+          <Grid size={10} sx={{ height: '100%' }}>
+            <Box sx={{ height: '100%', overflow: 'auto', borderLeft: '1px solid #cccccc' }}>
+              {blocked ? (
+                <Typography role="alert" color="error" sx={{ p: 2 }}>
+                  {loadState === 'missing' ? MISSING_CONFIG_TEXT : LOAD_FAILED_TEXT + loadError}
+                </Typography>
+              ) : (
+                <Box sx={{ pb: '240px' }}>
+                  <Box sx={{ width: 'fit-content', mx: 'auto' }}>
+                    <PageBox
+                      widthMm={page.w}
+                      heightMm={page.h}
+                      background={page.bg}
+                      components={comps}
+                      selected={selected}
+                      onComponentClick={setSelected}
+                      onComponentMouseDown={pressComponent}
+                    />
+                  </Box>
+                </Box>
+              )}
+            </Box>
+          </Grid>
+        </Grid>
+      </CardContent>
+      {selected !== NO_SELECTION && (
+        <PropertyPanel comp={comps[selected]} onChange={(fields) => changeComponent(selected, fields)} />
+      )}
+      <SaveDialog
+        open={saveOpen}
+        page={page}
+        saving={saving}
+        onChange={changePage}
+        onClose={() => setSaveOpen(false)}
+        onSave={save}
+      />
+    </Card>
+  );
 }

@@ -1,0 +1,114 @@
+// The selected component's properties, fixed to the window's right side while the canvas scrolls.
+// Left and Top only display the position; Size and Width apply at once.
+import Box from '@mui/material/Box';
+import Button from '@mui/material/Button';
+import ButtonGroup from '@mui/material/ButtonGroup';
+import Card from '@mui/material/Card';
+import CardContent from '@mui/material/CardContent';
+import Grid from '@mui/material/Grid';
+import TextField from '@mui/material/TextField';
+import Typography from '@mui/material/Typography';
+import ArrowBackIcon from '@mui/icons-material/ArrowBack';
+import ArrowDownwardIcon from '@mui/icons-material/ArrowDownward';
+import ArrowForwardIcon from '@mui/icons-material/ArrowForward';
+import ArrowUpwardIcon from '@mui/icons-material/ArrowUpward';
+import { ParsedNumberField, parseDecimal, parseInteger } from '@/designer/parsed-number-field';
+import type { PrintComponent } from '@/designer/print-config';
+
+export const NO_NAME_TEXT = 'None';
+export const NO_CONTENT_TEXT = 'No content';
+export const LEFT_LABEL = 'Left';
+export const TOP_LABEL = 'Top';
+export const SIZE_LABEL = 'Size';
+export const WIDTH_LABEL = 'Width';
+export const PROPERTIES_LABEL = 'Properties';
+
+const DEFAULT_SHOWN_SIZE = 12;
+
+const isUsable = (value: unknown): value is number => typeof value === 'number' && Number.isFinite(value);
+const orZero = (value: unknown) => (isUsable(value) ? value : 0);
+const shownSize = (size: number) => String(isUsable(size) && size !== 0 ? size : DEFAULT_SHOWN_SIZE);
+const shownWidth = (w: number) => String(isUsable(w) ? w : 0);
+
+interface PropertyPanelProps {
+  /** The component at the selected position; undefined once that position is past the list's end. */
+  comp: PrintComponent | undefined;
+  onChange: (fields: Partial<PrintComponent>) => void;
+}
+
+export function PropertyPanel({ comp, onChange }: PropertyPanelProps) {
+  const change = (fields: Partial<PrintComponent>) => {
+    if (comp) onChange(fields);
+  };
+  return (
+    <Box
+      role="region"
+      aria-label={PROPERTIES_LABEL}
+      sx={{
+        position: 'fixed',
+        top: '220px',
+        right: '40px',
+        width: '300px',
+        zIndex: 2,
+        backgroundColor: '#eeeeee',
+        border: '1px solid #cccccc',
+        p: '8px',
+      }}
+    >
+      <Card>
+        <CardContent>
+          <Grid container spacing={2}>
+            <Grid size={12}>
+              <Typography variant="body2" sx={{ fontWeight: 600 }}>
+                {comp?.cname || NO_NAME_TEXT}
+              </Typography>
+              <Typography variant="body2" sx={{ fontWeight: 600 }}>
+                {comp?.content || NO_CONTENT_TEXT}
+              </Typography>
+            </Grid>
+            <Grid size={6}>
+              <TextField label={LEFT_LABEL} value={String(orZero(comp?.x))} slotProps={{ htmlInput: { readOnly: true } }} />
+            </Grid>
+            <Grid size={6}>
+              <TextField label={TOP_LABEL} value={String(orZero(comp?.y))} slotProps={{ htmlInput: { readOnly: true } }} />
+            </Grid>
+            <Grid size={6}>
+              <ParsedNumberField
+                label={SIZE_LABEL}
+                value={comp ? comp.size : DEFAULT_SHOWN_SIZE}
+                parse={parseDecimal}
+                display={shownSize}
+                onValue={(size) => change({ size })}
+              />
+            </Grid>
+            <Grid size={6}>
+              <ParsedNumberField
+                label={WIDTH_LABEL}
+                value={comp ? comp.w : 0}
+                parse={parseInteger}
+                display={shownWidth}
+                onValue={(w) => change({ w })}
+              />
+            </Grid>
+            <Grid size={12}>
+              <ButtonGroup variant="outlined" size="medium" fullWidth>
+                <Button variant="outlined" size="medium" aria-label="left">
+                  <ArrowBackIcon />
+                </Button>
+                <Button variant="outlined" size="medium" aria-label="right">
+                  <ArrowForwardIcon />
+                </Button>
+                <Button variant="outlined" size="medium" aria-label="up">
+                  <ArrowUpwardIcon />
+                </Button>
+                <Button variant="outlined" size="medium" aria-label="down">
+                  <ArrowDownwardIcon />
+                </Button>
+              </ButtonGroup>
+            </Grid>
+          </Grid>
+        </CardContent>
+      </Card>
+    </Box>
+  );
+}
