@@ -9,8 +9,8 @@ import { appTheme } from '@/shell/theme';
 
 export interface ProviderOptions extends Omit<RenderOptions, 'queries' | 'wrapper'> {
   preloadedState?: Partial<RootState>;
-  /** The address the router starts at; "/" when not given. */
-  route?: string;
+  /** The address the router starts at ("/" when not given); a list gives the history, last entry current. */
+  route?: string | string[];
   /** A route pattern (e.g. "/conf/:id/save") so the component can read its parameters. */
   path?: string;
   store?: AppStore;
@@ -28,7 +28,7 @@ export function renderWithProviders(ui: ReactElement, options: ProviderOptions =
   function Wrapper({ children }: { children: ReactNode }) {
     return (
       <Provider store={store}>
-        <MemoryRouter initialEntries={[route]}>
+        <MemoryRouter initialEntries={typeof route === 'string' ? [route] : route}>
           <ThemeProvider theme={appTheme}>{children}</ThemeProvider>
         </MemoryRouter>
       </Provider>

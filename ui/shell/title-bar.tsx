@@ -60,7 +60,7 @@ export function TitleBar() {
             <ArrowBackIcon sx={glyph} />
           </BarButton>
         )}
-        <Typography variant="h6" component="div" sx={{ flexGrow: 1 }}>
+        <Typography variant="h6" sx={{ flexGrow: 1 }}>
           {APP_TITLE}
         </Typography>
         <BarButton label={TITLE_BAR_LABELS.minimize} onClick={() => void minimizeWindow()}>
