@@ -1,0 +1,221 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { act, cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { Link, Route, Routes } from 'react-router-dom';
+import { renderWithProviders } from '@/shell/test-utils';
+import { DesignerScreen, MISSING_CONFIG_TEXT } from '@/designer/designer-screen';
+import { newComponent, newPage, type PrintComponent, type PrintConfig } from '@/designer/print-config';
+
+const persistence = vi.hoisted(() => ({
+  load4Edit: vi.fn(),
+  savePrintConfig: vi.fn(),
+}));
+
+vi.mock('@/designer/print-config', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('@/designer/print-config')>()),
+  ...persistence,
+}));
+
+afterEach(cleanup);
+
+beforeEach(() => {
+  persistence.load4Edit.mockReset().mockResolvedValue({ kind: 'new' });
+  persistence.savePrintConfig.mockReset().mockResolvedValue(1);
+});
+
+function storedDesign(): { page: PrintConfig; comps: PrintComponent[] } {
+  return {
+    page: { ...newPage(), id: 'C'.repeat(20), configName: 'Invoice', configType: 'Bill', w: 150, h: 100 },
+    comps: [
+      { ...newComponent(), id: 'A'.repeat(20), cname: 'Party', content: 'ACME', x: 10, y: 20 },
+      { ...newComponent(), id: 'B'.repeat(20), cname: 'Amount', content: '99', x: 30, y: 40, w: 80 },
+      { ...newComponent(), id: 'D'.repeat(20), cname: 'Date', content: '1 May', x: 50, y: 60 },
+    ],
+  };
+}
+
+function openDesigner(id = 'n', from?: string) {
+  return renderWithProviders(
+    <Routes>
+      <Route path="/conf/list" element={<Link to={`/conf/${id}/save`}>open the designer</Link>} />
+      <Route path="/conf/:id/save" element={<DesignerScreen />} />
+    </Routes>,
+    { route: from ?? `/conf/${id}/save` },
+  );
+}
+
+async function openStored(from?: string) {
+  persistence.load4Edit.mockResolvedValue({ kind: 'stored', ...storedDesign() });
+  openDesigner('C'.repeat(20), from);
+  if (from) fireEvent.click(screen.getByRole('link', { name: 'open the designer' }));
+  await screen.findByText('ACME', { selector: '[data-testid=page-text]' });
+}
+
+const pageTexts = () => screen.queryAllByTestId('page-text');
+const panel = () => screen.getByRole('region', { name: 'Properties' });
+const panelField = (label: string) => within(panel()).getByLabelText(label) as HTMLInputElement;
+
+describe('DesignerScreen', () => {
+  it('opens a new page at 210 × 290 mm with no components and no property panel', async () => {
+    openDesigner('n');
+    await waitFor(() => expect(persistence.load4Edit).toHaveBeenCalledWith('n'));
+    const box = screen.getByTestId('page-box');
+    expect([box.style.width, box.style.height]).toEqual(['210mm', '290mm']);
+    expect((screen.getByLabelText('Name') as HTMLInputElement).value).toBe('');
+    expect(pageTexts()).toHaveLength(0);
+    expect(screen.queryByRole('region', { name: 'Properties' })).toBeNull();
+  });
+
+  it('shows a stored design and says so plainly when the id names none', async () => {
+    await openStored();
+    expect((screen.getByLabelText('Name') as HTMLInputElement).value).toBe('Invoice');
+    expect((screen.getByLabelText('Width (mm)') as HTMLInputElement).value).toBe('150');
+    expect(pageTexts().map((p) => [p.textContent, p.style.left, p.style.top])).toEqual([
+      ['ACME', '10px', '20px'],
+      ['99', '30px', '40px'],
+      ['1 May', '50px', '60px'],
+    ]);
+    cleanup();
+    persistence.load4Edit.mockResolvedValue({ kind: 'missing' });
+    openDesigner('X'.repeat(20));
+    expect((await screen.findByRole('alert')).textContent).toBe(MISSING_CONFIG_TEXT);
+    expect(screen.queryByTestId('page-box')).toBeNull();
+  });
+
+  it('parses page sizes as leading integers and shows NaN for an emptied size', async () => {
+    openDesigner();
+    const width = screen.getByLabelText('Width (mm)') as HTMLInputElement;
+    fireEvent.change(width, { target: { value: '297.9' } });
+    expect(screen.getByTestId('page-box').style.width).toBe('297mm');
+    fireEvent.change(width, { target: { value: '' } });
+    expect(width.value).toBe('NaN');
+    expect(screen.getByTestId('page-box').style.width).toBe('');
+  });
+
+  it('adds copies of the pending component at the top-left corner and keeps its typed values', async () => {
+    const user = userEvent.setup();
+    openDesigner();
+    await user.click(screen.getByRole('button', { name: 'ADD' }));
+    expect(screen.queryByRole('list', { name: 'Components' })).toBeNull();
+    await user.clear(screen.getByLabelText('Name', { selector: 'input:not([value=""])' }));
+    const [, nameField] = screen.getAllByLabelText('Name');
+    await user.type(nameField, 'Party');
+    await user.clear(screen.getByLabelText('Sample Value'));
+    await user.type(screen.getByLabelText('Sample Value'), 'ACME');
+    await user.click(screen.getByRole('button', { name: 'ADD' }));
+    await user.click(screen.getByRole('button', { name: 'ADD' }));
+    expect((screen.getAllByLabelText('Name')[1] as HTMLInputElement).value).toBe('Party');
+    await user.click(screen.getByRole('button', { name: 'ADD' }));
+
+    const items = within(screen.getByRole('list', { name: 'Components' })).getAllByRole('listitem');
+    expect(items.map((li) => li.textContent)).toEqual(['PartyACME', 'PartyACME']);
+    expect(pageTexts().map((p) => [p.style.left, p.style.top, p.style.width, p.style.fontSize])).toEqual([
+      ['0px', '0px', '100px', '12px'],
+      ['0px', '0px', '100px', '12px'],
+    ]);
+  });
+
+  it('keeps the selected position on deletion and shows an empty panel past the end', async () => {
+    const user = userEvent.setup();
+    await openStored();
+    await user.click(screen.getByText('99', { selector: '[data-testid=page-text]' }));
+    expect(within(panel()).getByText('Amount')).toBeTruthy();
+    const deletes = screen.getAllByRole('button', { name: 'delete' });
+    await user.click(deletes[1]);
+    expect(within(panel()).getByText('Date')).toBeTruthy();
+    expect(pageTexts()[1].style.border).toBe('1px solid rgb(255, 0, 0)');
+    await user.click(screen.getAllByRole('button', { name: 'delete' })[1]);
+    expect(within(panel()).getByText('None')).toBeTruthy();
+    expect(within(panel()).getByText('No content')).toBeTruthy();
+    expect(['Left', 'Top', 'Size', 'Width'].map((l) => panelField(l).value)).toEqual(['0', '0', '12', '0']);
+    fireEvent.change(panelField('Size'), { target: { value: '30' } });
+    expect(panelField('Size').value).toBe('12');
+    expect(pageTexts().map((p) => p.style.fontSize)).toEqual(['12px']);
+  });
+
+  it('applies Size as a decimal and Width as an integer; Left and Top only display', async () => {
+    const user = userEvent.setup();
+    await openStored();
+    await user.click(screen.getByText('ACME', { selector: '[data-testid=page-text]' }));
+    await user.clear(panelField('Size'));
+    expect(panelField('Size').value).toBe('12');
+    await user.type(panelField('Size'), '10.5', { initialSelectionStart: 0, initialSelectionEnd: 2 });
+    expect(panelField('Size').value).toBe('10.5');
+    expect(pageTexts()[0].style.fontSize).toBe('10.5px');
+    await user.clear(panelField('Width'));
+    expect(panelField('Width').value).toBe('0');
+    await user.type(panelField('Width'), '120.7', { initialSelectionStart: 0, initialSelectionEnd: 1 });
+    expect(panelField('Width').value).toBe('120.7');
+    expect(pageTexts()[0].style.width).toBe('120px');
+    fireEvent.blur(panelField('Width'));
+    expect(panelField('Width').value).toBe('120');
+    await user.type(panelField('Left'), '55');
+    expect(panelField('Left').value).toBe('10');
+    expect(pageTexts()[0].style.left).toBe('10px');
+  });
+
+  it('drags only the selected component, by exactly the pointer movement, without clamping', async () => {
+    await openStored();
+    const [party] = pageTexts();
+    fireEvent.mouseDown(party, { clientX: 300, clientY: 300 });
+    fireEvent.mouseMove(document, { clientX: 400, clientY: 400 });
+    fireEvent.mouseUp(document);
+    expect([party.style.left, party.style.top]).toEqual(['10px', '20px']);
+
+    fireEvent.click(party);
+    fireEvent.mouseDown(party, { clientX: 300, clientY: 300 });
+    fireEvent.mouseMove(document, { clientX: 250, clientY: 337.5 });
+    expect(panelField('Left').value).toBe('-40');
+    fireEvent.mouseMove(document, { clientX: 200, clientY: 290 });
+    fireEvent.mouseUp(document);
+    fireEvent.mouseMove(document, { clientX: 900, clientY: 900 });
+    expect([pageTexts()[0].style.left, pageTexts()[0].style.top]).toEqual(['-90px', '10px']);
+    expect([panelField('Left').value, panelField('Top').value]).toEqual(['-90', '10']);
+  });
+
+  it('saves the working copy through the dialog, which ignores Escape and clicks beside it, then goes back', async () => {
+    const user = userEvent.setup();
+    await openStored('/conf/list');
+    await user.click(screen.getByRole('button', { name: 'SAVE CONFIG' }));
+    const dialog = await screen.findByRole('dialog');
+    await user.keyboard('{Escape}');
+    fireEvent.click(document.querySelector('.MuiBackdrop-root')!);
+    expect(screen.getByRole('dialog')).toBeTruthy();
+    const type = within(dialog).getByLabelText('Type');
+    await user.clear(type);
+    await user.type(type, 'Receipt');
+    await user.type(within(dialog).getByLabelText('Name'), ' 2');
+    expect((screen.getAllByLabelText('Name')[0] as HTMLInputElement).value).toBe('Invoice 2');
+
+    await user.click(within(dialog).getByRole('button', { name: 'SAVE' }));
+    const [page, comps] = persistence.savePrintConfig.mock.calls[0];
+    expect(page).toMatchObject({ id: 'C'.repeat(20), configType: 'Receipt', configName: 'Invoice 2' });
+    expect(comps.map((c: PrintComponent) => c.cname)).toEqual(['Party', 'Amount', 'Date']);
+    expect(await screen.findByRole('link', { name: 'open the designer' })).toBeTruthy();
+    expect(screen.queryByRole('dialog')).toBeNull();
+  });
+
+  it('keeps the dialog open and SAVE usable after a failed save, disabling it while one runs', async () => {
+    const user = userEvent.setup();
+    let finish!: (count: number) => void;
+    persistence.savePrintConfig.mockRejectedValueOnce(new Error('disk I/O error'));
+    persistence.savePrintConfig.mockImplementationOnce(() => new Promise<number>((r) => (finish = r)));
+    await openStored();
+    await user.click(screen.getByRole('button', { name: 'SAVE CONFIG' }));
+    const save = within(await screen.findByRole('dialog')).getByRole('button', { name: 'SAVE' });
+    await user.click(save);
+    await waitFor(() => expect((save as HTMLButtonElement).disabled).toBe(false));
+    expect(screen.getByRole('dialog')).toBeTruthy();
+    expect(pageTexts()).toHaveLength(3);
+
+    await user.click(save);
+    expect((save as HTMLButtonElement).disabled).toBe(true);
+    await act(async () => finish(0));
+    expect((save as HTMLButtonElement).disabled).toBe(false);
+    expect(screen.getByRole('dialog')).toBeTruthy();
+    expect(persistence.savePrintConfig).toHaveBeenCalledTimes(2);
+
+    await user.click(screen.getByRole('button', { name: 'close' }));
+    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+  });
+});
