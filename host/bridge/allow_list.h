@@ -1,0 +1,43 @@
+// The allowed-operation list: which operations a window's page may call.
+//
+// Operations of a group are named "plugin:<group>|<command>"; names without that prefix are
+// application commands (such as "greet"), admitted for every window. Group operations are
+// admitted for the main window only, and only those listed here; every other group operation is
+// refused, whether or not the host implements it.
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace tessaly::bridge {
+
+inline constexpr std::string_view kMainWindowLabel = "main";
+
+enum class OperationGroup { kSql, kWindow, kEvent, kOpener, kHttp, kApp, kPath, kImage,
+                            kResources, kMenu, kTray, kWebview };
+
+// "sql", "window", ... as it appears in operation names.
+std::string_view group_name(OperationGroup group);
+
+// "plugin:" + group_name(group) + "|" + command.
+std::string operation_name(OperationGroup group, std::string_view command);
+
+struct AllowedOperation {
+  OperationGroup group;
+  std::string_view command;
+};
+
+class AllowList {
+ public:
+  // The list for the main window.
+  AllowList();
+
+  // Whether a page in the window labelled window_label may call operation. Thread-safe.
+  bool admits(std::string_view window_label, std::string_view operation) const;
+
+ private:
+  std::set<std::string, std::less<>> main_window_operations_;
+};
+
+}  // namespace tessaly::bridge

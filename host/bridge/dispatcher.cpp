@@ -1,0 +1,84 @@
+#include "dispatcher.h"
+
+#include <exception>
+
+#include <nlohmann/json.hpp>
+
+#include "allow_list.h"
+#include "app_commands.h"
+#include "bridge_messages.h"
+#include "opener_operations.h"
+#include "operation_registry.h"
+#include "responder.h"
+#include "sql/sql_bridge.h"
+#include "task_threads.h"
+#include "window_operations.h"
+
+namespace tessaly::bridge {
+namespace {
+
+constexpr std::size_t kWorkerThreads = 2;
+
+// The call's arguments as a JSON object; an empty text or null reads as no arguments.
+bool parse_arguments(std::string_view args_json, nlohmann::json& args) {
+  if (args_json.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+    args = nlohmann::json::object();
+    return true;
+  }
+  args = nlohmann::json::parse(args_json, nullptr, /*allow_exceptions=*/false);
+  if (args.is_null()) args = nlohmann::json::object();
+  return args.is_object();
+}
+
+}  // namespace
+
+struct Dispatcher::Impl {
+  explicit Impl(const DispatcherOptions& options)
+      : workers(kWorkerThreads), sql(options.database_folder, workers) {
+    // Registration happens once, here; every name is distinct, so a false here would be a
+    // programming error caught by the tests of the groups.
+    sql.register_operations(registry);
+    if (options.window != nullptr) register_window_operations(registry, *options.window);
+    if (options.opener != nullptr) register_opener_operations(registry, *options.opener);
+    register_app_commands(registry);
+  }
+
+  ~Impl() {
+    workers.stop();  // loads and closes in progress finish first
+    sql.close_all();
+  }
+
+  AllowList allow_list;
+  OperationRegistry registry;
+  TaskThreads workers;
+  sql::SqlBridge sql;
+};
+
+Dispatcher::Dispatcher(DispatcherOptions options) : impl_(std::make_unique<Impl>(options)) {}
+
+Dispatcher::~Dispatcher() = default;
+
+void Dispatcher::call(std::string_view window_label, std::string_view operation,
+                      std::string_view args_json, ReplyFn reply) {
+  std::optional<Responder> responder;
+  try {
+    responder.emplace(std::move(reply), std::string(operation));
+    if (!impl_->allow_list.admits(window_label, operation)) {
+      return responder->error(messages::not_allowed(operation));
+    }
+    const Operation* run = impl_->registry.find(operation);
+    if (run == nullptr) return responder->error(messages::not_found(operation));
+
+    nlohmann::json args;
+    if (!parse_arguments(args_json, args)) {
+      return responder->error(messages::arguments_not_an_object(operation));
+    }
+    (*run)(OperationCall{operation, window_label, args, *responder});
+  } catch (const std::exception& failure) {
+    if (responder) responder->error(messages::internal_failure(operation, failure.what()));
+  } catch (...) {
+    if (responder) responder->error(messages::internal_failure(operation, "unknown error"));
+  }
+}
+
+}  // namespace tessaly::bridge

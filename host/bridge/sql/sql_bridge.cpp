@@ -1,0 +1,210 @@
+#include "sql_bridge.h"
+
+#include <system_error>
+#include <vector>
+
+#include "allow_list.h"
+#include "arguments.h"
+#include "database_name.h"
+#include "json_text.h"
+#include "sql_messages.h"
+#include "statements.h"
+
+namespace tessaly::bridge::sql {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kBusyTimeoutMs = 5000;
+
+std::string json_string(std::string_view text) {
+  std::string out;
+  append_json_string(out, text);
+  return out;
+}
+
+bool is_new_database(const fs::path& file) {
+  std::error_code error;
+  const auto size = fs::file_size(file, error);
+  return error || size == 0;
+}
+
+Result<DatabaseHandle> open_database(const fs::path& folder, const fs::path& file) {
+  using R = Result<DatabaseHandle>;
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) return R::fail(messages::cannot_create_folder(folder.string(), error.message()));
+
+  const bool is_new = is_new_database(file);
+  sqlite3* raw = nullptr;
+  const int opened = sqlite3_open_v2(file.c_str(), &raw,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
+                                         SQLITE_OPEN_NOMUTEX, nullptr);
+  DatabaseHandle db(raw);
+  if (opened != SQLITE_OK) return R::fail(raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(opened));
+  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  if (is_new && sqlite3_exec(db.get(), "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) !=
+                    SQLITE_OK) {
+    return R::fail(sqlite3_errmsg(db.get()));
+  }
+  return R::ok(std::move(db));
+}
+
+// The query and values of a statement call, or the argument's message.
+Result<Statement> read_statement(const Arguments& args) {
+  const auto query = args.text("query");
+  if (!query) return Result<Statement>::fail(query.message());
+  auto values = args.array_or_empty("values");
+  if (!values) return Result<Statement>::fail(values.message());
+  return Result<Statement>::ok(Statement{query.value(), std::move(values.value())});
+}
+
+Result<std::vector<Statement>> read_statements(std::string_view operation,
+                                               const nlohmann::json& args) {
+  using R = Result<std::vector<Statement>>;
+  const auto list = Arguments(operation, args).array_or_empty("statements");
+  if (!list) return R::fail(list.message());
+  std::vector<Statement> statements;
+  statements.reserve(list.value().size());
+  for (const auto& item : list.value()) {
+    auto statement = read_statement(Arguments(operation, item));
+    if (!statement) return R::fail(statement.message());
+    statements.push_back(std::move(statement.value()));
+  }
+  return R::ok(std::move(statements));
+}
+
+void answer(const Responder& responder, const Result<std::string>& result) {
+  if (result) {
+    responder.value(result.value());
+  } else {
+    responder.error(result.message());
+  }
+}
+
+}  // namespace
+
+SqlBridge::SqlBridge(std::filesystem::path folder, TaskThreads& workers)
+    : folder_(std::move(folder)), workers_(workers) {}
+
+SqlBridge::~SqlBridge() { close_all(); }
+
+bool SqlBridge::register_operations(OperationRegistry& registry) {
+  const auto name = [](std::string_view command) {
+    return operation_name(OperationGroup::kSql, command);
+  };
+  bool added = registry.add(name("load"), [this](const OperationCall& call) { load(call); });
+  added &= registry.add(name("execute"), [this](const OperationCall& call) {
+    run_statement(call, StatementKind::kExecute);
+  });
+  added &= registry.add(name("select"), [this](const OperationCall& call) {
+    run_statement(call, StatementKind::kSelect);
+  });
+  added &= registry.add(name("batch"), [this](const OperationCall& call) { batch(call); });
+  added &= registry.add(name("close"), [this](const OperationCall& call) { close(call); });
+  return added;
+}
+
+std::shared_ptr<Connection> SqlBridge::find(std::string_view name) {
+  std::lock_guard lock(mutex_);
+  const auto found = connections_.find(name);
+  return found == connections_.end() ? nullptr : found->second;
+}
+
+void SqlBridge::load(const OperationCall& call) {
+  const auto name = Arguments(call.operation, call.args).text("db");
+  if (!name) return call.responder.error(name.message());
+  auto file = database_file(folder_, name.value());
+  if (!file) return call.responder.error(file.message());
+  if (find(name.value()) != nullptr) return call.responder.value(json_string(name.value()));
+
+  const bool queued = workers_.post(
+      [this, name = name.value(), file = std::move(file.value()), responder = call.responder] {
+        open_and_keep(name, file, responder);
+      });
+  if (!queued) call.responder.error(messages::bridge_stopped());
+}
+
+void SqlBridge::open_and_keep(const std::string& name, const std::filesystem::path& file,
+                              const Responder& responder) {
+  std::lock_guard load_lock(load_mutex_);
+  if (find(name) == nullptr) {
+    auto db = open_database(folder_, file);
+    if (!db) return responder.error(db.message());
+    auto connection = std::make_shared<Connection>(std::move(db.value()));
+    std::lock_guard lock(mutex_);
+    connections_.emplace(name, std::move(connection));
+  }
+  responder.value(json_string(name));
+}
+
+void SqlBridge::post_to(std::string_view name, const Responder& responder,
+                        Connection::Work work) {
+  const auto connection = find(name);
+  if (connection == nullptr || !connection->post(std::move(work))) {
+    responder.error(messages::not_loaded(name));
+  }
+}
+
+void SqlBridge::run_statement(const OperationCall& call, StatementKind kind) {
+  const Arguments args(call.operation, call.args);
+  const auto name = args.text("db");
+  if (!name) return call.responder.error(name.message());
+  auto statement = read_statement(args);
+  if (!statement) return call.responder.error(statement.message());
+
+  post_to(name.value(), call.responder,
+          [statement = std::move(statement.value()), kind, responder = call.responder](sqlite3* db) {
+            answer(responder, kind == StatementKind::kSelect ? select_rows(db, statement)
+                                                             : execute_statement(db, statement));
+          });
+}
+
+void SqlBridge::batch(const OperationCall& call) {
+  const auto name = Arguments(call.operation, call.args).text("db");
+  if (!name) return call.responder.error(name.message());
+  auto statements = read_statements(call.operation, call.args);
+  if (!statements) return call.responder.error(statements.message());
+
+  post_to(name.value(), call.responder,
+          [statements = std::move(statements.value()), responder = call.responder](sqlite3* db) {
+            answer(responder, execute_batch(db, statements));
+          });
+}
+
+void SqlBridge::close(const OperationCall& call) {
+  const Arguments args(call.operation, call.args);
+  std::vector<std::shared_ptr<Connection>> closing;
+  if (args.has("db")) {
+    const auto name = args.text("db");
+    if (!name) return call.responder.error(name.message());
+    std::lock_guard lock(mutex_);
+    const auto found = connections_.find(name.value());
+    if (found == connections_.end()) return call.responder.error(messages::not_loaded(name.value()));
+    closing.push_back(std::move(found->second));
+    connections_.erase(found);
+  } else {
+    std::lock_guard lock(mutex_);
+    for (auto& [name, connection] : connections_) closing.push_back(std::move(connection));
+    connections_.clear();
+  }
+
+  // The names are gone now; finishing their queued statements and closing the files happens on
+  // the worker pool. Should the pool have stopped, the connections close as the task is dropped.
+  const bool queued = workers_.post([closing = std::move(closing), responder = call.responder] {
+    for (const auto& connection : closing) connection->close();
+    responder.value("true");
+  });
+  if (!queued) call.responder.error(messages::bridge_stopped());
+}
+
+void SqlBridge::close_all() {
+  std::map<std::string, std::shared_ptr<Connection>, std::less<>> closing;
+  {
+    std::lock_guard lock(mutex_);
+    closing.swap(connections_);
+  }
+  for (auto& [name, connection] : closing) connection->close();
+}
+
+}  // namespace tessaly::bridge::sql

@@ -1,0 +1,59 @@
+// The SQL bridge: named databases ("sqlite:" + file name) in one folder, each served by a
+// Connection with its own thread.
+//
+// load opens the file on the worker pool (creating the folder and, for a new file, a database in
+// write-ahead-log mode) and keeps it under its name; loading a name that is already open answers
+// at once and touches nothing. execute, select and batch are queued to the connection's thread;
+// close removes the name at once, then finishes the queued statements and closes the file on the
+// worker pool before answering true.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "connection.h"
+#include "operation_registry.h"
+#include "task_threads.h"
+
+namespace tessaly::bridge::sql {
+
+class SqlBridge {
+ public:
+  // `workers` is not owned; it must be stopped before this bridge is destroyed.
+  SqlBridge(std::filesystem::path folder, TaskThreads& workers);
+  // Closes every connection, after running the statements queued to it.
+  ~SqlBridge();
+  SqlBridge(const SqlBridge&) = delete;
+  SqlBridge& operator=(const SqlBridge&) = delete;
+
+  // Registers load, execute, select, close and batch of the sql group.
+  bool register_operations(OperationRegistry& registry);
+
+  // Closes every connection; statements already queued still run first.
+  void close_all();
+
+ private:
+  enum class StatementKind { kExecute, kSelect };
+
+  void load(const OperationCall& call);
+  void run_statement(const OperationCall& call, StatementKind kind);
+  void batch(const OperationCall& call);
+  void close(const OperationCall& call);
+
+  void open_and_keep(const std::string& name, const std::filesystem::path& file,
+                     const Responder& responder);
+  std::shared_ptr<Connection> find(std::string_view name);
+  // Queues work to the connection kept under name, or answers "not loaded".
+  void post_to(std::string_view name, const Responder& responder, Connection::Work work);
+
+  const std::filesystem::path folder_;
+  TaskThreads& workers_;
+  std::mutex load_mutex_;  // one load opens files at a time, so a name is opened once
+  std::mutex mutex_;       // guards connections_
+  std::map<std::string, std::shared_ptr<Connection>, std::less<>> connections_;
+};
+
+}  // namespace tessaly::bridge::sql

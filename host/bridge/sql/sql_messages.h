@@ -1,0 +1,16 @@
+// Message texts of the SQL bridge, made here only. A statement that SQLite refuses is answered
+// with SQLite's own message instead.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tessaly::bridge::sql::messages {
+
+std::string invalid_connection_url(std::string_view name);
+std::string not_loaded(std::string_view name);
+std::string unsafe_file_name(std::string_view file_name);
+std::string cannot_create_folder(std::string_view folder, std::string_view reason);
+std::string bridge_stopped();
+
+}  // namespace tessaly::bridge::sql::messages

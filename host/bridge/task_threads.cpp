@@ -1,0 +1,53 @@
+#include "task_threads.h"
+
+namespace tessaly::bridge {
+
+TaskThreads::TaskThreads(std::size_t count) {
+  if (count == 0) count = 1;
+  threads_.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) threads_.emplace_back([this] { serve(); });
+}
+
+TaskThreads::~TaskThreads() { stop(); }
+
+bool TaskThreads::post(Task task) {
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return false;
+    queue_.push_back(std::move(task));
+  }
+  wake_.notify_one();
+  return true;
+}
+
+void TaskThreads::stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  std::lock_guard join_lock(join_mutex_);
+  for (auto& thread : threads_) {
+    if (thread.joinable()) thread.join();
+  }
+}
+
+void TaskThreads::serve() {
+  for (;;) {
+    Task task;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      if (queue_.empty()) return;  // stopping, and nothing left to run
+      task = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    try {
+      task();
+    } catch (...) {
+      // Tasks answer their own failures; nothing may end the thread.
+    }
+  }
+}
+
+}  // namespace tessaly::bridge

@@ -1,0 +1,47 @@
+// A queue of tasks served by a fixed set of threads: the bridge's worker pool (several threads)
+// and each database connection's own thread (one).
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace tessaly::bridge {
+
+class TaskThreads {
+ public:
+  using Task = std::function<void()>;
+
+  // Starts `count` threads (at least one).
+  explicit TaskThreads(std::size_t count);
+  // Same as stop().
+  ~TaskThreads();
+  TaskThreads(const TaskThreads&) = delete;
+  TaskThreads& operator=(const TaskThreads&) = delete;
+
+  // Queues a task; tasks start in the order queued. Returns false, and drops the task, once
+  // stop() has begun. Any thread may call it. A task must not throw: an escaping exception is
+  // swallowed so that the thread lives on.
+  bool post(Task task);
+
+  // Refuses further tasks, lets the threads run every task already queued, then joins them.
+  // Calling it again, from any thread but the set's own, waits for the first call to finish and
+  // is otherwise harmless.
+  void stop();
+
+ private:
+  void serve();
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Task> queue_;
+  bool stopping_ = false;
+  std::mutex join_mutex_;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace tessaly::bridge
