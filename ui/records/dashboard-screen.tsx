@@ -1,4 +1,114 @@
-// Placeholder until the screen is built.
+// The home screen: one card per print configuration with its record count and the ways on to a
+// new record or the record list; links to the company page and the configuration list.
+import { useEffect, useState } from 'react';
+import { useSelector } from 'react-redux';
+import { Link, useNavigate } from 'react-router-dom';
+import Box from '@mui/material/Box';
+import Button from '@mui/material/Button';
+import ButtonGroup from '@mui/material/ButtonGroup';
+import Card from '@mui/material/Card';
+import CardActions from '@mui/material/CardActions';
+import CardContent from '@mui/material/CardContent';
+import Divider from '@mui/material/Divider';
+import Grid from '@mui/material/Grid';
+import Typography from '@mui/material/Typography';
+import { listPrintConfigs, type PrintConfig } from '@/designer/print-config';
+import { countAllRecords } from '@/records/count-all-records';
+import {
+  COMPANY_ROUTE,
+  CONFIG_LIST_ROUTE,
+  NEW_RECORD_ID,
+  SIGNIN_ROUTE,
+  recordListRoute,
+  recordRoute,
+} from '@/records/record-routes';
+import { ScreenCard } from '@/records/screen-card';
+import { isSignedIn, selectSessionUser } from '@/storage/session-slice';
+
+export const DASHBOARD_TITLE = 'DASHBOARD';
+export const CREATE_LABEL = 'CREATE';
+export const VIEW_LABEL = 'VIEW';
+export const USER_LABEL = 'USER';
+export const CONFIGURE_LABEL = 'CONFIGURE';
+
+function ConfigCard({ config, count }: { config: PrintConfig; count: number | undefined }) {
+  const id = String(config.id ?? '');
+  return (
+    <Card data-testid="config-card">
+      <CardContent sx={{ width: '100%', display: 'flex', flexDirection: 'column' }}>
+        <Typography variant="h5" component="p" sx={{ minHeight: '1lh' }}>
+          {count ?? ''}
+        </Typography>
+        <Typography variant="body1" sx={{ fontWeight: 600 }}>
+          {String(config.configName ?? '').toUpperCase()}
+        </Typography>
+      </CardContent>
+      <Divider />
+      <CardActions>
+        <ButtonGroup variant="outlined" size="medium" fullWidth>
+          <Button variant="outlined" size="medium" component={Link} to={recordRoute(id, NEW_RECORD_ID)}>
+            {CREATE_LABEL}
+          </Button>
+          <Button variant="outlined" size="medium" component={Link} to={recordListRoute(id)}>
+            {VIEW_LABEL}
+          </Button>
+        </ButtonGroup>
+      </CardActions>
+    </Card>
+  );
+}
+
 export function DashboardScreen() {
-  return null;
+  const user = useSelector(selectSessionUser);
+  const signedIn = isSignedIn(user);
+  const navigate = useNavigate();
+  const [configs, setConfigs] = useState<PrintConfig[]>([]);
+  const [counts, setCounts] = useState<number[] | undefined>();
+
+  useEffect(() => {
+    if (!signedIn) navigate(SIGNIN_ROUTE);
+  }, [user, signedIn, navigate]);
+
+  useEffect(() => {
+    if (!signedIn) return;
+    let current = true;
+    listPrintConfigs()
+      .then(async (list) => {
+        if (!current) return;
+        setConfigs(list);
+        const all = await countAllRecords(list.map((config) => String(config.id ?? '')));
+        if (current) setCounts(all);
+      })
+      .catch(() => {
+        // Without the list there are no cards to show.
+      });
+    return () => {
+      current = false;
+    };
+  }, [signedIn]);
+
+  const actions = (
+    <>
+      <Button component={Link} to={COMPANY_ROUTE}>
+        {USER_LABEL}
+      </Button>
+      <Button component={Link} to={CONFIG_LIST_ROUTE}>
+        {CONFIGURE_LABEL}
+      </Button>
+    </>
+  );
+
+  return (
+    <ScreenCard title={DASHBOARD_TITLE} actions={actions} contentSx={{ overflowY: 'auto' }}>
+      <Box>
+        <Grid container columns={12} spacing={1}>
+          {configs.map((config, index) => (
+            <Grid key={String(config.id ?? index)} size={{ xs: 'auto', lg: 3, xl: 2 }}>
+              <ConfigCard config={config} count={counts?.[index]} />
+            </Grid>
+          ))}
+        </Grid>
+      </Box>
+    </ScreenCard>
+  );
 }

@@ -1,4 +1,80 @@
-// Placeholder until the screen is built.
+// Record entry and print: one field per component beside a live preview of the page with the
+// values at their places; "SAVE" stores the record, "PRINT" prints the preview's page box.
+import { useRef } from 'react';
+import { useParams } from 'react-router-dom';
+import Box from '@mui/material/Box';
+import Button from '@mui/material/Button';
+import Grid from '@mui/material/Grid';
+import TextField from '@mui/material/TextField';
+import { PageBox } from '@/designer/page-box';
+import { configProblem } from '@/records/load-configuration';
+import { printPageBox } from '@/records/print-page-box';
+import { NEW_RECORD_ID } from '@/records/record-routes';
+import { MessageLine, ScreenCard } from '@/records/screen-card';
+import { useRecordEntry } from '@/records/use-record-entry';
+
+export const SAVE_LABEL = 'SAVE';
+export const PRINT_LABEL = 'PRINT';
+
 export function RecordScreen() {
-  return null;
+  const { c: configId = '', id: recordId = NEW_RECORD_ID } = useParams();
+  const { config, comps, busy, message, setValue, save } = useRecordEntry(configId, recordId);
+  const pageBox = useRef<HTMLDivElement>(null);
+  const page = config.kind === 'ready' ? config.config : undefined;
+  const problem = configProblem(config);
+
+  const print = () => {
+    if (page && pageBox.current) printPageBox(pageBox.current, { widthMm: page.w, heightMm: page.h });
+  };
+
+  const actions = (
+    <>
+      <Button disabled={busy || Boolean(problem)} onClick={save}>
+        {SAVE_LABEL}
+      </Button>
+      <Button disabled={Boolean(problem)} onClick={print}>
+        {PRINT_LABEL}
+      </Button>
+      <MessageLine message={message} />
+    </>
+  );
+
+  return (
+    <ScreenCard title={page?.configName ?? ''} actions={actions} contentSx={{ height: '100%', overflow: 'hidden' }}>
+      {problem ? (
+        <MessageLine message={{ text: problem, error: true }} role="alert" />
+      ) : (
+        <Grid container columns={12} spacing={1} sx={{ height: '100%' }}>
+          <Grid
+            size={3}
+            sx={{ height: '100%', overflowY: 'auto', display: 'grid', gap: '16px', alignContent: 'start', py: '32px' }}
+          >
+            {comps.map((comp, index) => (
+              <TextField
+                key={`${comp.id ?? ''}:${index}`}
+                label={comp.cname}
+                value={comp.text ?? ''}
+                onChange={(event) => setValue(index, event.target.value)}
+              />
+            ))}
+          </Grid>
+          <Grid size={9} sx={{ height: '100%', overflow: 'auto' }}>
+            <Box data-testid="record-preview" sx={{ width: '100%', pb: '160px' }}>
+              {page && (
+                <Box sx={{ width: 'fit-content', mx: 'auto' }}>
+                  <PageBox
+                    ref={pageBox}
+                    widthMm={page.w}
+                    heightMm={page.h}
+                    components={comps}
+                    textOf={(_, index) => comps[index]?.text ?? ''}
+                  />
+                </Box>
+              )}
+            </Box>
+          </Grid>
+        </Grid>
+      )}
+    </ScreenCard>
+  );
 }

@@ -1,0 +1,278 @@
+// Record tables against the real C++ bridge through the loopback harness.
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { installHarnessBridge, startHarness, type Harness } from '../support/services';
+import { createBaseTables } from '@/storage/base-schema';
+import { execSql, selectSql } from '@/storage/company-db';
+import { newComponent, newPage, savePrintConfig, type PrintComponent } from '@/designer/print-config';
+import { labelFromName } from '@/designer/label-from-name';
+import {
+  INVALID_CONFIG_ID_MESSAGE,
+  INVALID_SEARCH_COLUMN_MESSAGE,
+  RECORD_LIMIT,
+  countRecords,
+  getRecord,
+  listRecords,
+  saveRecord,
+  searchRecords,
+  type RecordRow,
+} from '@/records/record-tables';
+
+const COMPANY = 'RecordsTestCompany01';
+const settings = {
+  directoryBaseUrl: 'http://127.0.0.1:9',
+  firebase: { apiKey: '', authDomain: '', projectId: 'demo-tessaly', storageBucket: '', messagingSenderId: '', appId: '', measurementId: '' },
+  firestoreEmulatorHost: '127.0.0.1:9',
+  whatsappBaseUrl: 'http://127.0.0.1:9',
+  whatsappPhoneNumberId: '100000000000001',
+  whatsappAccessToken: 'unused',
+  defaultCompanyId: COMPANY,
+};
+
+/** Node has no Web Storage; the settings store only needs these four calls. */
+function installMemoryLocalStorage() {
+  const items = new Map<string, string>();
+  (globalThis as { localStorage?: unknown }).localStorage = {
+    getItem: (key: string) => items.get(key) ?? null,
+    setItem: (key: string, value: string) => void items.set(key, String(value)),
+    removeItem: (key: string) => void items.delete(key),
+    clear: () => items.clear(),
+  };
+}
+
+let harness: Harness;
+/** Operations the interface sent to the bridge since the last reset. */
+let sent: string[] = [];
+
+beforeAll(async () => {
+  harness = await startHarness();
+  installMemoryLocalStorage();
+  installHarnessBridge(harness, settings);
+  const api = (globalThis as unknown as { __TESSALY__: { invoke: (op: string, args: object) => Promise<unknown> } }).__TESSALY__;
+  const forward = api.invoke;
+  api.invoke = (operation, args) => {
+    sent.push(operation);
+    return forward(operation, args);
+  };
+  await createBaseTables();
+});
+
+afterAll(async () => {
+  await harness?.stop();
+});
+
+beforeEach(() => {
+  sent = [];
+});
+
+function component(cname: string, fields: Partial<PrintComponent> = {}): PrintComponent {
+  return { ...newComponent(), cname, content: cname, ...fields };
+}
+
+/** A stored configuration with these components; answers its id and its stored components. */
+async function storedConfig(...comps: PrintComponent[]) {
+  const page = { ...newPage(), configName: 'Invoice' };
+  await savePrintConfig(page, comps);
+  const stored = comps.map((c) => ({ ...c, label: labelFromName(c.cname) }));
+  return { id: page.id!, comps: stored };
+}
+
+async function columnsOf(configId: string) {
+  return selectSql<{ name: string; type: string; pk: number }>(`PRAGMA table_info(tbl_${configId})`);
+}
+
+async function rowsOf(configId: string) {
+  return selectSql<RecordRow>(`SELECT * FROM tbl_${configId}`);
+}
+
+describe('saving records', () => {
+  it('creates the table on the first save with the fixed columns, then one per label in order', async () => {
+    const { id, comps } = await storedConfig(component('Party Name'), component('Amount'));
+    const record: RecordRow = { party_name: 'Ravi Traders', amount: '1200' };
+
+    expect(await saveRecord(id, comps, record)).toBe(1);
+
+    const columns = await columnsOf(id);
+    expect(columns.map((c) => [c.name, c.type])).toEqual([
+      ['id', 'TEXT'],
+      ['cid', 'TEXT'],
+      ['updateOn', 'INTEGER'],
+      ['party_name', 'TEXT'],
+      ['amount', 'TEXT'],
+    ]);
+    expect(columns[0].pk).toBe(1);
+    const rows = await rowsOf(id);
+    expect(rows).toEqual([{ id: record.id, cid: COMPANY, updateOn: 0, party_name: 'Ravi Traders', amount: '1200' }]);
+    expect(String(record.id)).toMatch(/^[A-Za-z0-9]{20}$/);
+  });
+
+  it('updates the same row when saved again with its id', async () => {
+    const { id, comps } = await storedConfig(component('Party Name'));
+    const first: RecordRow = { party_name: 'first' };
+    await saveRecord(id, comps, first);
+
+    expect(await saveRecord(id, comps, { party_name: 'second', id: first.id })).toBe(1);
+
+    expect(await rowsOf(id)).toEqual([{ id: first.id, cid: COMPANY, updateOn: 0, party_name: 'second' }]);
+  });
+
+  it('adds the column of a component added later; earlier records hold null in it', async () => {
+    const { id, comps } = await storedConfig(component('Party Name'));
+    const old: RecordRow = { party_name: 'old' };
+    await saveRecord(id, comps, old);
+
+    const grown = [...comps, { ...component('Due Date', { type: 'Date' }), label: 'due_date' }];
+    await saveRecord(id, grown, { party_name: 'new', due_date: '20260101' });
+
+    const columns = await columnsOf(id);
+    expect(columns.at(-1)).toMatchObject({ name: 'due_date', type: 'INTEGER' });
+    expect((await getRecord(id, String(old.id)))?.due_date).toBeNull();
+  });
+
+  it.each([
+    ['number', 'INTEGER'],
+    ['NUMBER', 'INTEGER'],
+    ['dAtE', 'INTEGER'],
+    ['text', 'TEXT'],
+    ['checkbox', 'TEXT'],
+  ])('gives a component of type %s a %s column', async (type, columnType) => {
+    const { id } = await storedConfig(component('Value'));
+    await saveRecord(id, [{ label: 'value', type }], { value: '7' });
+    expect((await columnsOf(id)).at(-1)).toMatchObject({ name: 'value', type: columnType });
+  });
+
+  it('saves nothing and creates no table for an empty component list', async () => {
+    const { id } = await storedConfig();
+    const record: RecordRow = {};
+
+    expect(await saveRecord(id, [], record)).toBeUndefined();
+
+    expect(record.id).toBeUndefined();
+    expect(await columnsOf(id)).toEqual([]);
+  });
+
+  it('keeps one column for two components sharing a label, with the type of the later one', async () => {
+    const { id } = await storedConfig(component('Total'));
+    await saveRecord(id, [{ label: 'total', type: 'text' }, { label: 'total', type: 'number' }], { total: '5' });
+    const names = (await columnsOf(id)).map((c) => [c.name, c.type]);
+    expect(names).toEqual([
+      ['id', 'TEXT'],
+      ['cid', 'TEXT'],
+      ['updateOn', 'INTEGER'],
+      ['total', 'INTEGER'],
+    ]);
+  });
+
+  it('takes a typed value labelled id as the identifier of a new record, in a table without a primary key', async () => {
+    const { id, comps } = await storedConfig(component('ID'), component('Party'));
+    await saveRecord(id, comps, { id: 'INV-7', party: 'one' });
+
+    const columns = await columnsOf(id);
+    expect(columns[0]).toMatchObject({ name: 'id', type: 'TEXT', pk: 0 });
+    expect(await rowsOf(id)).toEqual([{ id: 'INV-7', cid: COMPANY, updateOn: 0, party: 'one' }]);
+
+    // The same typed id updates that record instead of adding one.
+    await saveRecord(id, comps, { id: 'INV-7', party: 'two' });
+    expect(await rowsOf(id)).toEqual([{ id: 'INV-7', cid: COMPANY, updateOn: 0, party: 'two' }]);
+  });
+
+  it('replaces a value labelled cid with the session company', async () => {
+    const { id, comps } = await storedConfig(component('CID'));
+    const record: RecordRow = { cid: 'typed by the operator' };
+    await saveRecord(id, comps, record);
+    expect((await getRecord(id, String(record.id)))?.cid).toBe(COMPANY);
+  });
+
+  it('passes the database refusal of a label that is no column name to the caller, writing nothing', async () => {
+    const { id } = await storedConfig(component('Order'));
+    const record: RecordRow = { order: 'x' };
+    await expect(saveRecord(id, [{ label: 'order', type: 'text' }], record)).rejects.toThrow(/syntax error/);
+    expect(record.id).toBeUndefined();
+    expect(await countRecords(id)).toBe(0);
+  });
+});
+
+describe('counting, listing and reading', () => {
+  it('counts 0 and fails to list or read while the configuration has no record table', async () => {
+    const { id } = await storedConfig(component('Party Name'));
+    expect(await countRecords(id)).toBe(0);
+    await expect(listRecords(id)).rejects.toThrow(/no such table/);
+    await expect(getRecord(id, 'AAAAAAAAAAAAAAAAAAAA')).rejects.toThrow(/no such table/);
+  });
+
+  it('counts, lists and reads saved records; an unknown record id reads as none', async () => {
+    const { id, comps } = await storedConfig(component('Party Name'));
+    for (const name of ['a', 'b', 'c']) await saveRecord(id, comps, { party_name: name });
+
+    expect(await countRecords(id)).toBe(3);
+    expect((await listRecords(id)).map((r) => r.party_name).sort()).toEqual(['a', 'b', 'c']);
+    expect(await getRecord(id, 'NoSuchRecord00000000')).toBeUndefined();
+  });
+
+  it('lists and searches at most 300 rows', async () => {
+    const { id, comps } = await storedConfig(component('Party Name'));
+    await saveRecord(id, comps, { party_name: 'seed' });
+    const values = Array.from({ length: RECORD_LIMIT + 20 }, (_, i) => `('r${i}', 'party ${i}', 0)`);
+    await execSql(`INSERT INTO tbl_${id} (id, party_name, updateOn) VALUES ${values.join(', ')}`);
+
+    expect(await countRecords(id)).toBe(RECORD_LIMIT + 21);
+    expect(await listRecords(id)).toHaveLength(RECORD_LIMIT);
+    expect(await searchRecords(id, 'party_name', 'party')).toHaveLength(RECORD_LIMIT);
+  });
+});
+
+describe('searching', () => {
+  let configId: string;
+
+  beforeAll(async () => {
+    const { id, comps } = await storedConfig(component('Party Name'), component('City'));
+    configId = id;
+    const rows: RecordRow[] = [
+      { party_name: 'Ravi Traders', city: 'Pune' },
+      { party_name: 'RAVINDRA & Sons', city: 'Agra' },
+      { party_name: 'Rav_i Stores', city: 'Pune' },
+      { party_name: '50% Off', city: '' },
+    ];
+    for (const row of rows) await saveRecord(id, comps, row);
+    await execSql(`INSERT INTO tbl_${id} (id, party_name, city, updateOn) VALUES ('nullcity', 'No City', NULL, 0)`);
+  });
+
+  const names = (rows: RecordRow[]) => rows.map((r) => r.party_name).sort();
+
+  it.each([
+    ['plain text, ASCII case ignored', 'party_name', 'ravi', ['RAVINDRA & Sons', 'Rav_i Stores', 'Ravi Traders']],
+    ['underscore matches any one character', 'party_name', 'Rav_', ['RAVINDRA & Sons', 'Rav_i Stores', 'Ravi Traders']],
+    ['percent matches any run', 'party_name', '50%', ['50% Off']],
+    ['the empty text matches every value that is not null', 'city', '', ['50% Off', 'RAVINDRA & Sons', 'Rav_i Stores', 'Ravi Traders']],
+    ['a text nowhere present matches nothing', 'city', 'Delhi', []],
+  ])('%s', async (_case, label, text, expected) => {
+    expect(names(await searchRecords(configId, label, text))).toEqual(expected);
+  });
+
+  it('refuses a column that is not one of the configuration component labels, before any select', async () => {
+    for (const label of ['id', 'cid', 'updateOn', 'party_name = party_name OR 1', 'nosuch']) {
+      await expect(searchRecords(configId, label, 'x')).rejects.toThrow(INVALID_SEARCH_COLUMN_MESSAGE);
+    }
+    expect(sent.filter((op) => op === 'plugin:sql|select')).toHaveLength(5); // the component reads only
+  });
+
+  it('fails with the database message on a label whose column the table lacks yet', async () => {
+    const { id, comps } = await storedConfig(component('Party Name'));
+    await saveRecord(id, comps, { party_name: 'a' });
+    await savePrintConfig({ ...newPage(), id, configName: 'Invoice' }, [component('Party Name'), component('Phone')]);
+    await expect(searchRecords(id, 'phone', '9')).rejects.toThrow(/no such column: phone/);
+  });
+});
+
+describe('configuration ids that are not plain identifiers', () => {
+  const refused = ['', 'abc def', 'x; DROP TABLE PRINT_CONFIG', 'a-b', '../etc', 'tbl_x', 'Ünïcode', "1' OR '1'='1"];
+
+  it.each(refused)('refuses %j before any statement reaches the bridge', async (bad) => {
+    const comps = [{ label: 'name', type: 'text' }];
+    await expect(saveRecord(bad, comps, { name: 'x' })).rejects.toThrow(INVALID_CONFIG_ID_MESSAGE);
+    await expect(listRecords(bad)).rejects.toThrow(INVALID_CONFIG_ID_MESSAGE);
+    await expect(searchRecords(bad, 'name', 'x')).rejects.toThrow(INVALID_CONFIG_ID_MESSAGE);
+    await expect(getRecord(bad, 'x')).rejects.toThrow(INVALID_CONFIG_ID_MESSAGE);
+    expect(await countRecords(bad)).toBe(0);
+    expect(sent).toEqual([]);
+  });
+});

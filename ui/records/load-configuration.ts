@@ -1,0 +1,35 @@
+// Loads the configuration a record screen's route names, with its components. An id that could
+// not name a record table is refused before anything runs, like an id that names nothing.
+import { getPrintComponents, getPrintConfig, type PrintComponent, type PrintConfig } from '@/designer/print-config';
+import { isRecordTableId } from '@/records/record-tables';
+
+export const CONFIG_NOT_FOUND = 'There is no print configuration with this id';
+
+export type LoadedConfiguration =
+  | { kind: 'missing' }
+  | { kind: 'ready'; config: PrintConfig; comps: PrintComponent[] };
+
+/** What a screen shows of its configuration while and after loading. */
+export type ConfigState =
+  | { kind: 'loading' }
+  | { kind: 'missing' }
+  | { kind: 'failed'; message: string }
+  | { kind: 'ready'; config: PrintConfig };
+
+export async function loadConfiguration(configId: string): Promise<LoadedConfiguration> {
+  if (!isRecordTableId(configId)) return { kind: 'missing' };
+  const config = await getPrintConfig(configId);
+  if (!config) return { kind: 'missing' };
+  return { kind: 'ready', config, comps: await getPrintComponents(configId) };
+}
+
+export function errorText(error: unknown): string {
+  return error instanceof Error ? error.message : String(error);
+}
+
+/** The one line a screen shows instead of its content, or undefined while all is well. */
+export function configProblem(state: ConfigState): string | undefined {
+  if (state.kind === 'missing') return CONFIG_NOT_FOUND;
+  if (state.kind === 'failed') return state.message;
+  return undefined;
+}

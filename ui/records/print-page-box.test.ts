@@ -1,0 +1,80 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { PRINT_FRAME_ATTRIBUTE, buildPrintFrame, printPageBox, printPageRules } from '@/records/print-page-box';
+
+function pageBoxInDocument(): HTMLElement {
+  const style = document.createElement('style');
+  style.textContent = '.page-text { font-family: Roboto; letter-spacing: 0.00938em; }';
+  document.head.appendChild(style);
+  const box = document.createElement('div');
+  box.style.width = '100mm';
+  box.style.height = '50mm';
+  box.innerHTML = '<p class="page-text" style="position: absolute; left: 10px; top: 20px">Ravi</p>';
+  document.body.appendChild(box);
+  return box;
+}
+
+afterEach(() => {
+  document.head.innerHTML = '';
+  document.body.innerHTML = '';
+  delete window.__tessalyPrintPage;
+});
+
+describe('the print frame', () => {
+  it('holds a copy of the page box with the interface rules and the zero-margin page of its size', () => {
+    const box = pageBoxInDocument();
+    const frame = buildPrintFrame(box, { widthMm: 100, heightMm: 50 });
+    const printed = frame.contentDocument!;
+
+    expect(printed.compatMode).toBe('CSS1Compat');
+    const rules = printed.querySelector('style')!.textContent!;
+    expect(rules).toContain('letter-spacing: 0.00938em');
+    expect(rules).toContain('@page { size: 100mm 50mm; margin: 0; }');
+    expect(rules).toContain('print-color-adjust: exact');
+    expect(printed.body.innerHTML).toBe(box.outerHTML);
+    expect(printed.body.firstElementChild).not.toBe(box);
+  });
+
+  it('sits out of view and leaves the visible page as it was', () => {
+    const box = pageBoxInDocument();
+    const before = box.outerHTML;
+    const frame = buildPrintFrame(box, { widthMm: 100, heightMm: 50 });
+    expect(frame.style.position).toBe('fixed');
+    expect(parseFloat(frame.style.left)).toBeLessThan(-10000);
+    expect(box.outerHTML).toBe(before);
+    expect(box.parentElement).toBe(document.body);
+  });
+
+  it('replaces the frame of an earlier print', () => {
+    const box = pageBoxInDocument();
+    buildPrintFrame(box, { widthMm: 100, heightMm: 50 });
+    buildPrintFrame(box, { widthMm: 100, heightMm: 50 });
+    expect(document.querySelectorAll(`iframe[${PRINT_FRAME_ATTRIBUTE}]`)).toHaveLength(1);
+  });
+
+  it('tells the window the paper size before the print dialog opens', () => {
+    const box = pageBoxInDocument();
+    let sizeAtPrint: unknown;
+    const print = vi.fn(() => {
+      sizeAtPrint = window.__tessalyPrintPage;
+    });
+    const append = document.body.appendChild.bind(document.body);
+    vi.spyOn(document.body, 'appendChild').mockImplementation((node) => {
+      const added = append(node);
+      if (node instanceof HTMLIFrameElement) node.contentWindow!.print = print;
+      return added;
+    });
+
+    printPageBox(box, { widthMm: 210, heightMm: 290 });
+
+    expect(print).toHaveBeenCalledTimes(1);
+    expect(sizeAtPrint).toEqual({ widthMm: 210, heightMm: 290 });
+  });
+});
+
+describe('printPageRules', () => {
+  it('makes the document exactly one page and keeps page sizes with fractions', () => {
+    const rules = printPageRules({ widthMm: 210.5, heightMm: 290 });
+    expect(rules).toContain('size: 210.5mm 290mm');
+    expect(rules).toMatch(/html, body \{[^}]*width: 210.5mm; height: 290mm; overflow: hidden/);
+  });
+});

@@ -1,0 +1,92 @@
+// Prints one page box on its own: a copy of it goes into a frame placed out of view, carrying
+// every style rule of the interface plus the rules that put the box at the paper's corner at
+// full scale, and the print dialog opens for that frame. The visible window does not change.
+
+/** Paper size of the next print, read by the window backend when the web view asks to print. */
+export interface PrintPageSize {
+  widthMm: number;
+  heightMm: number;
+}
+
+declare global {
+  interface Window {
+    __tessalyPrintPage?: PrintPageSize;
+  }
+}
+
+/** Marks the print frame, so a later print replaces it. */
+export const PRINT_FRAME_ATTRIBUTE = 'data-print-frame';
+
+/** The text of every rule the document's style sheets hold, in document order. */
+export function documentStyleText(doc: Document): string {
+  const parts: string[] = [];
+  for (const sheet of Array.from(doc.styleSheets)) {
+    try {
+      for (const rule of Array.from(sheet.cssRules)) parts.push(rule.cssText);
+    } catch {
+      // A sheet from another origin hides its rules; import it by address instead.
+      if (sheet.href) parts.push(`@import url(${JSON.stringify(sheet.href)});`);
+    }
+  }
+  return parts.join('\n');
+}
+
+/**
+ * Rules of the printed document: paper of the page's size with no margins, exact colours (the
+ * box's fill and border print), and a document exactly one page large, so nothing can spill
+ * onto a second sheet.
+ */
+export function printPageRules({ widthMm, heightMm }: PrintPageSize): string {
+  return [
+    `@page { size: ${widthMm}mm ${heightMm}mm; margin: 0; }`,
+    `html, body { margin: 0 !important; padding: 0 !important; width: ${widthMm}mm; height: ${heightMm}mm; overflow: hidden !important; }`,
+    `* { -webkit-print-color-adjust: exact !important; print-color-adjust: exact !important; }`,
+    `body > * { margin: 0 !important; }`,
+  ].join('\n');
+}
+
+/** Removes the frame of an earlier print, if any. */
+export function removePrintFrame(doc: Document = document): void {
+  doc.querySelectorAll(`iframe[${PRINT_FRAME_ATTRIBUTE}]`).forEach((frame) => frame.remove());
+}
+
+/**
+ * Builds the off-screen frame holding a copy of `box` with the interface's rules and the page
+ * rules. The frame stays until the next print or `removePrintFrame`.
+ */
+export function buildPrintFrame(box: HTMLElement, size: PrintPageSize): HTMLIFrameElement {
+  const doc = box.ownerDocument;
+  removePrintFrame(doc);
+  const frame = doc.createElement('iframe');
+  frame.setAttribute(PRINT_FRAME_ATTRIBUTE, '');
+  frame.setAttribute('aria-hidden', 'true');
+  frame.tabIndex = -1;
+  Object.assign(frame.style, {
+    position: 'fixed',
+    left: '-100000px',
+    top: '0',
+    width: `${size.widthMm}mm`,
+    height: `${size.heightMm}mm`,
+    border: '0',
+  });
+  doc.body.appendChild(frame);
+
+  const printed = frame.contentDocument!;
+  printed.open();
+  printed.write('<!DOCTYPE html><html lang="en"><head><meta charset="UTF-8"><title></title></head><body></body></html>');
+  printed.close();
+  const style = printed.createElement('style');
+  style.textContent = `${documentStyleText(doc)}\n${printPageRules(size)}`;
+  printed.head.appendChild(style);
+  printed.body.appendChild(printed.importNode(box, true));
+  return frame;
+}
+
+/** Prints the page box alone on paper of the page's size, through the web view's print dialog. */
+export function printPageBox(box: HTMLElement, size: PrintPageSize): void {
+  const frame = buildPrintFrame(box, size);
+  const view = box.ownerDocument.defaultView;
+  if (view) view.__tessalyPrintPage = { ...size };
+  frame.contentWindow?.focus();
+  frame.contentWindow?.print();
+}

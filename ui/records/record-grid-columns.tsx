@@ -1,0 +1,20 @@
+// The record list's columns: the position, one fixed-width column per component headed by its
+// name in capitals, and the button that opens the record.
+import type { ReactNode } from 'react';
+import type { DataGridColumn } from '@/designer/data-grid';
+import type { PrintComponent } from '@/designer/print-config';
+import type { RecordRow } from '@/records/record-tables';
+
+export const POSITION_HEADER = '#';
+export const VIEW_HEADER = 'VIEW';
+
+export function recordGridColumns(
+  comps: readonly PrintComponent[],
+  viewButton: (row: RecordRow) => ReactNode,
+): DataGridColumn<RecordRow>[] {
+  return [
+    { header: POSITION_HEADER, width: '60px', center: true, cell: (_row, index) => index + 1 },
+    ...comps.map((comp) => ({ header: String(comp.cname ?? '').toUpperCase(), width: `${comp.w}px`, field: comp.label })),
+    { header: VIEW_HEADER, width: '60px', center: true, cell: viewButton },
+  ];
+}

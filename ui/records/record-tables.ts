@@ -1,0 +1,119 @@
+// Record tables: one table "tbl_" + configuration id per print configuration, one row per
+// record, one column per component label. A save brings the table up to the configuration's
+// current components before it writes the record.
+import { mintId } from '@/cloud/mint-id';
+import { createTable, upsertRow, type ColumnMap } from '@/storage/company-db';
+import { SelectQuery } from '@/storage/select-query';
+import { sessionCompanyId } from '@/storage/settings-store';
+import { getPrintComponents } from '@/designer/print-config';
+
+/** The collection under which record identifiers are minted. */
+export const RECORD_ID_COLLECTION = 'APP_IDS';
+/** Lists and searches return at most this many rows. */
+export const RECORD_LIMIT = 300;
+
+export const INVALID_CONFIG_ID_MESSAGE = 'The configuration id must be made of ASCII letters and digits only';
+export const INVALID_SEARCH_COLUMN_MESSAGE = 'The search column is not a field of this configuration';
+
+/** A stored record: the fixed columns and one field per component label. */
+export type RecordRow = Record<string, string | number | null>;
+
+/** What a save needs of a component: its column name and its kind. */
+export interface RecordComponent {
+  label: string;
+  type: string;
+}
+
+/** The fixed columns every record table starts with, in this order. */
+const FIXED_COLUMNS: ColumnMap = {
+  id: 'TEXT PRIMARY KEY NOT NULL',
+  cid: 'TEXT',
+  updateOn: 'INTEGER',
+};
+
+const NUMERIC_TYPES: ReadonlySet<string> = new Set(['number', 'date']);
+
+/**
+ * The record table of a configuration. The id reaches SQL text, so anything but a plain
+ * identifier of ASCII letters and digits is refused before a statement is built.
+ */
+export function recordTableName(configId: string): string {
+  if (!isRecordTableId(configId)) throw new Error(INVALID_CONFIG_ID_MESSAGE);
+  return 'tbl_' + configId;
+}
+
+/** True when `configId` is a plain identifier that can name a record table. */
+export function isRecordTableId(configId: unknown): configId is string {
+  return typeof configId === 'string' && /^[A-Za-z0-9]+$/.test(configId);
+}
+
+/**
+ * The columns of a record save: the fixed three, then each component's label in list order.
+ * A label that repeats keeps its first place and takes the type of its last component; a label
+ * equal to a fixed column replaces that column's type in its place.
+ */
+export function recordColumnMap(components: readonly RecordComponent[]): ColumnMap {
+  const columns: ColumnMap = { ...FIXED_COLUMNS };
+  for (const comp of components) {
+    columns[comp.label] = NUMERIC_TYPES.has(String(comp.type).toLowerCase()) ? 'INTEGER' : 'TEXT';
+  }
+  return columns;
+}
+
+/**
+ * Saves a record of the configuration: creates the table or adds the columns it lacks, mints
+ * the record's id when it has none (set on `record`), stamps the session company and upserts.
+ * Resolves with the rows written, or undefined (nothing done) when there are no components.
+ * Database errors pass out unchanged.
+ */
+export async function saveRecord(
+  configId: string,
+  components: readonly RecordComponent[],
+  record: RecordRow,
+): Promise<number | undefined> {
+  const table = recordTableName(configId);
+  if (components.length === 0) return undefined;
+  await createTable(table, recordColumnMap(components));
+  if (record.id === undefined || record.id === null || record.id === '') {
+    record.id = mintId(RECORD_ID_COLLECTION);
+  }
+  record.cid = sessionCompanyId();
+  return upsertRow(table, record);
+}
+
+/** The number of records of the configuration; 0 when the table is missing or anything fails. */
+export async function countRecords(configId: string): Promise<number> {
+  try {
+    const table = recordTableName(configId);
+    const row = await new SelectQuery().select('COUNT(*) AS total').from(table).getRow<{ total: unknown }>();
+    return Number(row?.total ?? 0) || 0;
+  } catch {
+    return 0;
+  }
+}
+
+function newestFirst(configId: string): SelectQuery {
+  return new SelectQuery().from(recordTableName(configId)).orderBy('updateOn DESC').limit(RECORD_LIMIT);
+}
+
+/** Up to 300 records, newest first. Fails when the configuration has no record table yet. */
+export async function listRecords(configId: string): Promise<RecordRow[]> {
+  return newestFirst(configId).getRows<RecordRow>();
+}
+
+/**
+ * Up to 300 records whose column `label` contains `text` (SQLite LIKE: ASCII case folded, "%"
+ * and "_" act as wildcards, null never matches). The label must be one of the configuration's
+ * component labels, since it goes into the statement as a column name.
+ */
+export async function searchRecords(configId: string, label: string, text: string): Promise<RecordRow[]> {
+  const query = newestFirst(configId);
+  const labels = new Set((await getPrintComponents(configId)).map((comp) => comp.label));
+  if (!labels.has(label)) throw new Error(INVALID_SEARCH_COLUMN_MESSAGE);
+  return query.where(`${label} LIKE ?`, ['%' + text + '%']).getRows<RecordRow>();
+}
+
+/** The record with this id, or undefined. Fails when the configuration has no record table. */
+export async function getRecord(configId: string, recordId: string): Promise<RecordRow | undefined> {
+  return new SelectQuery().from(recordTableName(configId)).get<RecordRow>(recordId);
+}

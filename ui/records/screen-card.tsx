@@ -1,0 +1,51 @@
+// The frame of every record screen: one outlined card of full height with a header, a divider,
+// the content growing to fill the rest, and (when given) a divider and an actions row.
+import type { ReactNode } from 'react';
+import Card from '@mui/material/Card';
+import CardActions from '@mui/material/CardActions';
+import CardContent from '@mui/material/CardContent';
+import CardHeader from '@mui/material/CardHeader';
+import Divider from '@mui/material/Divider';
+import Typography from '@mui/material/Typography';
+import type { SxProps, Theme } from '@mui/material/styles';
+import { cardTitle } from '@/designer/card-title';
+
+export const ERROR_COLOUR = '#d32f2f';
+export const PRIMARY_COLOUR = '#006565';
+
+export interface ScreenCardProps {
+  title: string;
+  children: ReactNode;
+  /** The actions row; without it the card ends after the content's divider. */
+  actions?: ReactNode;
+  contentSx?: SxProps<Theme>;
+}
+
+export function ScreenCard({ title, children, actions, contentSx }: ScreenCardProps) {
+  return (
+    <Card sx={{ height: '100%', display: 'flex', flexDirection: 'column' }}>
+      <CardHeader title={title} slotProps={cardTitle('body1')} />
+      <Divider />
+      <CardContent sx={[{ flexGrow: 1, minHeight: 0 }, ...(Array.isArray(contentSx) ? contentSx : [contentSx])]}>
+        {children}
+      </CardContent>
+      <Divider />
+      {actions !== undefined && <CardActions>{actions}</CardActions>}
+    </Card>
+  );
+}
+
+export interface ScreenMessage {
+  text: string;
+  error: boolean;
+}
+
+/** One line of text in the error or the primary colour; nothing when the text is empty. */
+export function MessageLine({ message, role = 'status' }: { message: ScreenMessage; role?: string }) {
+  if (!message.text) return null;
+  return (
+    <Typography variant="body1" role={role} sx={{ color: message.error ? ERROR_COLOUR : PRIMARY_COLOUR }}>
+      {message.text}
+    </Typography>
+  );
+}

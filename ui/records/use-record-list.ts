@@ -1,0 +1,51 @@
+// State of the record list: the configuration, its components, the rows shown, and the search.
+// Every change of the search text searches at once; only the latest search's answer is shown.
+import { useEffect, useRef, useState } from 'react';
+import type { PrintComponent } from '@/designer/print-config';
+import { latestAnswerGate } from '@/records/latest-answer';
+import { errorText, loadConfiguration, type ConfigState } from '@/records/load-configuration';
+import { listRecords, searchRecords, type RecordRow } from '@/records/record-tables';
+
+export function useRecordList(configId: string) {
+  const [config, setConfig] = useState<ConfigState>({ kind: 'loading' });
+  const [comps, setComps] = useState<PrintComponent[]>([]);
+  const [records, setRecords] = useState<RecordRow[]>([]);
+  const [searchKey, setSearchKey] = useState('');
+  const [searchText, setSearchText] = useState('');
+  const gate = useRef(latestAnswerGate()).current;
+
+  useEffect(() => {
+    let current = true;
+    const isLatest = gate.begin();
+    async function load() {
+      const loaded = await loadConfiguration(configId);
+      if (loaded.kind === 'missing') return current && setConfig(loaded);
+      // A configuration whose records were never saved has no table yet: an empty list.
+      const rows = await listRecords(configId).catch(() => []);
+      if (!current) return;
+      setConfig({ kind: 'ready', config: loaded.config });
+      setComps(loaded.comps);
+      setSearchKey(loaded.comps[0]?.label ?? '');
+      if (isLatest()) setRecords(rows);
+    }
+    load().catch((error) => current && setConfig({ kind: 'failed', message: errorText(error) }));
+    return () => {
+      current = false;
+    };
+  }, [configId, gate]);
+
+  const search = (text: string) => {
+    setSearchText(text);
+    const isLatest = gate.begin();
+    searchRecords(configId, searchKey, text).then(
+      (rows) => {
+        if (isLatest()) setRecords(rows);
+      },
+      () => {
+        // A failed search leaves the rows as they were.
+      },
+    );
+  };
+
+  return { config, comps, records, searchKey, setSearchKey, searchText, search };
+}
