@@ -1,0 +1,197 @@
+// Print configurations saved and read back through the real C++ bridge and SQLite.
+import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { installHarnessBridge, startHarness, type Harness } from '../support/services';
+import { createBaseTables } from '@/storage/base-schema';
+import { selectSql } from '@/storage/company-db';
+import {
+  getPrintComponents,
+  getPrintConfig,
+  listPrintConfigs,
+  load4Edit,
+  newComponent,
+  newPage,
+  savePrintConfig,
+  type PrintComponent,
+  type PrintConfig,
+} from '@/designer/print-config';
+
+/** Identifiers to hand out instead of fresh ones, to make a batch collide on its primary key. */
+const forcedIds = vi.hoisted(() => [] as string[]);
+vi.mock('@/cloud/mint-id', async (importOriginal) => {
+  const real = await importOriginal<typeof import('@/cloud/mint-id')>();
+  return { ...real, mintId: (collection: string) => forcedIds.shift() ?? real.mintId(collection) };
+});
+
+const COMPANY = 'PrintConfigTestCompany';
+const settings = {
+  directoryBaseUrl: 'http://127.0.0.1:9',
+  firebase: { apiKey: '', authDomain: '', projectId: 'demo-tessaly', storageBucket: '', messagingSenderId: '', appId: '', measurementId: '' },
+  firestoreEmulatorHost: '127.0.0.1:9',
+  whatsappBaseUrl: 'http://127.0.0.1:9',
+  whatsappPhoneNumberId: '100000000000001',
+  whatsappAccessToken: 'unused',
+  defaultCompanyId: COMPANY,
+};
+
+/** Node has no Web Storage; the settings store needs only these calls. */
+function installMemoryLocalStorage() {
+  const items = new Map<string, string>();
+  (globalThis as { localStorage?: unknown }).localStorage = {
+    getItem: (key: string) => items.get(key) ?? null,
+    setItem: (key: string, value: string) => void items.set(key, String(value)),
+    removeItem: (key: string) => void items.delete(key),
+    clear: () => items.clear(),
+  };
+}
+
+let harness: Harness;
+
+beforeAll(async () => {
+  harness = await startHarness();
+  installMemoryLocalStorage();
+  installHarnessBridge(harness, settings);
+  await createBaseTables();
+});
+
+afterAll(async () => {
+  await harness?.stop();
+});
+
+beforeEach(() => {
+  forcedIds.length = 0;
+});
+
+const component = (cname: string, fields: Partial<PrintComponent> = {}): PrintComponent => ({
+  ...newComponent(),
+  cname,
+  content: `sample of ${cname}`,
+  id: Date.now(),
+  ...fields,
+});
+
+const storedRows = (confId: string) =>
+  selectSql<Record<string, unknown>>('SELECT * FROM PRINT_CONFIG_COMPONENTS WHERE confId = ? ORDER BY rowid', [confId]);
+
+describe('savePrintConfig', () => {
+  it('stores a new page without components as one row with updateOn 0 and an empty cid', async () => {
+    const page = { ...newPage(), configName: 'Empty page', configType: 'Plain' };
+    expect(await savePrintConfig(page, [])).toBe(1);
+    expect(page.id).toMatch(/^[A-Za-z0-9]{20}$/);
+    const rows = await selectSql('SELECT * FROM PRINT_CONFIG WHERE id = ?', [page.id]);
+    expect(rows).toEqual([
+      {
+        id: page.id,
+        cid: '',
+        configName: 'Empty page',
+        configType: 'Plain',
+        w: 210,
+        h: 290,
+        bg: '',
+        createOn: 0,
+        modifyOn: 0,
+        updateOn: 0,
+        isActive: 'Y',
+      },
+    ]);
+    expect(await storedRows(page.id!)).toEqual([]);
+  });
+
+  it('stores the components in list order with minted ids, derived labels and the page id', async () => {
+    const page = newPage();
+    const comps = [
+      component('Party Name', { x: -12.5, y: 40.25, size: 10.5, w: 150 }),
+      component('Amount (Rs.)'),
+      component('Select '),
+    ];
+    await savePrintConfig(page, comps);
+    const rows = await storedRows(page.id!);
+    expect(rows.map((r) => [r.cname, r.label, r.confId])).toEqual([
+      ['Party Name', 'party_name', page.id],
+      ['Amount (Rs.)', 'amount_rs', page.id],
+      ['Select ', 'select', page.id],
+    ]);
+    expect(rows[0]).toMatchObject({ x: -12.5, y: 40.25, size: 10.5, w: 150, type: 'text', font: 'Roboto' });
+    expect(rows[0]).toMatchObject({ isActive: null, updateOn: null, cid: '', show: 'Y' });
+    for (const row of rows) expect(row.id).toMatch(/^[A-Za-z0-9]{20}$/);
+    expect(new Set(rows.map((r) => r.id)).size).toBe(3);
+    // The designer's own list keeps its unsaved ids and labels.
+    expect(comps.map((c) => typeof c.id)).toEqual(['number', 'number', 'number']);
+    expect(comps[0].label).toBe('name');
+  });
+
+  it('replaces the stored components at every save, renamed and reordered, under new ids', async () => {
+    const page = newPage();
+    await savePrintConfig(page, [component('First'), component('Second')]);
+    const first = await getPrintComponents(page.id!);
+
+    const loaded = await load4Edit(page.id!);
+    if (loaded.kind !== 'stored') throw new Error('the saved page was not found');
+    const reordered = [{ ...loaded.comps[1], cname: 'Second Renamed' }, loaded.comps[0], component('Third')];
+    expect(await savePrintConfig(loaded.page, reordered)).toBe(1);
+
+    const second = await getPrintComponents(page.id!);
+    expect(second.map((c) => [c.cname, c.label])).toEqual([
+      ['Second Renamed', 'second_renamed'],
+      ['First', 'first'],
+      ['Third', 'third'],
+    ]);
+    const oldIds = new Set(first.map((c) => c.id));
+    expect(second.filter((c) => oldIds.has(c.id))).toEqual([]);
+    expect(await listPrintConfigs()).toContainEqual(expect.objectContaining({ id: page.id }));
+  });
+
+  it('removes every stored component when the list is emptied', async () => {
+    const page = newPage();
+    await savePrintConfig(page, [component('One'), component('Two')]);
+    expect(await storedRows(page.id!)).toHaveLength(2);
+    expect(await savePrintConfig(page, [])).toBe(1);
+    expect(await storedRows(page.id!)).toEqual([]);
+  });
+
+  it('stores a page size that is not a number as null', async () => {
+    const page: PrintConfig = { ...newPage(), w: Number.parseInt('', 10), h: 150 };
+    await savePrintConfig(page, []);
+    const stored = await getPrintConfig(page.id!);
+    expect(stored).toMatchObject({ w: null, h: 150 });
+  });
+
+  it.each([
+    ['an insert names a column the table lacks', (): PrintComponent[] => [component('Kept'), { ...component('Bad'), text: 'x' } as PrintComponent], /no column named text/],
+    [
+      'two inserts collide on their id',
+      (): PrintComponent[] => {
+        forcedIds.push('DuplicateComponentId', 'DuplicateComponentId');
+        return [component('One'), component('Two')];
+      },
+      /UNIQUE constraint failed/,
+    ],
+  ])('keeps the stored components when %s', async (_case, failingList, message) => {
+    const page = newPage();
+    await savePrintConfig(page, [component('Original A'), component('Original B')]);
+    const before = await storedRows(page.id!);
+
+    await expect(savePrintConfig({ ...page, configName: 'renamed' }, failingList())).rejects.toThrow(message);
+
+    expect(await storedRows(page.id!)).toEqual(before);
+    // The page's own row is written before the components and stays written.
+    expect(await getPrintConfig(page.id!)).toMatchObject({ configName: 'renamed' });
+  });
+});
+
+describe('loaders', () => {
+  it('load4Edit reads nothing for a new page and reports an id that names no configuration', async () => {
+    expect(await load4Edit('n')).toEqual({ kind: 'new' });
+    expect(await load4Edit('')).toEqual({ kind: 'new' });
+    expect(await load4Edit('NoSuchConfiguration1')).toEqual({ kind: 'missing' });
+    expect(await getPrintConfig('NoSuchConfiguration1')).toBeUndefined();
+    expect(await getPrintComponents('NoSuchConfiguration1')).toEqual([]);
+  });
+
+  it('load4Edit reads a saved page and its components in stored order', async () => {
+    const page = { ...newPage(), configName: 'Receipt', w: 148, h: 105, bg: 'blob:http://127.0.0.1/x' };
+    await savePrintConfig(page, [component('B'), component('A'), component('C')]);
+    const loaded = await load4Edit(page.id!);
+    expect(loaded).toMatchObject({ kind: 'stored', page: { id: page.id, configName: 'Receipt', w: 148, h: 105, bg: page.bg } });
+    if (loaded.kind === 'stored') expect(loaded.comps.map((c) => c.cname)).toEqual(['B', 'A', 'C']);
+  });
+});
