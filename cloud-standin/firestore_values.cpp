@@ -1,0 +1,285 @@
+#include "firestore_values.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+#include "timestamps.h"
+
+namespace tessaly::standin {
+
+namespace {
+
+constexpr int kMaxDepth = 20;
+
+std::optional<std::int64_t> integer_of(const Json& v) {
+  if (v.is_number_integer()) {
+    if (v.is_number_unsigned() &&
+        v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
+      return std::nullopt;
+    }
+    return v.get<std::int64_t>();
+  }
+  if (!v.is_string()) return std::nullopt;
+  const std::string& s = v.get_ref<const std::string&>();
+  if (s.empty() || s.size() > 20) return std::nullopt;
+  size_t pos = 0;
+  const bool negative = s[0] == '-';
+  if (negative) pos = 1;
+  if (pos == s.size()) return std::nullopt;
+  std::uint64_t magnitude = 0;
+  for (; pos < s.size(); ++pos) {
+    if (s[pos] < '0' || s[pos] > '9') return std::nullopt;
+    const unsigned digit = static_cast<unsigned>(s[pos] - '0');
+    if (magnitude > (UINT64_MAX - digit) / 10) return std::nullopt;
+    magnitude = magnitude * 10 + digit;
+  }
+  const std::uint64_t limit = static_cast<std::uint64_t>(INT64_MAX) + (negative ? 1 : 0);
+  if (magnitude > limit) return std::nullopt;
+  return negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
+}
+
+std::optional<double> double_of(const Json& v) {
+  if (v.is_number()) return v.get<double>();
+  if (!v.is_string()) return std::nullopt;
+  const std::string& s = v.get_ref<const std::string&>();
+  if (s == "NaN") return std::numeric_limits<double>::quiet_NaN();
+  if (s == "Infinity") return std::numeric_limits<double>::infinity();
+  if (s == "-Infinity") return -std::numeric_limits<double>::infinity();
+  if (s == "-0") return -0.0;
+  return std::nullopt;
+}
+
+bool integer_equals_double(std::int64_t i, double d) {
+  if (!std::isfinite(d) || std::trunc(d) != d) return false;
+  if (d < -9223372036854775808.0 || d >= 9223372036854775808.0) return false;
+  return static_cast<std::int64_t>(d) == i;
+}
+
+// The single key of a typed value, or empty when the value is not an object with one key.
+std::string kind_of(const Json& v) {
+  if (!v.is_object() || v.size() != 1) return {};
+  return v.begin().key();
+}
+
+Failure bad(const std::string& where, const std::string& what) {
+  return Failure::invalid("invalid value at " + where + ": " + what);
+}
+
+Status check_value_at_depth(const Json& value, const std::string& where, int depth);
+
+Status check_fields_at_depth(const Json& fields, const std::string& where, int depth) {
+  if (!fields.is_object()) return bad(where, "fields must be an object");
+  for (const auto& [name, value] : fields.items()) {
+    if (name.empty()) return bad(where, "a field name is empty");
+    if (auto failed = check_value_at_depth(value, where + "." + name, depth)) return failed;
+  }
+  return std::nullopt;
+}
+
+Status check_value_at_depth(const Json& value, const std::string& where, int depth) {
+  if (depth > kMaxDepth) return bad(where, "nested more than 20 levels deep");
+  const std::string kind = kind_of(value);
+  if (kind.empty()) return bad(where, "expected an object with exactly one value kind");
+  const Json& inner = value.begin().value();
+  if (kind == "nullValue") {
+    if (inner.is_null() || inner == "NULL_VALUE") return std::nullopt;
+    return bad(where, "nullValue must be \"NULL_VALUE\"");
+  }
+  if (kind == "booleanValue") {
+    return inner.is_boolean() ? Status{} : bad(where, "booleanValue must be true or false");
+  }
+  if (kind == "integerValue") {
+    return integer_of(inner) ? Status{} : bad(where, "integerValue must be a 64-bit integer");
+  }
+  if (kind == "doubleValue") {
+    return double_of(inner) ? Status{} : bad(where, "doubleValue must be a number");
+  }
+  if (kind == "timestampValue") {
+    return inner.is_string() && parse_rfc3339(inner.get<std::string>())
+               ? Status{}
+               : bad(where, "timestampValue must be an RFC 3339 time");
+  }
+  if (kind == "stringValue" || kind == "bytesValue" || kind == "referenceValue") {
+    return inner.is_string() ? Status{} : bad(where, kind + " must be a string");
+  }
+  if (kind == "geoPointValue") {
+    const bool ok = inner.is_object() && inner.size() <= 2 &&
+                    (!inner.contains("latitude") || inner["latitude"].is_number()) &&
+                    (!inner.contains("longitude") || inner["longitude"].is_number());
+    return ok ? Status{} : bad(where, "geoPointValue must hold latitude and longitude numbers");
+  }
+  if (kind == "arrayValue") {
+    if (!inner.is_object()) return bad(where, "arrayValue must be an object");
+    for (const auto& [key, item] : inner.items()) {
+      if (key != "values" || !item.is_array()) return bad(where, "arrayValue takes only values[]");
+      for (size_t i = 0; i < item.size(); ++i) {
+        if (auto failed = check_value_at_depth(item[i], where + "[" + std::to_string(i) + "]",
+                                               depth + 1)) {
+          return failed;
+        }
+      }
+    }
+    return std::nullopt;
+  }
+  if (kind == "mapValue") {
+    if (!inner.is_object()) return bad(where, "mapValue must be an object");
+    for (const auto& [key, item] : inner.items()) {
+      if (key != "fields") return bad(where, "mapValue takes only fields");
+      if (auto failed = check_fields_at_depth(item, where, depth + 1)) return failed;
+    }
+    return std::nullopt;
+  }
+  return bad(where, "unknown value kind \"" + kind + "\"");
+}
+
+const Json& empty_object() {
+  static const Json empty = Json::object();
+  return empty;
+}
+
+const Json& map_fields(const Json& map_value) {
+  const auto it = map_value.find("fields");
+  return it == map_value.end() ? empty_object() : *it;
+}
+
+const Json& array_values(const Json& array_value) {
+  static const Json empty = Json::array();
+  const auto it = array_value.find("values");
+  return it == array_value.end() ? empty : *it;
+}
+
+}  // namespace
+
+Status check_value(const Json& value, const std::string& where) {
+  return check_value_at_depth(value, where, 0);
+}
+
+Status check_fields(const Json& fields, const std::string& where) {
+  return check_fields_at_depth(fields, where, 0);
+}
+
+bool values_equal(const Json& a, const Json& b) {
+  const std::string ka = kind_of(a);
+  const std::string kb = kind_of(b);
+  if (ka.empty() || kb.empty()) return false;
+  const Json& va = a.begin().value();
+  const Json& vb = b.begin().value();
+  const bool a_number = ka == "integerValue" || ka == "doubleValue";
+  const bool b_number = kb == "integerValue" || kb == "doubleValue";
+  if (a_number && b_number) {
+    if (ka == "integerValue" && kb == "integerValue") return integer_of(va) == integer_of(vb);
+    if (ka == "doubleValue" && kb == "doubleValue") {
+      const auto da = double_of(va), db = double_of(vb);
+      return da && db && *da == *db;
+    }
+    const Json& i = ka == "integerValue" ? va : vb;
+    const Json& d = ka == "integerValue" ? vb : va;
+    const auto iv = integer_of(i);
+    const auto dv = double_of(d);
+    return iv && dv && integer_equals_double(*iv, *dv);
+  }
+  if (ka != kb) return false;
+  if (ka == "nullValue") return true;
+  if (ka == "timestampValue") {
+    if (!va.is_string() || !vb.is_string()) return false;
+    const auto ta = parse_rfc3339(va.get<std::string>());
+    return ta && ta == parse_rfc3339(vb.get<std::string>());
+  }
+  if (ka == "mapValue") {
+    const Json& fa = map_fields(va);
+    const Json& fb = map_fields(vb);
+    if (fa.size() != fb.size()) return false;
+    for (const auto& [name, value] : fa.items()) {
+      const auto other = fb.find(name);
+      if (other == fb.end() || !values_equal(value, *other)) return false;
+    }
+    return true;
+  }
+  if (ka == "arrayValue") {
+    const Json& xa = array_values(va);
+    const Json& xb = array_values(vb);
+    if (xa.size() != xb.size()) return false;
+    for (size_t i = 0; i < xa.size(); ++i) {
+      if (!values_equal(xa[i], xb[i])) return false;
+    }
+    return true;
+  }
+  if (ka == "geoPointValue") {
+    return va.value("latitude", 0.0) == vb.value("latitude", 0.0) &&
+           va.value("longitude", 0.0) == vb.value("longitude", 0.0);
+  }
+  return va == vb;
+}
+
+Result<FieldPath> parse_field_path(std::string_view text) {
+  FieldPath path;
+  std::string segment;
+  size_t pos = 0;
+  while (true) {
+    segment.clear();
+    if (pos < text.size() && text[pos] == '`') {
+      ++pos;
+      bool closed = false;
+      while (pos < text.size()) {
+        const char c = text[pos++];
+        if (c == '\\' && pos < text.size()) {
+          segment += text[pos++];
+        } else if (c == '`') {
+          closed = true;
+          break;
+        } else {
+          segment += c;
+        }
+      }
+      if (!closed) return Failure::invalid("unterminated ` in field path \"" + std::string(text) + "\"");
+    } else {
+      while (pos < text.size() && text[pos] != '.') segment += text[pos++];
+    }
+    if (segment.empty()) {
+      return Failure::invalid("empty segment in field path \"" + std::string(text) + "\"");
+    }
+    path.push_back(segment);
+    if (pos == text.size()) return path;
+    if (text[pos] != '.') {
+      return Failure::invalid("unexpected character in field path \"" + std::string(text) + "\"");
+    }
+    ++pos;
+  }
+}
+
+const Json* value_at(const Json& fields, const FieldPath& path) {
+  const Json* current = &fields;
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (!current->is_object()) return nullptr;
+    const auto it = current->find(path[i]);
+    if (it == current->end()) return nullptr;
+    if (i + 1 == path.size()) return &*it;
+    if (kind_of(*it) != "mapValue") return nullptr;
+    current = &map_fields(it->begin().value());
+  }
+  return nullptr;
+}
+
+void put_value_at(Json& fields, const FieldPath& path, const Json* value) {
+  Json* current = &fields;
+  for (size_t i = 0; i + 1 < path.size(); ++i) {
+    auto it = current->find(path[i]);
+    if (it == current->end() || kind_of(*it) != "mapValue") {
+      if (!value) return;  // nothing to remove below a field that is not a map
+      (*current)[path[i]] = Json{{"mapValue", Json{{"fields", Json::object()}}}};
+      it = current->find(path[i]);
+    }
+    Json& map = (*it)["mapValue"];
+    if (!map.contains("fields")) map["fields"] = Json::object();
+    current = &map["fields"];
+  }
+  if (value) {
+    (*current)[path.back()] = *value;
+  } else {
+    current->erase(path.back());
+  }
+}
+
+}  // namespace tessaly::standin

@@ -1,0 +1,34 @@
+// Typed Firestore values as they travel in the REST interface, e.g. {"integerValue":"12"},
+// {"mapValue":{"fields":{...}}}. They are stored exactly as received; these functions check
+// their shape, compare them the way an equality filter does, and reach into maps by field path.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "json.h"
+#include "result.h"
+
+namespace tessaly::standin {
+
+// Checks one typed value (recursively, at most 20 levels of maps and arrays). The failure
+// message names the field path where the problem is.
+Status check_value(const Json& value, const std::string& where);
+// Checks a document's "fields": an object of field name to typed value.
+Status check_fields(const Json& fields, const std::string& where = "fields");
+
+// Equality as a filter sees it: integers and doubles compare by number (NaN equals nothing),
+// timestamps by instant, maps and arrays element by element, everything else by type and value.
+bool values_equal(const Json& a, const Json& b);
+
+// A field path split into its segments: "a.b" -> {"a","b"}; "`x.y`.z" -> {"x.y","z"}.
+using FieldPath = std::vector<std::string>;
+Result<FieldPath> parse_field_path(std::string_view text);
+
+// The value at path inside a document's fields, or nullptr when there is none.
+const Json* value_at(const Json& fields, const FieldPath& path);
+// Sets (creating maps on the way) or, with value nullptr, removes the value at path.
+void put_value_at(Json& fields, const FieldPath& path, const Json* value);
+
+}  // namespace tessaly::standin

@@ -1,0 +1,196 @@
+#include "http_server.h"
+
+#include <httplib.h>
+
+#include <cstdio>
+#include <random>
+
+#include "directory_api.h"
+#include "firestore_api.h"
+#include "json.h"
+#include "operator_page.h"
+#include "result.h"
+#include "standin_store.h"
+#include "timestamps.h"
+#include "whatsapp_message.h"
+
+namespace tessaly::standin {
+
+namespace {
+
+constexpr const char* kJsonType = "application/json; charset=utf-8";
+constexpr const char* kAllowedHeaders =
+    "content-type, authorization, google-cloud-resource-prefix, x-firebase-gmpid, "
+    "x-goog-api-client, x-goog-request-params, x-firebase-appcheck, x-goog-api-key";
+
+std::string dump(const Json& json) {
+  return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+void send_json(httplib::Response& res, int status, const Json& body) {
+  res.status = status;
+  res.set_content(dump(body), kJsonType);
+}
+
+void send_failure(httplib::Response& res, const Failure& failure) {
+  Json error = Json::object();
+  error["code"] = failure.http_status;
+  error["message"] = failure.message;
+  error["status"] = failure.status;
+  send_json(res, failure.http_status, Json{{"error", std::move(error)}});
+}
+
+void send_result(httplib::Response& res, const Result<Json>& result) {
+  if (result.ok()) {
+    send_json(res, 200, result.value());
+  } else {
+    send_failure(res, result.failure());
+  }
+}
+
+// Parses the request body as JSON whatever its content type (the Firestore client sends
+// text/plain).
+Result<Json> body_json(const httplib::Request& req) {
+  Json json = Json::parse(req.body, nullptr, false);
+  if (json.is_discarded()) return Failure::invalid("the body is not valid JSON");
+  return json;
+}
+
+// A failure for a status that httplib produced itself (no route, body too large, ...).
+Failure failure_for_status(int status) {
+  switch (status) {
+    case 404: return Failure::not_found("no such endpoint");
+    case 405: return Failure{405, "METHOD_NOT_ALLOWED", "method not allowed here"};
+    case 413: return Failure::too_large("the request body is too large");
+    case 400: return Failure::invalid("malformed request");
+    default: return Failure{status, "ERROR", "the request failed"};
+  }
+}
+
+std::string new_message_id() {
+  static thread_local std::mt19937_64 random{std::random_device{}()};
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string id = "wamid.";
+  for (int i = 0; i < 32; ++i) id += kHex[random() % 16];
+  return id;
+}
+
+}  // namespace
+
+StandinServer::StandinServer(StandinStore& store, ServerConfig config)
+    : store_(store), config_(std::move(config)), server_(std::make_unique<httplib::Server>()) {
+  const size_t threads = config_.threads;
+  server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  server_->set_payload_max_length(config_.max_body_bytes);
+  server_->set_keep_alive_timeout(2);
+  server_->set_keep_alive_max_count(1000);
+  add_routes();
+}
+
+StandinServer::~StandinServer() = default;
+
+int StandinServer::bind(int port) {
+  if (port == 0) return server_->bind_to_any_port("127.0.0.1");
+  return server_->bind_to_port("127.0.0.1", port) ? port : -1;
+}
+
+bool StandinServer::run() { return server_->listen_after_bind(); }
+
+void StandinServer::stop() { server_->stop(); }
+
+void StandinServer::add_routes() {
+  httplib::Server& s = *server_;
+
+  s.set_post_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+    const std::string origin = req.get_header_value("Origin");
+    res.set_header("Access-Control-Allow-Origin", origin.empty() ? "*" : origin);
+    res.set_header("Vary", "Origin");
+  });
+  s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    if (res.body.empty()) send_failure(res, failure_for_status(res.status));
+  });
+  s.set_exception_handler(
+      [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+        send_failure(res, Failure::internal("the stand-in failed to answer"));
+      });
+  s.set_logger([](const httplib::Request& req, const httplib::Response& res) {
+    if (res.status >= 400) {
+      std::fprintf(stderr, "tessaly-standin: %s %s -> %d\n", req.method.c_str(),
+                   req.path.c_str(), res.status);
+    }
+  });
+
+  s.Options(".*", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 204;
+    res.set_header("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
+    res.set_header("Access-Control-Allow-Headers", kAllowedHeaders);
+    res.set_header("Access-Control-Max-Age", "600");
+  });
+
+  using DirectoryFn = Result<Json> (*)(StandinStore&, const Json&);
+  const std::pair<const char*, DirectoryFn> directory[] = {
+      {"/norvik/fsdb/update", directory_update},
+      {"/norvik/fsdb/get/id", directory_get_by_id},
+      {"/norvik/fsdb/get/rows", directory_get_rows},
+  };
+  for (const auto& [path, fn] : directory) {
+    s.Post(path, [this, fn = fn](const httplib::Request& req, httplib::Response& res) {
+      auto body = body_json(req);
+      send_result(res, body.ok() ? fn(store_, body.value()) : Result<Json>(body.failure()));
+    });
+  }
+
+  s.Post(R"(/v1/projects/([^/]+)/databases/([^/]+)/documents(/.+)?:(batchGet|runQuery|commit))",
+         [this](const httplib::Request& req, httplib::Response& res) {
+           const DatabaseRoot root{req.matches[1].str(), req.matches[2].str()};
+           const std::string parent = req.matches[3].matched ? req.matches[3].str().substr(1) : "";
+           const std::string method = req.matches[4].str();
+           if (!parent.empty() && method != "runQuery") {
+             send_failure(res, Failure::not_found("no such endpoint"));
+             return;
+           }
+           auto body = body_json(req);
+           if (!body.ok()) {
+             send_failure(res, body.failure());
+           } else if (method == "batchGet") {
+             send_result(res, firestore_batch_get(store_, root, body.value()));
+           } else if (method == "runQuery") {
+             send_result(res, firestore_run_query(store_, root, parent, body.value()));
+           } else {
+             send_result(res, firestore_commit(store_, root, body.value()));
+           }
+         });
+
+  s.Post(R"(/v15\.0/([0-9]+)/messages)", [this](const httplib::Request& req,
+                                                 httplib::Response& res) {
+    if (!bearer_token_matches(req.get_header_value("Authorization"), config_.whatsapp_token)) {
+      send_failure(res, Failure::unauthenticated("invalid or missing access token"));
+      return;
+    }
+    auto body = body_json(req);
+    if (!body.ok()) return send_failure(res, body.failure());
+    auto checked = check_template_message(body.value());
+    if (!checked.ok()) return send_failure(res, checked.failure());
+    Json recorded = Json::object();
+    recorded["id"] = new_message_id();
+    recorded["phoneNumberId"] = req.matches[1].str();
+    for (auto& [key, value] : checked.value().items()) recorded[key] = value;
+    recorded["time"] = now_rfc3339();
+    if (auto failed = store_.append_message(recorded)) return send_failure(res, *failed);
+    send_json(res, 200, cloud_api_answer(recorded, recorded["id"].get<std::string>()));
+  });
+
+  s.Get("/__standin/whatsapp/messages", [this](const httplib::Request&, httplib::Response& res) {
+    auto messages = store_.messages();
+    if (!messages.ok()) return send_failure(res, messages.failure());
+    send_json(res, 200, Json(messages.value()));
+  });
+
+  s.Get("/__standin/?", [this](const httplib::Request&, httplib::Response& res) {
+    auto messages = store_.messages();
+    if (!messages.ok()) return send_failure(res, messages.failure());
+    res.set_content(render_operator_page(messages.value()), "text/html; charset=utf-8");
+  });
+}
+
+}  // namespace tessaly::standin

@@ -1,0 +1,46 @@
+// The stand-in's HTTP front: routes the account directory, Firestore and WhatsApp endpoints to
+// their handlers, answers CORS preflights, limits body sizes and turns every failure into a
+// JSON error body {"error": {"code", "message", "status"}}. Binds 127.0.0.1 only.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace httplib {
+class Server;
+}
+
+namespace tessaly::standin {
+
+class StandinStore;
+
+struct ServerConfig {
+  std::string whatsapp_token;  // empty: every WhatsApp send is refused
+  std::size_t max_body_bytes = 1024 * 1024;
+  std::size_t threads = 16;
+};
+
+class StandinServer {
+ public:
+  // store must outlive the server.
+  StandinServer(StandinStore& store, ServerConfig config);
+  StandinServer(const StandinServer&) = delete;
+  StandinServer& operator=(const StandinServer&) = delete;
+  ~StandinServer();
+
+  // Binds 127.0.0.1:port (0 = any free port). Returns the bound port, or -1 on failure.
+  int bind(int port);
+  // Serves until stop(); returns false when serving could not start.
+  bool run();
+  // Safe from any thread; run() returns once the current requests are done.
+  void stop();
+
+ private:
+  void add_routes();
+  StandinStore& store_;
+  ServerConfig config_;
+  std::unique_ptr<httplib::Server> server_;
+};
+
+}  // namespace tessaly::standin

@@ -1,0 +1,70 @@
+// tessaly-standin: the account directory, the Firestore REST subset and a WhatsApp sink on
+// 127.0.0.1, for running and testing Tessaly without the remote services. Prints
+// {"url":"http://127.0.0.1:PORT"} on standard output once it accepts requests; stops on
+// SIGTERM or SIGINT. Exit statuses: 0 after a stop, 1 when it cannot serve, 2 for bad arguments
+// or seed data.
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <thread>
+
+#include "http_server.h"
+#include "options.h"
+#include "seed.h"
+#include "standin_store.h"
+
+using namespace tessaly::standin;
+
+namespace {
+
+int fail(int status, const std::string& message) {
+  std::cerr << "tessaly-standin: " << message << "\n";
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto options = parse_options(std::vector<std::string>(argv + 1, argv + argc));
+  if (!options.ok()) return fail(2, options.failure().message + "\n" + kUsage);
+  if (options.value().help) {
+    std::cout << kUsage;
+    return 0;
+  }
+  const Options& opts = options.value();
+
+  std::optional<Seed> seed;
+  if (opts.seed_file) {
+    auto loaded = load_seed_file(*opts.seed_file);
+    if (!loaded.ok()) return fail(2, loaded.failure().message);
+    seed = std::move(loaded).value();
+  }
+  auto store = StandinStore::open(opts.data_file, seed ? &*seed : nullptr);
+  if (!store.ok()) return fail(1, store.failure().message);
+
+  // Signals are taken by one waiting thread, which stops the server.
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGTERM);
+  sigaddset(&stop_signals, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+
+  StandinServer server(*store.value(), ServerConfig{opts.whatsapp_token});
+  const int port = server.bind(opts.port);
+  if (port <= 0) return fail(1, "cannot listen on 127.0.0.1:" + std::to_string(opts.port));
+
+  std::thread signal_waiter([&server, stop_signals] {
+    int signal = 0;
+    sigwait(&stop_signals, &signal);
+    server.stop();
+  });
+  std::cout << "{\"url\":\"http://127.0.0.1:" << port << "\"}" << std::endl;
+  const bool served = server.run();
+  if (!served) {
+    // Wake the waiter so it can be joined.
+    pthread_kill(signal_waiter.native_handle(), SIGTERM);
+  }
+  signal_waiter.join();
+  return served ? 0 : fail(1, "the server stopped unexpectedly");
+}

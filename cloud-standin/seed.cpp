@@ -1,0 +1,93 @@
+#include "seed.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "directory_tables.h"
+#include "firestore_names.h"
+#include "firestore_values.h"
+
+namespace tessaly::standin {
+
+namespace {
+
+Status parse_directory(const Json& directory, Seed& seed) {
+  if (!directory.is_object()) return Failure::invalid("seed: \"directory\" must be an object");
+  for (const auto& [table, rows] : directory.items()) {
+    if (!is_directory_table(table)) {
+      return Failure::invalid("seed: unknown directory table \"" + table + "\"");
+    }
+    if (!rows.is_array()) return Failure::invalid("seed: \"" + table + "\" must be a list of rows");
+    std::set<std::string> ids;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const Json& row = rows[i];
+      const std::string where = "seed: " + table + "[" + std::to_string(i) + "]";
+      if (!row.is_object()) return Failure::invalid(where + " must be an object");
+      const auto id = row.find("id");
+      if (id == row.end() || !id->is_string() || id->get<std::string>().empty()) {
+        return Failure::invalid(where + " needs a non-empty text \"id\"");
+      }
+      if (!ids.insert(id->get<std::string>()).second) {
+        return Failure::invalid(where + " repeats the id \"" + id->get<std::string>() + "\"");
+      }
+      seed.rows.push_back(SeedRow{table, row});
+    }
+  }
+  return std::nullopt;
+}
+
+Status parse_documents(const Json& documents, Seed& seed) {
+  if (!documents.is_array()) return Failure::invalid("seed: \"documents\" must be a list");
+  std::set<std::string> paths;
+  for (size_t i = 0; i < documents.size(); ++i) {
+    const Json& doc = documents[i];
+    const std::string where = "seed: documents[" + std::to_string(i) + "]";
+    if (!doc.is_object()) return Failure::invalid(where + " must be an object");
+    const auto path = doc.find("path");
+    if (path == doc.end() || !path->is_string() || !is_document_path(path->get<std::string>())) {
+      return Failure::invalid(where + " needs a document \"path\" such as \"TESSALY/C1/X/D1\"");
+    }
+    if (!paths.insert(path->get<std::string>()).second) {
+      return Failure::invalid(where + " repeats the path \"" + path->get<std::string>() + "\"");
+    }
+    const Json fields = doc.contains("fields") ? doc["fields"] : Json::object();
+    if (auto failed = check_fields(fields, where + ".fields")) {
+      return Failure::invalid("seed: " + failed->message);
+    }
+    seed.documents.push_back(SeedDocument{path->get<std::string>(), fields});
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Result<Seed> parse_seed(const Json& json) {
+  if (!json.is_object()) return Failure::invalid("seed: the file must hold a JSON object");
+  Seed seed;
+  for (const auto& [key, value] : json.items()) {
+    Status failed;
+    if (key == "directory") {
+      failed = parse_directory(value, seed);
+    } else if (key == "documents") {
+      failed = parse_documents(value, seed);
+    } else if (key != "description") {
+      failed = Failure::invalid("seed: unknown key \"" + key +
+                                "\" (expected directory, documents, description)");
+    }
+    if (failed) return *failed;
+  }
+  return seed;
+}
+
+Result<Seed> load_seed_file(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return Failure::invalid("seed: cannot read " + file.string());
+  std::stringstream text;
+  text << in.rdbuf();
+  const Json json = Json::parse(text.str(), nullptr, false);
+  if (json.is_discarded()) return Failure::invalid("seed: " + file.string() + " is not valid JSON");
+  return parse_seed(json);
+}
+
+}  // namespace tessaly::standin

@@ -1,0 +1,37 @@
+// Seed data written into a new data file:
+//   {"directory": {"CRM_SOFT_USER": [row, ...], "CRM_COMPANY": [row, ...]},
+//    "documents": [{"path": "TESSALY/C1/APP_COMPANY_DETAIL/C1", "fields": {typed values}}]}
+// Both keys are optional. Every directory row is an object with a non-empty text "id", unique
+// within its table; document fields use the typed value form of the Firestore REST interface.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "json.h"
+#include "result.h"
+
+namespace tessaly::standin {
+
+struct SeedRow {
+  std::string table;
+  Json row;
+};
+
+struct SeedDocument {
+  std::string path;  // e.g. "TESSALY/C1/APP_COMPANY_DETAIL/C1"
+  Json fields;
+};
+
+struct Seed {
+  std::vector<SeedRow> rows;
+  std::vector<SeedDocument> documents;
+};
+
+// Checks and reads seed data; the failure names the offending entry.
+Result<Seed> parse_seed(const Json& seed);
+// Reads and parses a seed file.
+Result<Seed> load_seed_file(const std::filesystem::path& file);
+
+}  // namespace tessaly::standin

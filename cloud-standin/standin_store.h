@@ -1,0 +1,75 @@
+// The stand-in's data file: directory rows, Firestore documents and recorded WhatsApp messages
+// in one SQLite database. Thread-safe: every method may be called from any thread; calls are
+// serialized on one connection, and each write is one transaction.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "json.h"
+#include "result.h"
+#include "seed.h"
+
+namespace tessaly::standin {
+
+class Database;
+
+struct StoredDocument {
+  std::string path;  // document path, e.g. "TESSALY/C1/APP_LOG_HISTORY/DEV1"
+  Json fields;       // typed values as written
+  std::string create_time;
+  std::string update_time;
+};
+
+// Access to the documents inside one transaction of StandinStore::write_documents.
+class DocumentWriter {
+ public:
+  explicit DocumentWriter(Database& db) : db_(db) {}
+  Result<std::optional<StoredDocument>> get(const std::string& path);
+  // Writes the document's fields; a new document gets time as its create time too.
+  Status put(const std::string& path, const Json& fields, const std::string& time);
+  Status erase(const std::string& path);
+
+ private:
+  Database& db_;
+};
+
+class StandinStore {
+ public:
+  // Opens the data file. A file without the stand-in's tables (a new file) gets them, and the
+  // seed when one is given, in one transaction. A file holding other tables is refused.
+  static Result<std::unique_ptr<StandinStore>> open(const std::filesystem::path& file,
+                                                    const Seed* seed);
+  ~StandinStore();
+
+  // Rows of a directory table in the order they were first written.
+  Result<std::vector<Json>> directory_rows(std::string_view table);
+  Result<std::optional<Json>> directory_row(std::string_view table, std::string_view id);
+  // Sets the given columns of the row with this id, keeping its other fields. Nullopt when
+  // there is no such row (nothing is written).
+  Result<std::optional<Json>> update_directory_row(std::string_view table, std::string_view id,
+                                                   const Json& columns);
+
+  Result<std::optional<StoredDocument>> document(const std::string& path);
+  // The documents directly in a collection, sorted by path.
+  Result<std::vector<StoredDocument>> collection(const std::string& collection_path);
+  // Runs change in one transaction: committed when it returns no failure, else rolled back.
+  Status write_documents(const std::function<Status(DocumentWriter&)>& change);
+
+  Status append_message(const Json& message);
+  // Recorded messages, oldest first.
+  Result<std::vector<Json>> messages();
+
+ private:
+  explicit StandinStore(std::unique_ptr<Database> db);
+  std::unique_ptr<Database> db_;
+  std::mutex mutex_;
+};
+
+}  // namespace tessaly::standin
