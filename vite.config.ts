@@ -16,6 +16,8 @@ export default defineConfig({
     emptyOutDir: true,
     assetsInlineLimit: 0,
     modulePreload: false,
+    // The one script is over the default warning size by design; bench/bundle checks the budget.
+    chunkSizeWarningLimit: 1000,
     rolldownOptions: { output: { codeSplitting: false } },
   },
 });
