@@ -231,6 +231,7 @@ describe('searching', () => {
       { party_name: 'RAVINDRA & Sons', city: 'Agra' },
       { party_name: 'Rav_i Stores', city: 'Pune' },
       { party_name: '50% Off', city: '' },
+      { party_name: 'Äpfel Haus', city: 'Köln' },
     ];
     for (const row of rows) await saveRecord(id, comps, row);
     await execSql(`INSERT INTO tbl_${id} (id, party_name, city, updateOn) VALUES ('nullcity', 'No City', NULL, 0)`);
@@ -239,10 +240,11 @@ describe('searching', () => {
   const names = (rows: RecordRow[]) => rows.map((r) => r.party_name).sort();
 
   it.each([
-    ['plain text, ASCII case ignored', 'party_name', 'ravi', ['RAVINDRA & Sons', 'Rav_i Stores', 'Ravi Traders']],
+    ['plain text, ASCII case ignored', 'party_name', 'ravi', ['RAVINDRA & Sons', 'Ravi Traders']],
     ['underscore matches any one character', 'party_name', 'Rav_', ['RAVINDRA & Sons', 'Rav_i Stores', 'Ravi Traders']],
     ['percent matches any run', 'party_name', '50%', ['50% Off']],
-    ['the empty text matches every value that is not null', 'city', '', ['50% Off', 'RAVINDRA & Sons', 'Rav_i Stores', 'Ravi Traders']],
+    ['letters outside ASCII match only in their own case', 'party_name', 'äpfel', []],
+    ['the empty text matches every value that is not null', 'city', '', ['50% Off', 'RAVINDRA & Sons', 'Rav_i Stores', 'Ravi Traders', 'Äpfel Haus']],
     ['a text nowhere present matches nothing', 'city', 'Delhi', []],
   ])('%s', async (_case, label, text, expected) => {
     expect(names(await searchRecords(configId, label, text))).toEqual(expected);
