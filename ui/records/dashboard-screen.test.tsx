@@ -1,0 +1,96 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { act, cleanup, screen, waitFor, within } from '@testing-library/react';
+import { Route, Routes, useLocation } from 'react-router-dom';
+import { renderWithProviders } from '@/shell/test-utils';
+import { newPage } from '@/designer/print-config';
+import { DashboardScreen } from '@/records/dashboard-screen';
+
+vi.mock('@/designer/print-config', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('@/designer/print-config')>()),
+  listPrintConfigs: vi.fn(),
+}));
+vi.mock('@/records/record-tables', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('@/records/record-tables')>()),
+  countRecords: vi.fn(),
+}));
+
+const config = vi.mocked(await import('@/designer/print-config'));
+const tables = vi.mocked(await import('@/records/record-tables'));
+
+const SIGNED_IN = { softuser: { user: { id: 'U1', companyId: 'Co1' } } };
+
+function Where() {
+  return <p data-testid="where">{useLocation().pathname}</p>;
+}
+
+function openDashboard(preloadedState: object = SIGNED_IN) {
+  return renderWithProviders(
+    <Routes>
+      <Route path="/app/0/home" element={<DashboardScreen />} />
+      <Route path="*" element={<Where />} />
+    </Routes>,
+    { route: '/app/0/home', preloadedState },
+  );
+}
+
+const cards = () => screen.getAllByTestId('config-card');
+
+beforeEach(() => {
+  config.listPrintConfigs.mockResolvedValue([
+    { ...newPage(), id: 'CfgA', configName: 'tax invoice' },
+    { ...newPage(), id: 'CfgB', configName: 'Delivery Note' },
+  ]);
+  tables.countRecords.mockResolvedValue(0);
+});
+
+afterEach(() => {
+  cleanup();
+  vi.clearAllMocks();
+});
+
+describe('dashboard', () => {
+  it('sends a user without an id to sign-in', async () => {
+    openDashboard({ softuser: { user: { id: '' } } });
+    expect((await screen.findByTestId('where')).textContent).toBe('/usr/0/signin');
+    expect(config.listPrintConfigs).not.toHaveBeenCalled();
+  });
+
+  it('shows a card per configuration at once, then all counts together once the last is known', async () => {
+    const counts: Array<(n: number) => void> = [];
+    tables.countRecords.mockImplementation(() => new Promise((resolve) => counts.push(resolve)));
+    openDashboard();
+
+    await waitFor(() => expect(cards()).toHaveLength(2));
+    expect(within(cards()[0]).getByText('TAX INVOICE')).toBeTruthy();
+    expect(within(cards()[1]).getByText('DELIVERY NOTE')).toBeTruthy();
+    await waitFor(() => expect(counts).toHaveLength(1));
+    // The second count starts only after the first has answered.
+    await act(async () => counts[0](12));
+    expect(counts).toHaveLength(2);
+    expect(screen.queryByText('12')).toBeNull();
+    await act(async () => counts[1](0));
+
+    expect(within(cards()[0]).getByText('12')).toBeTruthy();
+    expect(within(cards()[1]).getByText('0')).toBeTruthy();
+    expect(tables.countRecords.mock.calls).toEqual([['CfgA'], ['CfgB']]);
+  });
+
+  it('leads to a new record, the record list, the company page and the configuration list', async () => {
+    openDashboard();
+    await waitFor(() => expect(cards()).toHaveLength(2));
+    const second = within(cards()[1]);
+    expect(second.getByRole('link', { name: 'CREATE' }).getAttribute('href')).toBe('/prnt/CfgB/n/save');
+    expect(second.getByRole('link', { name: 'VIEW' }).getAttribute('href')).toBe('/prnt/CfgB/list');
+    expect(screen.getByRole('link', { name: 'USER' }).getAttribute('href')).toBe('/usr/0/company');
+    expect(screen.getByRole('link', { name: 'CONFIGURE' }).getAttribute('href')).toBe('/conf/list');
+  });
+
+  it('shows the header and the links without cards when there are no configurations or the listing fails', async () => {
+    config.listPrintConfigs.mockRejectedValue(new Error('no such table: PRINT_CONFIG'));
+    openDashboard();
+    expect(screen.getByText('DASHBOARD')).toBeTruthy();
+    await waitFor(() => expect(config.listPrintConfigs).toHaveBeenCalled());
+    expect(screen.queryAllByTestId('config-card')).toEqual([]);
+    expect(screen.getByRole('link', { name: 'CONFIGURE' })).toBeTruthy();
+  });
+});
