@@ -1,0 +1,75 @@
+#include "app/startup.h"
+
+#include <pthread.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "assets/asset_table.h"
+
+namespace tessaly::app {
+namespace {
+
+void* run_task(void* arg) {
+  (*static_cast<const std::function<void()>*>(arg))();
+  return nullptr;
+}
+
+struct ThreadAttributes {
+  pthread_attr_t attr;
+  bool ready = pthread_attr_init(&attr) == 0;
+  ~ThreadAttributes() {
+    if (ready) pthread_attr_destroy(&attr);
+  }
+  ThreadAttributes() = default;
+  ThreadAttributes(const ThreadAttributes&) = delete;
+  ThreadAttributes& operator=(const ThreadAttributes&) = delete;
+};
+
+}  // namespace
+
+bool run_on_thread_with_stack(std::size_t stack_bytes, const std::function<void()>& task) {
+  ThreadAttributes attributes;
+  if (!attributes.ready || pthread_attr_setstacksize(&attributes.attr, stack_bytes) != 0) {
+    return false;
+  }
+  pthread_t thread;
+  if (pthread_create(&thread, &attributes.attr, run_task, const_cast<std::function<void()>*>(&task)) != 0) {
+    return false;
+  }
+  pthread_join(thread, nullptr);
+  return true;
+}
+
+StartupResult build_startup_context(const EnvLookup& env) {
+  StartupContext context;
+  auto folders = user_folders(context.config.identifier, env);
+  if (!folders.folders) return {std::nullopt, folders.error};
+  context.folders = *folders.folders;
+
+  auto settings = load_interface_settings(context.folders.config);
+  if (!settings.settings) return {std::nullopt, settings.error};
+  context.settings = *settings.settings;
+
+  if (assets::serve("/").content_type != "text/html") {
+    return {std::nullopt, "the embedded asset table holds no document"};
+  }
+  return {std::move(context), {}};
+}
+
+std::optional<StartupContext> start_up(const EnvLookup& env) {
+  StartupResult result;
+  const bool ran = run_on_thread_with_stack(kStartupStackBytes, [&] { result = build_startup_context(env); });
+  if (!ran) {
+    std::fprintf(stderr, "tessaly: %s\n", kStartupThreadError);
+    return std::nullopt;
+  }
+  if (!result.context) {
+    std::fprintf(stderr, "tessaly: the generated context failed during creation: %s\n",
+                 result.error.c_str());
+    return std::nullopt;
+  }
+  return std::move(result.context);
+}
+
+}  // namespace tessaly::app

@@ -1,0 +1,42 @@
+// Start-up: the start-up context built on its own thread before any window exists.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/app_config.h"
+#include "app/interface_settings.h"
+#include "app/user_folders.h"
+
+namespace tessaly::app {
+
+inline constexpr std::size_t kStartupStackBytes = 8 * 1024 * 1024;
+inline constexpr char kStartupThreadError[] = "unable to create thread with 8MiB stack";
+
+// Everything the host builds before it creates a window.
+struct StartupContext {
+  AppConfig config = kAppConfig;
+  UserFolders folders;
+  InterfaceSettings settings = InterfaceSettings::defaults();
+};
+
+struct StartupResult {
+  std::optional<StartupContext> context;
+  std::string error;  // when context is empty; never holds a settings value
+};
+
+// Builds the context: the per-user folders, the interface settings, and a check that the
+// embedded asset table serves the document. Any thread; touches no window.
+StartupResult build_startup_context(const EnvLookup& env);
+
+// Runs task on a new thread whose stack is stack_bytes, and waits for it to finish.
+// Answers false when the thread cannot be created (task has then not run).
+bool run_on_thread_with_stack(std::size_t stack_bytes, const std::function<void()>& task);
+
+// Builds the context on an 8 MiB start-up thread. On failure writes the reason on standard
+// error and answers nullopt; the caller then exits with kExitStartupFailure.
+std::optional<StartupContext> start_up(const EnvLookup& env);
+
+}  // namespace tessaly::app

@@ -1,0 +1,63 @@
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <fstream>
+#include <limits>
+#include <map>
+
+#include "app/test_folder.h"
+
+namespace tessaly::app {
+namespace {
+
+EnvLookup env_with_home(const std::filesystem::path& home) {
+  return [home](const char* name) -> std::optional<std::string> {
+    if (std::string(name) == "HOME") return home.string();
+    return std::nullopt;
+  };
+}
+
+TEST(StartupThread, RunsTheTaskWithTheRequestedStack) {
+  std::size_t stack = 0;
+  ASSERT_TRUE(run_on_thread_with_stack(kStartupStackBytes, [&] {
+    pthread_attr_t attr;
+    ASSERT_EQ(pthread_getattr_np(pthread_self(), &attr), 0);
+    pthread_attr_getstacksize(&attr, &stack);
+    pthread_attr_destroy(&attr);
+  }));
+  EXPECT_GE(stack, kStartupStackBytes);
+}
+
+TEST(StartupThread, ReportsAThreadThatCannotBeCreated) {
+  bool ran = false;
+  // No system can give a thread a stack of nearly all of the address space.
+  EXPECT_FALSE(run_on_thread_with_stack(std::numeric_limits<std::size_t>::max() / 2, [&] { ran = true; }));
+  EXPECT_FALSE(ran);
+}
+
+TEST(StartupContext, BuildsFoldersAndSettings) {
+  TestFolder home;
+  auto result = build_startup_context(env_with_home(home.path()));
+  ASSERT_TRUE(result.context) << result.error;
+  EXPECT_EQ(result.context->folders.config, home.path() / ".config/com.tessaly.app");
+  EXPECT_EQ(result.context->settings.json_text(), InterfaceSettings::defaults().json_text());
+  EXPECT_EQ(result.context->config.version, "0.1.0");
+}
+
+TEST(StartupContext, BadSettingsFailTheStart) {
+  TestFolder home;
+  const auto config = home.path() / ".config/com.tessaly.app";
+  std::filesystem::create_directories(config);
+  std::ofstream(config / kSettingsFileName) << "{not json";
+  testing::internal::CaptureStderr();
+  auto context = start_up(env_with_home(home.path()));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(context);
+  EXPECT_NE(err.find("the generated context failed during creation"), std::string::npos) << err;
+  EXPECT_NE(err.find("settings.json"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace tessaly::app

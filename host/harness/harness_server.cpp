@@ -1,0 +1,112 @@
+#include "harness/harness_server.h"
+
+#include <httplib.h>
+
+#include <future>
+#include <nlohmann/json.hpp>
+
+#include "assets/asset_table.h"
+#include "harness/html_injection.h"
+#include "harness/random_token.h"
+#include "harness/recorder.h"
+#include "shell/invoke_message.h"
+#include "shell/script_api.h"
+
+namespace tessaly::harness {
+namespace {
+
+constexpr char kTokenHeader[] = "X-Tessaly-Token";
+constexpr char kInvokePath[] = "/__tessaly/invoke";
+constexpr char kReservedPrefix[] = "/__tessaly/";
+
+// The request's path as sent (still percent-encoded), without query or fragment.
+std::string raw_path(const httplib::Request& request) {
+  const std::string& target = request.target;
+  return target.substr(0, target.find_first_of("?#"));
+}
+
+std::string answer_json(const bridge::Reply& reply) {
+  if (reply.ok) return R"({"ok":true,"value":)" + reply.body + "}";
+  return nlohmann::json{{"ok", false}, {"message", reply.body}}.dump();
+}
+
+void send_json(httplib::Response& response, std::string body) {
+  response.set_header("Cache-Control", "no-store");
+  response.set_content(std::move(body), "application/json");
+}
+
+}  // namespace
+
+struct HarnessServer::Impl {
+  HarnessOptions options;
+  std::string page_script;
+  httplib::Server server;
+
+  bool authorised(const httplib::Request& request, httplib::Response& response) const {
+    if (token_matches(request.get_header_value(kTokenHeader), options.token)) return true;
+    response.status = 403;
+    response.set_content("forbidden", "text/plain");
+    return false;
+  }
+
+  void serve_asset(const httplib::Request& request, httplib::Response& response) const {
+    const std::string path = raw_path(request);
+    if (path.rfind(kReservedPrefix, 0) == 0) {
+      response.status = 404;
+      response.set_content("not found", "text/plain");
+      return;
+    }
+    auto file = assets::serve(path);
+    response.set_header("Cache-Control", "no-store");
+    if (file.content_type == "text/html") {
+      response.set_content(inject_script(file.body, page_script), file.content_type.c_str());
+    } else {
+      response.set_content(std::move(file.body), file.content_type.c_str());
+    }
+  }
+
+  void invoke(const httplib::Request& request, httplib::Response& response) const {
+    if (!authorised(request, response)) return;
+    const auto message = shell::parse_invoke_message(request.body);
+    if (!message.ok) {
+      send_json(response, answer_json(bridge::Reply::error(message.error)));
+      return;
+    }
+    std::promise<bridge::Reply> answered;
+    auto reply = answered.get_future();
+    options.dispatcher->call("main", message.operation, message.args_json,
+                             [&answered](bridge::Reply r) { answered.set_value(std::move(r)); });
+    send_json(response, answer_json(reply.get()));
+  }
+
+  void routes() {
+    server.Post(kInvokePath, [this](const httplib::Request& q, httplib::Response& r) { invoke(q, r); });
+    server.Get("/__tessaly/window-ops", [this](const httplib::Request& q, httplib::Response& r) {
+      if (authorised(q, r)) send_json(r, options.window->recorded_json());
+    });
+    server.Get("/__tessaly/opened-urls", [this](const httplib::Request& q, httplib::Response& r) {
+      if (authorised(q, r)) send_json(r, options.opener->recorded_json());
+    });
+    server.Get(".*", [this](const httplib::Request& q, httplib::Response& r) { serve_asset(q, r); });
+  }
+};
+
+HarnessServer::HarnessServer(HarnessOptions options) : impl_(std::make_unique<Impl>()) {
+  shell::Transport transport{shell::Transport::Kind::kHttp, kInvokePath, options.token};
+  impl_->page_script = shell::script_api_source("main", options.settings_json, transport);
+  impl_->options = std::move(options);
+  impl_->routes();
+}
+
+HarnessServer::~HarnessServer() = default;
+
+int HarnessServer::bind(int port) {
+  if (port == 0) return impl_->server.bind_to_any_port("127.0.0.1");
+  return impl_->server.bind_to_port("127.0.0.1", port) ? port : -1;
+}
+
+void HarnessServer::listen() { impl_->server.listen_after_bind(); }
+
+void HarnessServer::stop() { impl_->server.stop(); }
+
+}  // namespace tessaly::harness

@@ -1,0 +1,38 @@
+// The loopback test harness: the product's asset table and bridge over HTTP on 127.0.0.1.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "bridge/dispatcher.h"
+
+namespace tessaly::harness {
+
+struct HarnessOptions {
+  std::string settings_json;  // the interface settings object handed to every page
+  std::string token;          // the per-run secret the bridge endpoints require
+  bridge::Dispatcher* dispatcher = nullptr;  // not owned
+  const class RecordingWindow* window = nullptr;  // not owned; read by /__tessaly/window-ops
+  const class RecordingOpener* opener = nullptr;  // not owned; read by /__tessaly/opened-urls
+};
+
+class HarnessServer {
+ public:
+  explicit HarnessServer(HarnessOptions options);
+  ~HarnessServer();
+  HarnessServer(const HarnessServer&) = delete;
+  HarnessServer& operator=(const HarnessServer&) = delete;
+
+  // Binds 127.0.0.1:port (0 = any free port). Answers the port, or -1 when it cannot bind.
+  int bind(int port);
+  // Serves until stop(); call after bind().
+  void listen();
+  // Ends listen(). Any thread.
+  void stop();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tessaly::harness

@@ -1,0 +1,45 @@
+#include "shell/invoke_message.h"
+
+#include <gtest/gtest.h>
+
+namespace tessaly::shell {
+namespace {
+
+TEST(InvokeMessage, ReadsOperationAndArgs) {
+  auto message = parse_invoke_message(R"({"operation":"plugin:sql|load","args":{"db":"sqlite:a.db"}})");
+  ASSERT_TRUE(message.ok) << message.error;
+  EXPECT_EQ(message.operation, "plugin:sql|load");
+  EXPECT_EQ(message.args_json, R"({"db":"sqlite:a.db"})");
+}
+
+TEST(InvokeMessage, MissingOrNullArgsAreAnEmptyObject) {
+  for (const char* text : {R"({"operation":"greet"})", R"({"operation":"greet","args":null})"}) {
+    auto message = parse_invoke_message(text);
+    ASSERT_TRUE(message.ok) << text;
+    EXPECT_EQ(message.args_json, "{}");
+  }
+}
+
+TEST(InvokeMessage, RefusesWhatIsNotACall) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"", "invalid bridge call: not JSON"},
+      {"{\"operation\":", "invalid bridge call: not JSON"},
+      {"[1]", "invalid bridge call: not a JSON object"},
+      {R"({"args":{}})", "invalid bridge call: \"operation\" must be a text"},
+      {R"({"operation":7})", "invalid bridge call: \"operation\" must be a text"},
+      {R"({"operation":"greet","args":[1]})", "invalid bridge call: \"args\" must be an object"},
+      {R"({"operation":"greet","args":"x"})", "invalid bridge call: \"args\" must be an object"},
+  };
+  for (const Case& c : cases) {
+    auto message = parse_invoke_message(c.text);
+    EXPECT_FALSE(message.ok) << c.text;
+    EXPECT_EQ(message.error, c.error) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace tessaly::shell

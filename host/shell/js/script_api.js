@@ -1,0 +1,51 @@
+// Installs the page's way to the host before any script of the page runs:
+//   window.__TESSALY__ = { label, settings, invoke(operation, args) }
+// and the handler that hands clicks on external links to the system's default handler.
+// `send(messageText)` carries one JSON text {"operation", "args"} to the host and returns a
+// promise of the parsed answer, rejected with an Error whose message is the host's text.
+(function (label, settings, send) {
+  'use strict';
+
+  function invoke(operation, args) {
+    var message;
+    try {
+      message = JSON.stringify({ operation: String(operation), args: args === undefined ? {} : args });
+    } catch (error) {
+      return Promise.reject(error);
+    }
+    return send(message);
+  }
+
+  window.__TESSALY__ = { label: label, settings: settings, invoke: invoke };
+
+  var externalProtocols = ['http:', 'https:', 'mailto:', 'tel:'];
+
+  function nearestAnchor(event) {
+    var path = typeof event.composedPath === 'function' ? event.composedPath() : [];
+    for (var i = 0; i < path.length; i++) {
+      if (path[i] instanceof HTMLAnchorElement) return path[i];
+    }
+    return null;
+  }
+
+  // Registered at document start on the window, in the bubbling phase, so the page's own
+  // handlers have run (and may have prevented the default) before this one looks at the click.
+  window.addEventListener('click', function (event) {
+    if (event.defaultPrevented || event.button !== 0 || event.metaKey || event.altKey) return;
+    var anchor = nearestAnchor(event);
+    if (!anchor || !anchor.hasAttribute('href') || !anchor.href) return;
+    if (anchor.target !== '_blank' && !event.ctrlKey && !event.shiftKey) return;
+    var url;
+    try {
+      url = new URL(anchor.href, document.baseURI);
+    } catch (error) {
+      return;
+    }
+    if (url.origin !== 'null' && url.origin === window.location.origin) return;
+    if (externalProtocols.indexOf(url.protocol) < 0) return;
+    event.preventDefault();
+    invoke('plugin:opener|open_url', { url: url.href }).catch(function (error) {
+      console.error(error);
+    });
+  });
+})
