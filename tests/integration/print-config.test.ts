@@ -1,6 +1,7 @@
 // Print configurations saved and read back through the real C++ bridge and SQLite.
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { installHarnessBridge, startHarness, type Harness } from '../support/services';
+import { installHarnessBridge, settingsFor, startHarness, type Harness } from '../support/services';
+import { installMemoryLocalStorage } from './cloud-env';
 import { createBaseTables } from '@/storage/base-schema';
 import { selectSql } from '@/storage/company-db';
 import {
@@ -23,26 +24,7 @@ vi.mock('@/cloud/mint-id', async (importOriginal) => {
 });
 
 const COMPANY = 'PrintConfigTestCompany';
-const settings = {
-  directoryBaseUrl: 'http://127.0.0.1:9',
-  firebase: { apiKey: '', authDomain: '', projectId: 'demo-tessaly', storageBucket: '', messagingSenderId: '', appId: '', measurementId: '' },
-  firestoreEmulatorHost: '127.0.0.1:9',
-  whatsappBaseUrl: 'http://127.0.0.1:9',
-  whatsappPhoneNumberId: '100000000000001',
-  whatsappAccessToken: 'unused',
-  defaultCompanyId: COMPANY,
-};
-
-/** Node has no Web Storage; the settings store needs only these calls. */
-function installMemoryLocalStorage() {
-  const items = new Map<string, string>();
-  (globalThis as { localStorage?: unknown }).localStorage = {
-    getItem: (key: string) => items.get(key) ?? null,
-    setItem: (key: string, value: string) => void items.set(key, String(value)),
-    removeItem: (key: string) => void items.delete(key),
-    clear: () => items.clear(),
-  };
-}
+const settings = settingsFor('http://127.0.0.1:9', { defaultCompanyId: COMPANY });
 
 let harness: Harness;
 

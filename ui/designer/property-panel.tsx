@@ -25,6 +25,14 @@ export const PROPERTIES_LABEL = 'Properties';
 
 const DEFAULT_SHOWN_SIZE = 12;
 
+/** Four arrows in a row; they have no action. */
+const ARROW_BUTTONS = [
+  ['left', ArrowBackIcon],
+  ['right', ArrowForwardIcon],
+  ['up', ArrowUpwardIcon],
+  ['down', ArrowDownwardIcon],
+] as const;
+
 const isUsable = (value: unknown): value is number => typeof value === 'number' && Number.isFinite(value);
 const orZero = (value: unknown) => (isUsable(value) ? value : 0);
 const shownSize = (size: number) => String(isUsable(size) && size !== 0 ? size : DEFAULT_SHOWN_SIZE);
@@ -92,18 +100,11 @@ export function PropertyPanel({ comp, onChange }: PropertyPanelProps) {
             </Grid>
             <Grid size={12}>
               <ButtonGroup variant="outlined" size="medium" fullWidth>
-                <Button variant="outlined" size="medium" aria-label="left">
-                  <ArrowBackIcon />
-                </Button>
-                <Button variant="outlined" size="medium" aria-label="right">
-                  <ArrowForwardIcon />
-                </Button>
-                <Button variant="outlined" size="medium" aria-label="up">
-                  <ArrowUpwardIcon />
-                </Button>
-                <Button variant="outlined" size="medium" aria-label="down">
-                  <ArrowDownwardIcon />
-                </Button>
+                {ARROW_BUTTONS.map(([name, Icon]) => (
+                  <Button key={name} variant="outlined" size="medium" aria-label={name}>
+                    <Icon />
+                  </Button>
+                ))}
               </ButtonGroup>
             </Grid>
           </Grid>
