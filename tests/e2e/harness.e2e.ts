@@ -26,7 +26,11 @@ async function openPage(path: string): Promise<Page> {
   return page;
 }
 
-function invokeInPage(page: Page, operation: string, args: Record<string, unknown>) {
+function invokeInPage(
+  page: Page,
+  operation: string,
+  args: Record<string, unknown>,
+): Promise<{ value?: unknown; error?: string }> {
   return page.evaluate(
     ([op, a]) =>
       (window as unknown as { __TESSALY__: { invoke(o: string, a: unknown): Promise<unknown> } }).__TESSALY__
