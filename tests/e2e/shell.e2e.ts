@@ -1,0 +1,124 @@
+// The interface shell in chromium against the loopback harness and the stand-in services.
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import type { Browser, Page } from 'playwright-core';
+import { launchChromium } from '../support/browser';
+import { settingsFor, startHarness, startStandin, type Harness, type Standin } from '../support/services';
+
+let standin: Standin;
+let harness: Harness;
+let browser: Browser;
+let page: Page;
+
+beforeAll(async () => {
+  standin = await startStandin();
+  harness = await startHarness({ settings: settingsFor(standin.url) });
+  browser = await launchChromium();
+});
+
+afterAll(async () => {
+  await browser?.close();
+  await harness?.stop();
+  await standin?.stop();
+});
+
+beforeEach(async () => {
+  const context = await browser.newContext({ viewport: { width: 1024, height: 600 } });
+  page = await context.newPage();
+});
+
+const path = () => new URL(page.url()).pathname;
+const frame = () => page.getByTestId('content-frame');
+const titleBar = () => page.getByRole('banner');
+
+/** The window operations recorded since `from`, without their labels when all are "main". */
+async function windowOpsSince(from: number) {
+  const ops = (await harness.windowOps()).slice(from);
+  expect(ops.every((op) => op.label === 'main')).toBe(true);
+  return ops.map(({ label: _label, ...rest }) => rest);
+}
+
+async function waitForOps(count: number) {
+  await expect.poll(async () => (await harness.windowOps()).length).toBeGreaterThanOrEqual(count);
+}
+
+describe('Interface shell', () => {
+  it('serves the document: language, title, icon, one module script under /assets/', async () => {
+    await page.goto(harness.url + '/');
+    const document = await page.evaluate(() => ({
+      lang: document.documentElement.lang,
+      charset: document.characterSet,
+      title: document.title,
+      icon: document.querySelector('link[rel="icon"]')?.getAttribute('type'),
+      scripts: [...document.querySelectorAll('script[type="module"]')].map((s) => s.getAttribute('src')),
+      bodyStyle: (({ margin, padding, overflow, userSelect }) => ({ margin, padding, overflow, userSelect }))(
+        getComputedStyle(document.body),
+      ),
+    }));
+    expect(document).toMatchObject({ lang: 'en', charset: 'UTF-8', title: 'Marlo', icon: 'image/svg+xml' });
+    expect(document.scripts).toHaveLength(1);
+    expect(document.scripts[0]).toMatch(/^\/assets\/index-[\w-]+\.js$/);
+    expect(document.bodyStyle).toEqual({ margin: '0px', padding: '0px', overflow: 'hidden', userSelect: 'none' });
+  });
+
+  it('sends a signed-out launch to sign-in, without a title bar, 50px down, after maximizing', async () => {
+    const before = (await harness.windowOps()).length;
+    await page.goto(harness.url + '/');
+    await page.waitForURL('**/usr/0/signin');
+    await expect.poll(() => page.getByLabel('Phone No').count()).toBe(1);
+    expect(await titleBar().count()).toBe(0);
+    const box = await frame().evaluate((el) => {
+      const style = getComputedStyle(el);
+      return { paddingTop: style.paddingTop, display: style.display, direction: style.flexDirection, height: el.getBoundingClientRect().height };
+    });
+    expect(box).toEqual({ paddingTop: '50px', display: 'flex', direction: 'column', height: 600 });
+    const firstChildTop = await frame().evaluate((el) => el.firstElementChild!.getBoundingClientRect().top);
+    expect(firstChildTop).toBeGreaterThanOrEqual(50);
+    await waitForOps(before + 1);
+    expect((await windowOpsSince(before))[0]).toEqual({ op: 'maximize' });
+  });
+
+  it('draws nothing for a path outside the route table', async () => {
+    await page.goto(harness.url + '/suser/abc');
+    await expect.poll(() => frame().count()).toBe(1);
+    expect(await frame().evaluate((el) => el.childElementCount)).toBe(0);
+    expect(path()).toBe('/suser/abc');
+  });
+
+  it('signs in through the gate to the dashboard; the title bar buttons drive the window', async () => {
+    await page.goto(harness.url + '/');
+    await page.waitForURL('**/usr/0/signin');
+    const beforeSignin = (await harness.windowOps()).length;
+    await page.getByLabel('Phone No').fill('9000000001');
+    await page.getByLabel('Password').fill('demo1234');
+    await page.getByRole('button', { name: /sign in/i }).click();
+    await page.waitForURL('**/app/0/home');
+    await expect.poll(() => titleBar().count()).toBe(1);
+    expect(await titleBar().getByRole('heading').textContent()).toBe('TESSALY');
+    expect(await page.getByRole('button', { name: 'menu' }).count()).toBe(1);
+    expect(await page.getByRole('button', { name: 'back' }).count()).toBe(0);
+
+    // Signing in replaced the user record: the window was maximized again, so it is maximized now.
+    await expect
+      .poll(async () => (await windowOpsSince(beforeSignin)).filter((op) => op.op === 'maximize').length)
+      .toBeGreaterThanOrEqual(1);
+    const before = (await harness.windowOps()).length;
+    await page.getByRole('button', { name: 'maximize' }).click();
+    await waitForOps(before + 3);
+    expect(await windowOpsSince(before)).toEqual([
+      { op: 'is_maximized' },
+      { op: 'set_size', width: 1024, height: 600 },
+      { op: 'center' },
+    ]);
+    await page.getByRole('button', { name: 'maximize' }).click();
+    await waitForOps(before + 5);
+    expect((await windowOpsSince(before + 3))).toEqual([{ op: 'is_maximized' }, { op: 'maximize' }]);
+
+    await page.getByRole('button', { name: 'minimize' }).click();
+    await waitForOps(before + 6);
+    expect((await windowOpsSince(before + 5))).toEqual([{ op: 'minimize' }]);
+
+    // Going back to "/" while signed in passes the (now current) schema gate and returns home.
+    await page.goBack();
+    await page.waitForURL('**/app/0/home');
+  });
+});
