@@ -44,7 +44,7 @@ async function waitForOps(count: number) {
 describe('Interface shell', () => {
   it('serves the document: language, title, icon, one module script under /assets/', async () => {
     await page.goto(harness.url + '/');
-    const document = await page.evaluate(() => ({
+    const served = await page.evaluate(() => ({
       lang: document.documentElement.lang,
       charset: document.characterSet,
       title: document.title,
@@ -54,10 +54,10 @@ describe('Interface shell', () => {
         getComputedStyle(document.body),
       ),
     }));
-    expect(document).toMatchObject({ lang: 'en', charset: 'UTF-8', title: 'Marlo', icon: 'image/svg+xml' });
-    expect(document.scripts).toHaveLength(1);
-    expect(document.scripts[0]).toMatch(/^\/assets\/index-[\w-]+\.js$/);
-    expect(document.bodyStyle).toEqual({ margin: '0px', padding: '0px', overflow: 'hidden', userSelect: 'none' });
+    expect(served).toMatchObject({ lang: 'en', charset: 'UTF-8', title: 'Marlo', icon: 'image/svg+xml' });
+    expect(served.scripts).toHaveLength(1);
+    expect(served.scripts[0]).toMatch(/^\/assets\/index-[\w-]+\.js$/);
+    expect(served.bodyStyle).toEqual({ margin: '0px', padding: '0px', overflow: 'hidden', userSelect: 'none' });
   });
 
   it('sends a signed-out launch to sign-in, without a title bar, 50px down, after maximizing', async () => {
