@@ -1,0 +1,313 @@
+// The SQL bridge through the dispatcher, on real database files in a temporary folder.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "dispatcher.h"
+#include "test_support.h"
+
+namespace tessaly::bridge {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testing::call;
+
+std::string read_bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+class SqlBridgeTest : public ::testing::Test {
+ protected:
+  testing::TempFolder temp;
+  const fs::path folder = temp.path() / "config" / "com.tessaly.app";
+  Dispatcher dispatcher{DispatcherOptions{folder}};
+
+  testing::Answer load(const std::string& db) {
+    return call(dispatcher, "plugin:sql|load", {{"db", db}});
+  }
+  testing::Answer execute(const std::string& db, const std::string& query,
+                          json values = json::array()) {
+    return call(dispatcher, "plugin:sql|execute", {{"db", db}, {"query", query}, {"values", values}});
+  }
+  testing::Answer select(const std::string& db, const std::string& query,
+                         json values = json::array()) {
+    return call(dispatcher, "plugin:sql|select", {{"db", db}, {"query", query}, {"values", values}});
+  }
+  // Loads db and runs the statements, expecting each to succeed.
+  void prepare(const std::string& db, std::initializer_list<std::string> statements) {
+    ASSERT_TRUE(load(db).ok);
+    for (const auto& statement : statements) ASSERT_TRUE(execute(db, statement).ok) << statement;
+  }
+  std::int64_t count(const std::string& db, const std::string& table) {
+    return select(db, "SELECT COUNT(*) AS n FROM " + table).json()[0]["n"].get<std::int64_t>();
+  }
+};
+
+TEST_F(SqlBridgeTest, LoadCreatesTheFolderAndAnEmptyDatabaseInWalMode) {
+  ASSERT_FALSE(fs::exists(folder));
+  const auto answer = load("sqlite:acme.db");
+  ASSERT_TRUE(answer.ok) << answer.body;
+  EXPECT_EQ(answer.json(), "sqlite:acme.db");
+  EXPECT_TRUE(fs::is_regular_file(folder / "acme.db"));
+  EXPECT_EQ(select("sqlite:acme.db", "PRAGMA journal_mode").json(),
+            json::parse(R"([{"journal_mode":"wal"}])"));
+}
+
+TEST_F(SqlBridgeTest, LoadingAgainDoesNotReopenOrAlterTheFile) {
+  prepare("sqlite:acme.db", {"CREATE TABLE t(a)", "INSERT INTO t VALUES (1)"});
+  ASSERT_TRUE(call(dispatcher, "plugin:sql|close", json::object()).ok);
+  const auto bytes = read_bytes(folder / "acme.db");
+  const auto modified = fs::last_write_time(folder / "acme.db");
+
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(load("sqlite:acme.db").ok);
+  EXPECT_EQ(count("sqlite:acme.db", "t"), 1);
+  ASSERT_TRUE(call(dispatcher, "plugin:sql|close", {{"db", "sqlite:acme.db"}}).ok);
+  EXPECT_EQ(read_bytes(folder / "acme.db"), bytes);
+  EXPECT_EQ(fs::last_write_time(folder / "acme.db"), modified);
+}
+
+TEST_F(SqlBridgeTest, ValuesBindAndRowsReadBackByColumnType) {
+  const std::string db = "sqlite:types.db";
+  prepare(db, {"CREATE TABLE t(txt TEXT, num INTEGER, r REAL, b BLOB, anything)"});
+  const json values = json::array({1, 1, 1, nullptr, "plain"});
+  EXPECT_EQ(execute(db, "INSERT INTO t VALUES (?, ?, ?, ?, ?)", values).json(), json::parse("[1,1]"));
+  execute(db, "INSERT INTO t VALUES (?, ?, ?, X'0001FF', ?)",
+          json::array({true, 12.5, 2.25, json::array({1, "two"})}));
+  execute(db, "INSERT INTO t (txt, anything) VALUES (?, ?)",
+          json::array({false, {{"key", "value"}}}));
+
+  const auto rows = select(db, "SELECT txt, num, r, b, anything FROM t ORDER BY rowid");
+  ASSERT_TRUE(rows.ok) << rows.body;
+  EXPECT_EQ(rows.body,
+            R"([{"txt":"1.0","num":1,"r":1,"b":null,"anything":"plain"},)"
+            R"({"txt":"true","num":12.5,"r":2.25,"b":[0,1,255],"anything":"[1,\"two\"]"},)"
+            R"({"txt":"false","num":null,"r":null,"b":null,"anything":"{\"key\":\"value\"}"}])");
+
+  const auto total = select(db, "SELECT COUNT(*) AS total FROM t");
+  EXPECT_EQ(total.body, R"([{"total":3}])");
+  EXPECT_TRUE(total.json()[0]["total"].is_number_integer());
+}
+
+TEST_F(SqlBridgeTest, TextIsWrittenAsValidJson) {
+  const std::string db = "sqlite:text.db";
+  prepare(db, {"CREATE TABLE t(s TEXT)"});
+  execute(db, "INSERT INTO t VALUES (?)", json::array({"line\none \"quoted\" \\ tab\t\x01 caf\xC3\xA9"}));
+  execute(db, "INSERT INTO t VALUES (CAST(X'61FF62' AS TEXT))");
+  const auto rows = select(db, "SELECT s AS \"odd \"\"name\"\"\" FROM t ORDER BY rowid");
+  ASSERT_TRUE(rows.ok);
+  const auto parsed = rows.json();
+  EXPECT_EQ(parsed[0]["odd \"name\""], "line\none \"quoted\" \\ tab\t\x01 caf\xC3\xA9");
+  EXPECT_EQ(parsed[1]["odd \"name\""], "a\xEF\xBF\xBD" "b");
+}
+
+TEST_F(SqlBridgeTest, RowsKeepColumnOrderAndEmptyResultsAreEmptyArrays) {
+  const std::string db = "sqlite:order.db";
+  prepare(db, {"CREATE TABLE t(zeta, alpha, mid)", "INSERT INTO t VALUES (1, 2, 3)"});
+  EXPECT_EQ(select(db, "SELECT * FROM t").body, R"([{"zeta":1,"alpha":2,"mid":3}])");
+  EXPECT_EQ(select(db, "SELECT * FROM t WHERE zeta = ?", json::array({9})).body, "[]");
+}
+
+TEST_F(SqlBridgeTest, ExecuteAnswersRowsAffectedAndLastInsertId) {
+  const std::string db = "sqlite:exec.db";
+  ASSERT_TRUE(load(db).ok);
+  EXPECT_EQ(execute(db, "CREATE TABLE t(id INTEGER PRIMARY KEY, v)").json(), json::parse("[0,0]"));
+  EXPECT_EQ(execute(db, "INSERT INTO t(v) VALUES (?), (?)", json::array({"a", "b"})).json(),
+            json::parse("[2,2]"));
+  EXPECT_EQ(execute(db, "UPDATE t SET v = 'c'").json(), json::parse("[2,2]"));
+  // A statement that changes no rows counts none, even after one that did.
+  EXPECT_EQ(execute(db, "CREATE TABLE u(x)").json(), json::parse("[0,2]"));
+  EXPECT_EQ(execute(db, "DELETE FROM t WHERE v = 'none'").json(), json::parse("[0,2]"));
+  // Values are taken in order by several statements of one query.
+  EXPECT_EQ(execute(db, "INSERT INTO u VALUES (?); INSERT INTO u VALUES (?);", json::array({1, 2}))
+                .json(),
+            json::parse("[2,2]"));
+  EXPECT_EQ(select(db, "SELECT x FROM u ORDER BY x").body, R"([{"x":1},{"x":2}])");
+}
+
+TEST_F(SqlBridgeTest, FailuresAnswerTheirMessage) {
+  const std::string db = "sqlite:fail.db";
+  prepare(db, {"CREATE TABLE t(id INTEGER PRIMARY KEY)"});
+  struct Case {
+    const char* operation;
+    json args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"plugin:sql|load", {{"db", "acme.db"}}, "invalid connection url: acme.db"},
+      {"plugin:sql|load", {{"db", "postgres://x"}}, "invalid connection url: postgres://x"},
+      {"plugin:sql|execute", {{"db", "sqlite:never.db"}, {"query", "SELECT 1"}, {"values", json::array()}},
+       "database sqlite:never.db not loaded"},
+      {"plugin:sql|select", {{"db", "sqlite:never.db"}, {"query", "SELECT 1"}, {"values", json::array()}},
+       "database sqlite:never.db not loaded"},
+      {"plugin:sql|batch", {{"db", "sqlite:never.db"}, {"statements", json::array()}},
+       "database sqlite:never.db not loaded"},
+      {"plugin:sql|close", {{"db", "sqlite:never.db"}}, "database sqlite:never.db not loaded"},
+      {"plugin:sql|select", {{"db", db}, {"query", "SELECT * FROM nope"}, {"values", json::array()}},
+       "no such table: nope"},
+      {"plugin:sql|execute", {{"db", db}, {"query", "INSERT INTO t VALUES (1), (1)"}, {"values", json::array()}},
+       "UNIQUE constraint failed: t.id"},
+      {"plugin:sql|execute", {{"db", db}, {"query", "SELEC 1"}, {"values", json::array()}},
+       "near \"SELEC\": syntax error"},
+      {"plugin:sql|execute", {{"db", db}, {"values", json::array()}},
+       "invalid args `query` for command plugin:sql|execute: missing required key query"},
+      {"plugin:sql|select", {{"db", db}, {"query", "SELECT 1"}, {"values", "1"}},
+       "invalid args `values` for command plugin:sql|select: expected an array"},
+  };
+  for (const auto& c : cases) {
+    const auto answer = call(dispatcher, c.operation, c.args);
+    EXPECT_FALSE(answer.ok) << c.operation << " " << c.args;
+    EXPECT_EQ(answer.body, c.message) << c.operation << " " << c.args;
+  }
+  EXPECT_EQ(count(db, "t"), 0);  // the refused INSERT left nothing behind
+  EXPECT_FALSE(fs::exists(folder / "never.db"));
+}
+
+TEST_F(SqlBridgeTest, FileNamesThatLeaveTheFolderAreRefusedAndCreateNothing) {
+  const std::string names[] = {"sqlite:../escape.db", "sqlite:/tmp/escape.db", "sqlite:a/b.db",
+                               "sqlite:a\\b.db",     "sqlite:..",             "sqlite:.",
+                               "sqlite:",            std::string("sqlite:a\0b.db", 13)};
+  for (const auto& name : names) {
+    const auto answer = load(name);
+    EXPECT_FALSE(answer.ok) << name;
+    EXPECT_NE(answer.body.find("invalid database file name"), std::string::npos) << answer.body;
+  }
+  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_FALSE(fs::exists(temp.path() / "config" / "escape.db"));
+}
+
+TEST_F(SqlBridgeTest, BatchRunsAllStatementsInOneTransaction) {
+  const std::string db = "sqlite:batch.db";
+  prepare(db, {"CREATE TABLE t(id INTEGER PRIMARY KEY, v TEXT)", "INSERT INTO t VALUES (1, 'kept')"});
+
+  const json good = {{"db", db},
+                     {"statements", {{{"query", "INSERT INTO t VALUES (?, ?)"}, {"values", {2, "b"}}},
+                                     {{"query", "UPDATE t SET v = ? WHERE id = 1"}, {"values", {"new"}}},
+                                     {{"query", "DELETE FROM t WHERE id = 99"}}}}};
+  const auto answer = call(dispatcher, "plugin:sql|batch", good);
+  ASSERT_TRUE(answer.ok) << answer.body;
+  EXPECT_EQ(answer.json(), json::parse("[[1,2],[1,2],[0,2]]"));
+
+  const json failing = {{"db", db},
+                        {"statements", {{{"query", "INSERT INTO t VALUES (3, 'c')"}},
+                                        {{"query", "UPDATE t SET v = 'gone'"}},
+                                        {{"query", "INSERT INTO t VALUES (1, 'duplicate')"}},
+                                        {{"query", "INSERT INTO t VALUES (4, 'd')"}}}}};
+  const auto refused = call(dispatcher, "plugin:sql|batch", failing);
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.body, "UNIQUE constraint failed: t.id");
+  EXPECT_EQ(select(db, "SELECT id, v FROM t ORDER BY id").body,
+            R"([{"id":1,"v":"new"},{"id":2,"v":"b"}])");
+
+  // The connection is usable again, outside any transaction.
+  EXPECT_EQ(execute(db, "INSERT INTO t VALUES (5, 'e')").json(), json::parse("[1,5]"));
+  EXPECT_EQ(call(dispatcher, "plugin:sql|batch", {{"db", db}, {"statements", json::array()}}).body,
+            "[]");
+  EXPECT_FALSE(call(dispatcher, "plugin:sql|batch", {{"db", db}, {"statements", {{{"values", {1}}}}}}).ok);
+}
+
+TEST_F(SqlBridgeTest, CloseForgetsTheNameAndCloseWithoutNameClosesAll) {
+  prepare("sqlite:a.db", {"CREATE TABLE t(x)"});
+  prepare("sqlite:b.db", {"CREATE TABLE t(x)"});
+  EXPECT_EQ(call(dispatcher, "plugin:sql|close", {{"db", "sqlite:a.db"}}).body, "true");
+  EXPECT_EQ(execute("sqlite:a.db", "INSERT INTO t VALUES (1)").body, "database sqlite:a.db not loaded");
+  EXPECT_TRUE(execute("sqlite:b.db", "INSERT INTO t VALUES (1)").ok);
+  EXPECT_EQ(call(dispatcher, "plugin:sql|close", {{"db", "sqlite:a.db"}}).body,
+            "database sqlite:a.db not loaded");
+
+  EXPECT_EQ(call(dispatcher, "plugin:sql|close", json::object()).body, "true");
+  EXPECT_EQ(select("sqlite:b.db", "SELECT 1").body, "database sqlite:b.db not loaded");
+  EXPECT_EQ(call(dispatcher, "plugin:sql|close", json::object()).body, "true");
+  EXPECT_EQ(call(dispatcher, "plugin:sql|close", {{"db", nullptr}}).body, "true");
+
+  ASSERT_TRUE(load("sqlite:b.db").ok);  // reopened with what was written
+  EXPECT_EQ(count("sqlite:b.db", "t"), 1);
+}
+
+TEST_F(SqlBridgeTest, ManyCallsInFlightOnSeveralNamesAreEachAnsweredOnce) {
+  const std::vector<std::string> names = {"sqlite:c1.db", "sqlite:c2.db", "sqlite:c3.db"};
+  for (const auto& name : names) prepare(name, {"CREATE TABLE t(n INTEGER)"});
+
+  constexpr std::size_t kCallsPerName = 150;
+  testing::AnswerLog log;
+  log.expect(kCallsPerName * names.size());
+  std::vector<std::thread> callers;
+  for (std::size_t which = 0; which < names.size(); ++which) {
+    callers.emplace_back([&, which] {
+      for (std::size_t i = 0; i < kCallsPerName; ++i) {
+        const bool write = i % 3 != 0;
+        const json args = {{"db", names[which]},
+                           {"query", write ? "INSERT INTO t VALUES (?)" : "SELECT COUNT(*) AS n FROM t"},
+                           {"values", write ? json::array({i}) : json::array()}};
+        // Every caller also loads again now and then, as the interface does.
+        if (i % 10 == 0) dispatcher.call("main", "plugin:sql|load", args.dump(), [](Reply) {});
+        dispatcher.call("main", write ? "plugin:sql|execute" : "plugin:sql|select", args.dump(),
+                        log.reply_for(which * kCallsPerName + i));
+      }
+    });
+  }
+  for (auto& caller : callers) caller.join();
+  const auto answers = log.wait();
+  for (const auto& answer : answers) EXPECT_TRUE(answer.ok) << answer.body;
+  EXPECT_EQ(log.extra_answers(), 0);
+  for (const auto& name : names) EXPECT_EQ(count(name, "t"), 100);
+}
+
+TEST_F(SqlBridgeTest, CloseWithStatementsQueuedAnswersEveryCall) {
+  const std::string db = "sqlite:queued.db";
+  prepare(db, {"CREATE TABLE t(n INTEGER)"});
+
+  constexpr std::size_t kInserts = 200;
+  testing::AnswerLog log;
+  log.expect(kInserts + 1);
+  for (std::size_t i = 0; i < kInserts; ++i) {
+    if (i == kInserts / 2) dispatcher.call("main", "plugin:sql|close", json({{"db", db}}).dump(), log.reply_for(kInserts));
+    const json args = {{"db", db}, {"query", "INSERT INTO t VALUES (?)"}, {"values", {i}}};
+    dispatcher.call("main", "plugin:sql|execute", args.dump(), log.reply_for(i));
+  }
+  const auto answers = log.wait();
+  EXPECT_EQ(answers[kInserts].body, "true");
+  std::int64_t written = 0;
+  for (std::size_t i = 0; i < kInserts; ++i) {
+    if (answers[i].ok) {
+      ++written;
+      EXPECT_LT(i, kInserts / 2);  // accepted before the close, so run before the file closed
+    } else {
+      EXPECT_EQ(answers[i].body, "database " + db + " not loaded");
+    }
+  }
+  EXPECT_EQ(written, static_cast<std::int64_t>(kInserts / 2));
+  ASSERT_TRUE(load(db).ok);
+  EXPECT_EQ(count(db, "t"), written);
+}
+
+TEST(SqlBridgeShutdown, DestroyingTheDispatcherAnswersQueuedCalls) {
+  testing::TempFolder temp;
+  testing::AnswerLog log;
+  constexpr std::size_t kCalls = 100;
+  log.expect(kCalls);
+  {
+    Dispatcher dispatcher{DispatcherOptions{temp.path()}};
+    ASSERT_TRUE(call(dispatcher, "plugin:sql|load", {{"db", "sqlite:s.db"}}).ok);
+    ASSERT_TRUE(call(dispatcher, "plugin:sql|execute",
+                     {{"db", "sqlite:s.db"}, {"query", "CREATE TABLE t(n)"}, {"values", json::array()}})
+                    .ok);
+    for (std::size_t i = 0; i < kCalls; ++i) {
+      dispatcher.call("main", "plugin:sql|execute",
+                      json({{"db", "sqlite:s.db"}, {"query", "INSERT INTO t VALUES (1)"}}).dump(),
+                      log.reply_for(i));
+    }
+  }
+  const auto answers = log.wait();
+  for (const auto& answer : answers) EXPECT_TRUE(answer.ok) << answer.body;
+  EXPECT_EQ(log.extra_answers(), 0);
+}
+
+}  // namespace
+}  // namespace tessaly::bridge

@@ -1,0 +1,82 @@
+// Helpers for the bridge's tests: blocking calls, recording window and opener doubles, and a
+// temporary folder.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <future>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "dispatcher.h"
+
+namespace tessaly::bridge::testing {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// One answer, with a count of how many times the reply function was called.
+struct Answer {
+  bool ok = false;
+  std::string body;
+  nlohmann::json json() const { return nlohmann::json::parse(body); }
+};
+
+// Collects the answers of calls made without waiting, and checks each came exactly once.
+class AnswerLog {
+ public:
+  ReplyFn reply_for(std::size_t index);
+  void expect(std::size_t calls);  // sizes the log before the calls are made
+  // Waits until every expected call has been answered; returns the answers in call order.
+  std::vector<Answer> wait();
+  int extra_answers() const { return extra_.load(); }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_;
+  std::vector<Answer> answers_;
+  std::vector<int> counts_;
+  std::size_t answered_ = 0;
+  std::atomic<int> extra_{0};
+};
+
+// Calls and waits for the answer.
+Answer call(Dispatcher& dispatcher, std::string_view operation, const nlohmann::json& args,
+            std::string_view label = "main");
+
+class RecordingWindow : public WindowOperations {
+ public:
+  void perform(const WindowCall& call, ReplyFn reply) override;
+  std::vector<WindowCall> calls() const;
+  bool maximized = false;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<WindowCall> calls_;
+};
+
+class RecordingOpener : public UrlOpener {
+ public:
+  std::string open(const std::string& url) override;
+  std::vector<std::string> opened() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> opened_;
+};
+
+}  // namespace tessaly::bridge::testing
