@@ -3,41 +3,19 @@ import { existsSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { installHarnessBridge, startHarness, type Harness } from '../support/services';
+import { installMemoryLocalStorage } from './cloud-env';
 import { mintId } from '@/cloud/mint-id';
 import { PRINT_CONFIG_COLUMNS, runSchemaGate } from '@/storage/base-schema';
 import { addMissingColumns, createTable, execBatch, execSql, insertRow, upsertRow } from '@/storage/company-db';
 import { selectQuery } from '@/storage/select-query';
 import { DB_VERSION_KEY, SOFT_USER, writeSetting } from '@/storage/settings-store';
 
-/** Web Storage for node: the settings store reads the session company from it. */
-class MemoryStorage {
-  private items = new Map<string, string>();
-  get length() {
-    return this.items.size;
-  }
-  key(index: number) {
-    return [...this.items.keys()][index] ?? null;
-  }
-  getItem(key: string) {
-    return this.items.get(key) ?? null;
-  }
-  setItem(key: string, value: string) {
-    this.items.set(key, String(value));
-  }
-  removeItem(key: string) {
-    this.items.delete(key);
-  }
-  clear() {
-    this.items.clear();
-  }
-}
-
 let harness: Harness;
 
 beforeAll(async () => {
   harness = await startHarness();
   installHarnessBridge(harness, { defaultCompanyId: 'DefaultCompany000001' });
-  (globalThis as { localStorage?: unknown }).localStorage = new MemoryStorage();
+  installMemoryLocalStorage();
 });
 
 afterAll(async () => {
