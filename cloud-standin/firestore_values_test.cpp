@@ -1,0 +1,133 @@
+#include "firestore_values.h"
+
+#include <gtest/gtest.h>
+
+namespace tessaly::standin {
+namespace {
+
+Json parse(const char* text) { return Json::parse(text); }
+
+TEST(FirestoreValues, AcceptsEveryValueKindTheClientSends) {
+  for (const char* text : {
+           R"({"integerValue":"1734567890123"})",
+           R"({"integerValue":-5})",
+           R"({"integerValue":"-9223372036854775808"})",
+           R"({"doubleValue":12.5})",
+           R"({"doubleValue":"NaN"})",
+           R"({"doubleValue":"-0"})",
+           R"({"nullValue":"NULL_VALUE"})",
+           R"({"nullValue":null})",
+           R"({"booleanValue":true})",
+           R"({"stringValue":""})",
+           R"({"timestampValue":"2024-12-19T00:24:50.123000000Z"})",
+           R"({"mapValue":{"fields":{"a":{"stringValue":"x"}}}})",
+           R"({"mapValue":{}})",
+           R"({"arrayValue":{"values":[{"integerValue":"1"},{"arrayValue":{}}]}})",
+           R"({"bytesValue":"AAE="})",
+           R"({"referenceValue":"projects/p/databases/(default)/documents/A/B"})",
+           R"({"geoPointValue":{"latitude":1.5,"longitude":2}})",
+       }) {
+    EXPECT_FALSE(check_value(parse(text), "v")) << text;
+  }
+}
+
+TEST(FirestoreValues, RefusesMalformedValuesNamingWhere) {
+  for (const char* text : {
+           R"("plain")",
+           R"({})",
+           R"({"stringValue":"a","integerValue":"1"})",
+           R"({"integerValue":"12x"})",
+           R"({"integerValue":"9223372036854775808"})",
+           R"({"integerValue":1.5})",
+           R"({"doubleValue":"12"})",
+           R"({"booleanValue":"true"})",
+           R"({"timestampValue":"2024-12-19T00:24:50+0000"})",
+           R"({"mapValue":{"fields":{"a":"x"}}})",
+           R"({"arrayValue":{"values":[1]}})",
+           R"({"unknownValue":1})",
+       }) {
+    EXPECT_TRUE(check_value(parse(text), "v")) << text;
+  }
+  const auto failed = check_fields(parse(R"({"outer":{"mapValue":{"fields":{"n":{"x":1}}}}})"));
+  ASSERT_TRUE(failed);
+  EXPECT_NE(failed->message.find("fields.outer.n"), std::string::npos) << failed->message;
+}
+
+TEST(FirestoreValues, RefusesNestingDeeperThanTwentyLevels) {
+  Json value = parse(R"({"stringValue":"leaf"})");
+  for (int i = 0; i < 21; ++i) value = Json{{"arrayValue", Json{{"values", Json::array({value})}}}};
+  EXPECT_TRUE(check_value(value, "v"));
+}
+
+TEST(FirestoreValues, ComparesLikeAnEqualityFilter) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool equal;
+  };
+  const Case cases[] = {
+      {R"({"integerValue":"5"})", R"({"integerValue":5})", true},
+      {R"({"integerValue":"5"})", R"({"doubleValue":5.0})", true},
+      {R"({"doubleValue":5})", R"({"integerValue":"5"})", true},
+      {R"({"integerValue":"5"})", R"({"doubleValue":5.5})", false},
+      {R"({"integerValue":"9007199254740993"})", R"({"doubleValue":9007199254740992})", false},
+      {R"({"doubleValue":"-0"})", R"({"integerValue":"0"})", true},
+      {R"({"doubleValue":"NaN"})", R"({"doubleValue":"NaN"})", false},
+      {R"({"doubleValue":"Infinity"})", R"({"doubleValue":"Infinity"})", true},
+      {R"({"stringValue":"5"})", R"({"integerValue":"5"})", false},
+      {R"({"stringValue":"X1"})", R"({"stringValue":"X1"})", true},
+      {R"({"stringValue":"X1"})", R"({"stringValue":"x1"})", false},
+      {R"({"booleanValue":true})", R"({"integerValue":"1"})", false},
+      {R"({"nullValue":"NULL_VALUE"})", R"({"nullValue":null})", true},
+      {R"({"timestampValue":"2024-12-19T00:24:50.123Z"})",
+       R"({"timestampValue":"2024-12-19T00:24:50.123000000Z"})", true},
+      {R"({"mapValue":{"fields":{"a":{"integerValue":"1"},"b":{"stringValue":"x"}}}})",
+       R"({"mapValue":{"fields":{"b":{"stringValue":"x"},"a":{"doubleValue":1}}}})", true},
+      {R"({"mapValue":{"fields":{"a":{"integerValue":"1"}}}})", R"({"mapValue":{}})", false},
+      {R"({"arrayValue":{"values":[{"integerValue":"1"},{"integerValue":"2"}]}})",
+       R"({"arrayValue":{"values":[{"integerValue":"2"},{"integerValue":"1"}]}})", false},
+      {R"({"arrayValue":{}})", R"({"arrayValue":{"values":[]}})", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(values_equal(parse(c.a), parse(c.b)), c.equal) << c.a << " vs " << c.b;
+  }
+}
+
+TEST(FirestoreValues, ParsesFieldPaths) {
+  struct Case {
+    const char* text;
+    FieldPath path;
+  };
+  const Case cases[] = {
+      {"iid", {"iid"}},
+      {"a.b.c", {"a", "b", "c"}},
+      {"`x.y`.z", {"x.y", "z"}},
+      {"`a\\`b`", {"a`b"}},
+  };
+  for (const Case& c : cases) {
+    auto parsed = parse_field_path(c.text);
+    ASSERT_TRUE(parsed.ok()) << c.text;
+    EXPECT_EQ(parsed.value(), c.path) << c.text;
+  }
+  for (const char* bad : {"", "a..b", "a.", "`open", "`a`b"}) {
+    EXPECT_FALSE(parse_field_path(bad).ok()) << bad;
+  }
+}
+
+TEST(FirestoreValues, ReachesIntoMapsAndSetsOrRemovesByPath) {
+  Json fields = parse(R"({"a":{"mapValue":{"fields":{"b":{"integerValue":"1"}}}},"s":{"stringValue":"x"}})");
+  ASSERT_NE(value_at(fields, {"a", "b"}), nullptr);
+  EXPECT_EQ(*value_at(fields, {"a", "b"}), parse(R"({"integerValue":"1"})"));
+  EXPECT_EQ(value_at(fields, {"s", "b"}), nullptr);
+  EXPECT_EQ(value_at(fields, {"missing"}), nullptr);
+
+  const Json two = parse(R"({"integerValue":"2"})");
+  put_value_at(fields, {"new", "deep"}, &two);
+  EXPECT_EQ(*value_at(fields, {"new", "deep"}), two);
+  put_value_at(fields, {"a", "b"}, nullptr);
+  EXPECT_EQ(value_at(fields, {"a", "b"}), nullptr);
+  EXPECT_NE(value_at(fields, {"a"}), nullptr);
+}
+
+}  // namespace
+}  // namespace tessaly::standin
