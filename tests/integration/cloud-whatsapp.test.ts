@@ -2,6 +2,7 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { startStandin, standinToken, type Standin } from '../support/services';
 import { closedPortUrl, installCloudSettings, recordRequests } from './cloud-env';
+import { expectedCodeMessage } from '@/cloud/code-message-fixture';
 import { sendCode, sendTemplate, WhatsAppSendError } from '@/cloud/whatsapp';
 
 const PHONE_NUMBER_ID = '100000000000001';
@@ -30,21 +31,7 @@ describe('sendCode', () => {
     const recordedBefore = (await recordedMessages()).length;
     await expect(sendCode('9000000001', '493817')).resolves.toBeUndefined();
 
-    const expected = {
-      messaging_product: 'whatsapp',
-      recipient_type: 'individual',
-      to: '919000000001',
-      type: 'template',
-      category: 'UTILITY',
-      template: {
-        name: 'crm_authentication',
-        language: { code: 'en_US' },
-        components: [
-          { type: 'body', parameters: [{ type: 'text', text: '493817' }] },
-          { type: 'button', sub_type: 'url', index: 0, parameters: [{ type: 'text', text: '493817' }] },
-        ],
-      },
-    };
+    const expected = expectedCodeMessage('919000000001', '493817');
     const [request] = recorder.sent;
     expect(request.url).toBe(`${standin.url}/v15.0/${PHONE_NUMBER_ID}/messages`);
     expect(request.headers).toEqual({ 'Content-Type': 'application/json', Authorization: `Bearer ${standinToken}` });

@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeHost, type FakeHost } from '@/lib/fake-host';
 import { jsonResponse, recordFetch } from '@/cloud/recorded-fetch';
+import { expectedCodeMessage } from '@/cloud/code-message-fixture';
 import { sendCode, sendTemplate, sendWhatsApp, WhatsAppSendError, type MessageTemplate } from '@/cloud/whatsapp';
 
 const TOKEN = 'secret-token-5d1f';
@@ -17,24 +18,6 @@ afterEach(() => {
   vi.unstubAllGlobals();
   host.uninstall();
 });
-
-function codeMessage(to: string, code: string) {
-  return {
-    messaging_product: 'whatsapp',
-    recipient_type: 'individual',
-    to,
-    type: 'template',
-    category: 'UTILITY',
-    template: {
-      name: 'crm_authentication',
-      language: { code: 'en_US' },
-      components: [
-        { type: 'body', parameters: [{ type: 'text', text: code }] },
-        { type: 'button', sub_type: 'url', index: 0, parameters: [{ type: 'text', text: code }] },
-      ],
-    },
-  };
-}
 
 describe('sendCode', () => {
   it.each([
@@ -53,7 +36,7 @@ describe('sendCode', () => {
       ['Content-Type', 'application/json'],
       ['Authorization', `Bearer ${TOKEN}`],
     ]);
-    const expected = codeMessage(to, '482913');
+    const expected = expectedCodeMessage(to, '482913');
     expect(JSON.parse(request.body)).toEqual(expected);
     expect(request.body).toBe(JSON.stringify(expected));
     expect(request.hasSignal).toBe(true);
