@@ -24,7 +24,8 @@ export const appTheme = createTheme({
     },
     MuiInputBase: {
       defaultProps: {
-        inputProps: { 'aria-autocomplete': 'none' },
+        // Through the input slot, so fields that pass their own input props keep this one.
+        slotProps: { input: { 'aria-autocomplete': 'none' } },
         autoComplete: 'nope',
       },
       styleOverrides: {

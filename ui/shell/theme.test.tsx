@@ -1,0 +1,40 @@
+import { afterEach, describe, expect, it } from 'vitest';
+import { cleanup, screen } from '@testing-library/react';
+import Button from '@mui/material/Button';
+import Card from '@mui/material/Card';
+import TextField from '@mui/material/TextField';
+import { renderWithProviders } from '@/shell/test-utils';
+import { appTheme } from '@/shell/theme';
+
+afterEach(cleanup);
+
+describe('Application theme', () => {
+  it('uses the primary colour on a light palette', () => {
+    expect(appTheme.palette.mode).toBe('light');
+    expect(appTheme.palette.primary.main).toBe('#006565');
+  });
+
+  it('draws text fields full width, small, with the label always above and autocomplete off', () => {
+    renderWithProviders(<TextField label="Name" />);
+    const input = screen.getByLabelText('Name');
+    expect(input.getAttribute('autocomplete')).toBe('off');
+    expect(input.getAttribute('aria-autocomplete')).toBe('none');
+    expect(input.parentElement!.className).toContain('MuiInputBase-sizeSmall');
+    expect(document.querySelector('label')!.className).toContain('MuiInputLabel-shrink');
+    expect(document.querySelector('.MuiFormControl-root')!.className).toContain('MuiFormControl-fullWidth');
+  });
+
+  it('draws buttons contained, small, flat and without ripples', () => {
+    renderWithProviders(<Button>SAVE</Button>);
+    const button = screen.getByRole('button', { name: 'SAVE' });
+    for (const name of ['MuiButton-contained', 'MuiButton-sizeSmall', 'MuiButton-disableElevation']) {
+      expect(button.className).toContain(name);
+    }
+    expect(button.querySelector('.MuiTouchRipple-root')).toBeNull();
+  });
+
+  it('draws cards outlined', () => {
+    renderWithProviders(<Card data-testid="card" />);
+    expect(screen.getByTestId('card').className).toContain('MuiPaper-outlined');
+  });
+});
