@@ -1,0 +1,319 @@
+#include "shell/gtk/gtk_window_shell.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <deque>
+#include <mutex>
+#include <optional>
+
+#include "shell/gtk/asset_scheme.h"
+#include "shell/gtk/automation.h"
+#include "shell/gtk/gobject_ptr.h"
+#include "shell/gtk/page_printing.h"
+#include "shell/script_api.h"
+
+namespace tessaly::shell::gtk {
+namespace {
+
+// A page's pending answer: the reply object WebKit handed us, kept alive until answered.
+class PendingReply {
+ public:
+  PendingReply(WebKitScriptMessageReply* reply, JSCContext* context)
+      : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
+  ~PendingReply() {
+    webkit_script_message_reply_unref(reply_);
+    g_object_unref(context_);
+  }
+  PendingReply(const PendingReply&) = delete;
+  PendingReply& operator=(const PendingReply&) = delete;
+
+  // Window thread only. The page's promise resolves with the JSON text (which the script API
+  // parses) or rejects with an Error carrying the message.
+  void answer(const bridge::Reply& reply) {
+    if (reply.ok) {
+      GObjectPtr<JSCValue> value(jsc_value_new_string(context_, reply.body.c_str()));
+      webkit_script_message_reply_return_value(reply_, value.get());
+    } else {
+      webkit_script_message_reply_return_error_message(reply_, reply.body.c_str());
+    }
+  }
+
+ private:
+  WebKitScriptMessageReply* reply_;
+  JSCContext* context_;
+};
+
+bool is_zoom_key(const GdkEventKey* event) {
+  if (!(event->state & GDK_CONTROL_MASK)) return false;
+  switch (event->keyval) {
+    case GDK_KEY_plus:
+    case GDK_KEY_equal:
+    case GDK_KEY_minus:
+    case GDK_KEY_0:
+    case GDK_KEY_KP_Add:
+    case GDK_KEY_KP_Subtract:
+    case GDK_KEY_KP_0:
+      return true;
+    default:
+      return false;
+  }
+}
+
+class GtkWindowShell final : public WindowShell {
+ public:
+  GtkWindowShell(const WindowSettings& settings, const TestOptions& test)
+      : settings_(settings), test_(test) {}
+
+  ~GtkWindowShell() override {
+    if (!window_) return;
+    g_signal_handlers_disconnect_by_data(window_, this);
+    gtk_widget_destroy(window_);
+  }
+
+  // Builds the window and the web view; false with a message when that fails.
+  bool build(std::string& error);
+
+  void add_document_start_script(const std::string& source) override {
+    WebKitUserScript* script = webkit_user_script_new(
+        source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content_manager_, script);  // takes its own reference
+    webkit_user_script_unref(script);
+  }
+
+  void set_message_handler(MessageHandler handler) override { handler_ = std::move(handler); }
+
+  void load_start_page() override {
+    gtk_widget_show_all(window_);
+    gtk_window_present(GTK_WINDOW(window_));
+    webkit_web_view_load_uri(view_, start_page_uri(settings_.start_page).c_str());
+  }
+
+  int run() override {
+    if (window_) gtk_main();
+    return 0;
+  }
+
+  void dispatch(std::function<void()> task) override {
+    std::lock_guard lock(queue_mutex_);
+    queue_.push_back(std::move(task));
+    if (drain_scheduled_) return;
+    drain_scheduled_ = true;
+    g_idle_add_full(G_PRIORITY_DEFAULT, &GtkWindowShell::drain, this, nullptr);
+  }
+
+  void maximize() override {
+    if (window_) gtk_window_maximize(GTK_WINDOW(window_));
+  }
+  void minimize() override {
+    if (window_) gtk_window_iconify(GTK_WINDOW(window_));
+  }
+  bool is_maximized() const override {
+    return window_ && gtk_window_is_maximized(GTK_WINDOW(window_));
+  }
+  void set_size(int width, int height) override;
+  void center() override;
+  void close() override {
+    if (window_) gtk_window_close(GTK_WINDOW(window_));
+  }
+
+ private:
+  static gboolean drain(gpointer self);
+  static gboolean on_invoke(WebKitUserContentManager*, JSCValue* value,
+                            WebKitScriptMessageReply* reply, gpointer self);
+  static void on_print_page(WebKitUserContentManager*, JSCValue* value, gpointer self);
+  static gboolean on_print(WebKitWebView*, WebKitPrintOperation* operation, gpointer self);
+  static gboolean on_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
+  static void on_destroy(GtkWidget*, gpointer self);
+
+  WindowSettings settings_;
+  TestOptions test_;
+  MessageHandler handler_;
+  GtkWidget* window_ = nullptr;  // owned by GTK once shown; cleared when destroyed
+  WebKitWebView* view_ = nullptr;
+  WebKitUserContentManager* content_manager_ = nullptr;  // owned by the view
+  std::optional<PaperSize> paper_;
+  std::optional<std::pair<int, int>> size_after_unmaximize_;
+
+  std::mutex queue_mutex_;
+  std::deque<std::function<void()>> queue_;
+  bool drain_scheduled_ = false;
+};
+
+bool GtkWindowShell::build(std::string& error) {
+  if (!gtk_init_check(nullptr, nullptr)) {
+    error = "cannot open the display";
+    return false;
+  }
+  const auto data = (settings_.profile_folder / "data").string();
+  const auto cache = (settings_.profile_folder / "cache").string();
+  GObjectPtr<WebKitWebsiteDataManager> data_manager(webkit_website_data_manager_new(
+      "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
+  GObjectPtr<WebKitWebContext> context(
+      webkit_web_context_new_with_website_data_manager(data_manager.get()));
+  if (!context) {
+    error = "cannot create the web view's context";
+    return false;
+  }
+  register_asset_scheme(context.get());
+  if (test_.allow_automation) allow_automation(context.get(), &view_);
+
+  GObjectPtr<WebKitUserContentManager> content_manager(webkit_user_content_manager_new());
+  content_manager_ = content_manager.get();
+  webkit_user_content_manager_register_script_message_handler_with_reply(
+      content_manager_, kInvokeHandlerName, nullptr);
+  webkit_user_content_manager_register_script_message_handler(content_manager_,
+                                                              kPrintPageHandlerName);
+  g_signal_connect(content_manager_,
+                   (std::string("script-message-with-reply-received::") + kInvokeHandlerName).c_str(),
+                   G_CALLBACK(on_invoke), this);
+  g_signal_connect(content_manager_,
+                   (std::string("script-message-received::") + kPrintPageHandlerName).c_str(),
+                   G_CALLBACK(on_print_page), this);
+
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(),
+                                       "user-content-manager", content_manager_,
+                                       "is-controlled-by-automation", test_.allow_automation,
+                                       nullptr));
+  if (!view_) {
+    error = "cannot create the web view";
+    return false;
+  }
+  if (test_.allow_automation) close_window_on_view_close(view_);
+
+  window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWindow* window = GTK_WINDOW(window_);
+  gtk_window_set_title(window, settings_.title.c_str());
+  gtk_window_set_decorated(window, settings_.decorated);
+  gtk_window_set_resizable(window, settings_.resizable);
+  gtk_window_set_default_size(window, settings_.width, settings_.height);
+  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+
+  // Zoom by keyboard and wheel is off: the keys and ctrl+wheel never reach the view, and the
+  // zoom level stays 1.
+  g_signal_connect(window_, "key-press-event",
+                   G_CALLBACK(+[](GtkWidget*, GdkEventKey* event, gpointer) -> gboolean {
+                     return is_zoom_key(event);
+                   }),
+                   nullptr);
+  g_signal_connect(view_, "scroll-event",
+                   G_CALLBACK(+[](GtkWidget*, GdkEventScroll* event, gpointer) -> gboolean {
+                     return (event->state & GDK_CONTROL_MASK) != 0;
+                   }),
+                   nullptr);
+  g_signal_connect(view_, "notify::zoom-level",
+                   G_CALLBACK(+[](WebKitWebView* view, GParamSpec*, gpointer) {
+                     if (webkit_web_view_get_zoom_level(view) != 1.0) {
+                       webkit_web_view_set_zoom_level(view, 1.0);
+                     }
+                   }),
+                   nullptr);
+  g_signal_connect(view_, "print", G_CALLBACK(on_print), this);
+  g_signal_connect(window_, "window-state-event", G_CALLBACK(on_state), this);
+  g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
+  return true;
+}
+
+gboolean GtkWindowShell::drain(gpointer self) {
+  auto* shell = static_cast<GtkWindowShell*>(self);
+  std::deque<std::function<void()>> tasks;
+  {
+    std::lock_guard lock(shell->queue_mutex_);
+    tasks.swap(shell->queue_);
+    shell->drain_scheduled_ = false;
+  }
+  for (auto& task : tasks) task();
+  return G_SOURCE_REMOVE;
+}
+
+gboolean GtkWindowShell::on_invoke(WebKitUserContentManager*, JSCValue* value,
+                                   WebKitScriptMessageReply* reply, gpointer self) {
+  auto* shell = static_cast<GtkWindowShell*>(self);
+  auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
+  GCharPtr text(jsc_value_to_string(value));
+  auto answer = [shell, pending](bridge::Reply r) {
+    shell->dispatch([pending, r = std::move(r)] { pending->answer(r); });
+  };
+  if (!shell->handler_) {
+    answer(bridge::Reply::error("the host takes no calls"));
+  } else {
+    shell->handler_(text ? std::string(text.get()) : std::string(), std::move(answer));
+  }
+  return TRUE;
+}
+
+void GtkWindowShell::on_print_page(WebKitUserContentManager*, JSCValue* value, gpointer self) {
+  GCharPtr text(jsc_value_to_string(value));
+  static_cast<GtkWindowShell*>(self)->paper_ = parse_paper_size(text ? text.get() : "");
+}
+
+gboolean GtkWindowShell::on_print(WebKitWebView*, WebKitPrintOperation* operation, gpointer self) {
+  auto* shell = static_cast<GtkWindowShell*>(self);
+  prepare_print(operation, shell->paper_);
+  if (!shell->test_.print_to_pdf.empty()) {
+    print_to_pdf(operation, shell->test_.print_to_pdf);
+    return TRUE;
+  }
+  return FALSE;  // WebKit opens the print dialog with the setup given above
+}
+
+void GtkWindowShell::set_size(int width, int height) {
+  if (!window_ || width <= 0 || height <= 0) return;
+  GtkWindow* window = GTK_WINDOW(window_);
+  if (gtk_window_is_maximized(window)) {
+    // The window manager restores the size from before maximizing when it leaves that
+    // state; the requested size is applied again once it has.
+    size_after_unmaximize_ = std::make_pair(width, height);
+    gtk_window_unmaximize(window);
+  }
+  gtk_window_resize(window, width, height);
+}
+
+gboolean GtkWindowShell::on_state(GtkWidget* widget, GdkEventWindowState* event, gpointer self) {
+  auto* shell = static_cast<GtkWindowShell*>(self);
+  const bool left_maximized = (event->changed_mask & GDK_WINDOW_STATE_MAXIMIZED) &&
+                              !(event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED);
+  if (left_maximized && shell->size_after_unmaximize_) {
+    auto [width, height] = *shell->size_after_unmaximize_;
+    shell->size_after_unmaximize_.reset();
+    gtk_window_resize(GTK_WINDOW(widget), width, height);
+  }
+  return FALSE;
+}
+
+void GtkWindowShell::center() {
+  if (!window_) return;
+  GtkWindow* window = GTK_WINDOW(window_);
+  GdkWindow* gdk_window = gtk_widget_get_window(window_);
+  GdkDisplay* display = gtk_widget_get_display(window_);
+  GdkMonitor* monitor = gdk_window ? gdk_display_get_monitor_at_window(display, gdk_window)
+                                   : gdk_display_get_primary_monitor(display);
+  if (!monitor) monitor = gdk_display_get_monitor(display, 0);
+  if (!monitor) return;
+  GdkRectangle area;
+  gdk_monitor_get_workarea(monitor, &area);
+  int width = 0;
+  int height = 0;
+  gtk_window_get_size(window, &width, &height);
+  gtk_window_move(window, area.x + (area.width - width) / 2, area.y + (area.height - height) / 2);
+}
+
+void GtkWindowShell::on_destroy(GtkWidget*, gpointer self) {
+  auto* shell = static_cast<GtkWindowShell*>(self);
+  shell->window_ = nullptr;
+  shell->view_ = nullptr;
+  gtk_main_quit();
+}
+
+}  // namespace
+
+std::unique_ptr<WindowShell> create_window_shell(const WindowSettings& settings,
+                                                 const TestOptions& test, std::string& error) {
+  auto shell = std::make_unique<GtkWindowShell>(settings, test);
+  if (!shell->build(error)) return nullptr;
+  return shell;
+}
+
+}  // namespace tessaly::shell::gtk

@@ -1,0 +1,30 @@
+// The GTK 3 + WebKitGTK 4.1 window shell. This header includes no toolkit header.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "bridge/dispatcher.h"
+#include "shell/window_shell.h"
+
+namespace tessaly::shell::gtk {
+
+// What only the test build of the host turns on; the product leaves both off.
+struct TestOptions {
+  // Lets WebKitGTK's WebDriver drive the window ("automation" in WebKit's terms).
+  bool allow_automation = false;
+  // When set, window.print() writes this PDF file at once instead of opening the print dialog.
+  std::filesystem::path print_to_pdf;
+};
+
+// Opens the display and creates the window with its web view (not shown until
+// load_start_page()). Answers nullptr with a message in error when that fails. Call on the
+// thread that will run the event loop.
+std::unique_ptr<WindowShell> create_window_shell(const WindowSettings& settings,
+                                                 const TestOptions& test, std::string& error);
+
+// Opens addresses with the desktop's default handler (GIO). Any thread.
+std::unique_ptr<bridge::UrlOpener> make_system_url_opener();
+
+}  // namespace tessaly::shell::gtk
