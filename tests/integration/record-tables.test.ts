@@ -1,6 +1,7 @@
 // Record tables against the real C++ bridge through the loopback harness.
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { installHarnessBridge, startHarness, type Harness } from '../support/services';
+import { installMemoryLocalStorage } from './cloud-env';
 import { createBaseTables } from '@/storage/base-schema';
 import { execSql, selectSql } from '@/storage/company-db';
 import { newComponent, newPage, savePrintConfig, type PrintComponent } from '@/designer/print-config';
@@ -27,17 +28,6 @@ const settings = {
   whatsappAccessToken: 'unused',
   defaultCompanyId: COMPANY,
 };
-
-/** Node has no Web Storage; the settings store only needs these four calls. */
-function installMemoryLocalStorage() {
-  const items = new Map<string, string>();
-  (globalThis as { localStorage?: unknown }).localStorage = {
-    getItem: (key: string) => items.get(key) ?? null,
-    setItem: (key: string, value: string) => void items.set(key, String(value)),
-    removeItem: (key: string) => void items.delete(key),
-    clear: () => items.clear(),
-  };
-}
 
 let harness: Harness;
 /** Operations the interface sent to the bridge since the last reset. */

@@ -36,7 +36,7 @@ function ConfigCard({ config, count }: { config: PrintConfig; count: number | un
   return (
     <Card data-testid="config-card">
       <CardContent sx={{ width: '100%', display: 'flex', flexDirection: 'column' }}>
-        <Typography variant="h5" component="p" sx={{ minHeight: '1lh' }}>
+        <Typography variant="h5" sx={{ minHeight: '1lh' }}>
           {count ?? ''}
         </Typography>
         <Typography variant="body1" sx={{ fontWeight: 600 }}>
