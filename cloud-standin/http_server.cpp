@@ -84,6 +84,12 @@ StandinServer::StandinServer(StandinStore& store, ServerConfig config)
   server_->set_payload_max_length(config_.max_body_bytes);
   server_->set_keep_alive_timeout(2);
   server_->set_keep_alive_max_count(1000);
+  // The library's default also sets SO_REUSEPORT, which would let a second stand-in share a
+  // port already taken; only SO_REUSEADDR is wanted (quick restarts on a fixed port).
+  server_->set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   add_routes();
 }
 

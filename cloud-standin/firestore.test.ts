@@ -1,0 +1,139 @@
+// The Firestore subset of the stand-in, driven by the real Firestore Lite client.
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { join } from 'node:path';
+import {
+  collection,
+  deleteDoc,
+  doc,
+  getDoc,
+  getDocs,
+  query,
+  setDoc,
+  Timestamp,
+  where,
+  type Firestore,
+} from 'firebase/firestore/lite';
+import { startStandin, type Standin } from '../tests/support/services';
+import { firestoreFor, post } from './standin-client';
+
+const seed = join(__dirname, 'test-fixtures/small-seed.json');
+const COMPANY = 'CompanyOne0000000001';
+let standin: Standin;
+let db: Firestore;
+
+beforeAll(async () => {
+  standin = await startStandin({ seed });
+  db = firestoreFor(standin.url);
+});
+afterAll(async () => {
+  await standin?.stop();
+});
+
+const logOf = (company: string) => collection(doc(db, 'TESSALY', company), 'APP_LOG_HISTORY');
+
+describe('documents', () => {
+  it('reads a seeded document and reports a missing one as absent', async () => {
+    const found = await getDoc(doc(db, 'TESSALY', COMPANY, 'APP_COMPANY_DETAIL', COMPANY));
+    expect(found.exists()).toBe(true);
+    expect(found.data()?.companyName).toBe('Company One');
+    expect((found.data()?.since as Timestamp).toMillis()).toBe(Date.parse('2024-12-19T00:24:50.123Z'));
+
+    const missing = await getDoc(doc(db, 'TESSALY', COMPANY, 'APP_COMPANY_DETAIL', 'NoSuchDocument000001'));
+    expect(missing.exists()).toBe(false);
+  });
+
+  it('keeps every value type as written and replaces the whole document on set', async () => {
+    const ref = doc(db, 'TESSALY', COMPANY, 'APP_COMPANY_DETAIL', 'Types');
+    const value = {
+      text: 'ä ✓ "quoted"',
+      whole: 1734567890123,
+      fraction: 12.5,
+      big: Number.MAX_SAFE_INTEGER,
+      nothing: null,
+      yes: true,
+      when: Timestamp.fromMillis(1734567890123),
+      list: [1, 'two', 3],
+      nested: { inner: { deep: 'x' } },
+    };
+    await setDoc(ref, value);
+    expect((await getDoc(ref)).data()).toEqual(value);
+
+    await setDoc(ref, { only: 'this' });
+    expect((await getDoc(ref)).data()).toEqual({ only: 'this' });
+  });
+
+  it('deletes a document, and deleting a missing one is no error', async () => {
+    const ref = doc(logOf(COMPANY), 'Gone0000000000000001');
+    await setDoc(ref, { iid: 'G1' });
+    await deleteDoc(ref);
+    expect((await getDoc(ref)).exists()).toBe(false);
+    await expect(deleteDoc(ref)).resolves.toBeUndefined();
+  });
+
+  it('keeps documents of different companies apart', async () => {
+    await setDoc(doc(logOf('CompanyTwo0000000002'), 'Same0000000000000001'), { iid: 'S2' });
+    expect((await getDoc(doc(logOf(COMPANY), 'Same0000000000000001'))).exists()).toBe(false);
+  });
+});
+
+describe('queries', () => {
+  it("answers the direct children under the company whose iid matches, sorted by id", async () => {
+    const company = 'QueryCompany00000001';
+    await setDoc(doc(logOf(company), 'DeviceB'), { iid: 'X1', cid: company, updateOn: 2 });
+    await setDoc(doc(logOf(company), 'DeviceA'), { iid: 'X1', cid: company, updateOn: 1 });
+    await setDoc(doc(logOf(company), 'DeviceC'), { iid: 'X2', cid: company, updateOn: 3 });
+    await setDoc(doc(logOf('OtherCompany00000001'), 'DeviceD'), { iid: 'X1' });
+    await setDoc(doc(logOf(company), 'DeviceA', 'NESTED', 'Child'), { iid: 'X1' });
+
+    const result = await getDocs(query(logOf(company), where('iid', '==', 'X1')));
+    expect(result.docs.map((d) => d.id)).toEqual(['DeviceA', 'DeviceB']);
+    expect(result.docs[0].data()).toEqual({ iid: 'X1', cid: company, updateOn: 1 });
+
+    const none = await getDocs(query(logOf(company), where('iid', '==', 'nobody')));
+    expect(none.empty).toBe(true);
+  });
+
+  it('compares whole numbers and fractions by value', async () => {
+    const numbers = collection(db, 'NUMBERS');
+    await setDoc(doc(numbers, 'int'), { n: 5 });
+    await setDoc(doc(numbers, 'double'), { n: 5.5 });
+    await setDoc(doc(numbers, 'text'), { n: '5' });
+    const five = await getDocs(query(numbers, where('n', '==', 5.0)));
+    expect(five.docs.map((d) => d.id)).toEqual(['int']);
+    const fraction = await getDocs(query(numbers, where('n', '==', 5.5)));
+    expect(fraction.docs.map((d) => d.id)).toEqual(['double']);
+  });
+
+  it('refuses a query it cannot answer instead of answering wrongly', async () => {
+    await expect(getDocs(query(logOf(COMPANY), where('updateOn', '>', 1)))).rejects.toMatchObject({
+      code: 'unimplemented',
+    });
+  });
+});
+
+describe('protocol errors', () => {
+  const base = () => `${standin.url}/v1/projects/demo-tessaly/databases/(default)/documents`;
+
+  it('answers malformed bodies with a Firestore error and stores nothing', async () => {
+    const name = 'projects/demo-tessaly/databases/(default)/documents/TESSALY/C/APP_LOG_HISTORY/Bad';
+    const cases: Array<[string, unknown]> = [
+      [':commit', '{"writes":['],
+      [':commit', { writes: [{ update: { name, fields: { iid: 'plain' } } }] }],
+      [':commit', { writes: [{ update: { name: name.replace('demo-tessaly', 'other'), fields: {} } }] }],
+      [':batchGet', { documents: 'x' }],
+    ];
+    for (const [method, body] of cases) {
+      const answer = await post(base() + method, body);
+      expect(answer.status, JSON.stringify(body)).toBe(400);
+      expect(answer.body.error).toMatchObject({ code: 400, status: 'INVALID_ARGUMENT' });
+      expect(answer.body.error.message).toEqual(expect.any(String));
+    }
+    const check = await post(base() + ':batchGet', { documents: [name] });
+    expect(check.body[0].missing).toBe(name);
+  });
+
+  it('refuses unknown methods with 404', async () => {
+    expect((await post(base() + ':beginTransaction', {})).status).toBe(404);
+    expect((await post(base() + '/TESSALY/C:batchGet', { documents: [] })).status).toBe(404);
+  });
+});
