@@ -1,5 +1,5 @@
 // The data layer against the real C++ SQL bridge, through the loopback harness.
-import { existsSync, readdirSync } from 'node:fs';
+import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { installHarnessBridge, startHarness, type Harness } from '../support/services';
@@ -38,7 +38,7 @@ describe('Company database', () => {
     await execSql('CREATE TABLE IF NOT EXISTS T (a TEXT)');
     const folder = join(harness.configHome, 'com.tessaly.app');
     expect(existsSync(join(folder, 'Acme01.db'))).toBe(true);
-    expect(readdirSync(folder).filter((f) => f.endsWith('.db'))).not.toContain('..');
+    expect(existsSync(join(harness.configHome, 'Ac me!'))).toBe(false);
   });
 
   it('upserts: inserts a new id, updates an existing one (also unchanged), stores updateOn 0 and non-finite numbers as null', async () => {
