@@ -1,0 +1,204 @@
+// Each case runs the same statement through the bridge (Dispatcher::call from JSON arguments to
+// the JSON answer, loading the database first as the interface does) and directly through the
+// sqlite3 C API (prepare, bind, step every row, read every column, no JSON).
+//
+//   (a) SelectById   one row of ten text columns by its id
+//   (b) Insert       one row of two values
+//   (c) Select300    300 rows of ten text columns (about 60 KB of JSON)
+//
+// bench/bridge/run.sh prints the medians and the bridge/direct ratios.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <random>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "dispatcher.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using tessaly::bridge::Dispatcher;
+using tessaly::bridge::DispatcherOptions;
+using tessaly::bridge::Reply;
+
+constexpr int kRows = 300;
+constexpr int kColumns = 10;
+const std::string kDbName = "sqlite:bench.db";
+const std::string kSelectById = "SELECT * FROM items WHERE id = ?";
+const std::string kSelectAll = "SELECT c0, c1, c2, c3, c4, c5, c6, c7, c8, c9 FROM items";
+const std::string kInsert = "INSERT INTO log(a, b) VALUES (?, ?)";
+
+// A database folder with the items table, shared by every case, removed at exit.
+struct Fixture {
+  fs::path folder;
+  Fixture() {
+    folder = fs::temp_directory_path() / ("tessaly-bridge-bench-" + std::to_string(std::random_device{}()));
+    fs::create_directories(folder);
+    Dispatcher dispatcher{DispatcherOptions{folder}};
+    std::string setup = "CREATE TABLE items(id INTEGER PRIMARY KEY";
+    for (int c = 0; c < kColumns; ++c) setup += ", c" + std::to_string(c) + " TEXT";
+    setup += "); CREATE TABLE log(id INTEGER PRIMARY KEY, a TEXT, b INTEGER);";
+    json statements = json::array({{{"query", setup}}});
+    for (int r = 1; r <= kRows; ++r) {
+      json values = json::array({r});
+      for (int c = 0; c < kColumns; ++c) values.push_back("row " + std::to_string(r) + " column " + std::to_string(c));
+      statements.push_back({{"query", "INSERT INTO items VALUES (?,?,?,?,?,?,?,?,?,?,?)"}, {"values", values}});
+    }
+    call(dispatcher, "plugin:sql|load", {{"db", kDbName}});
+    const auto answer = call(dispatcher, "plugin:sql|batch", {{"db", kDbName}, {"statements", statements}});
+    if (!answer.ok) throw std::runtime_error(answer.body);
+  }
+  ~Fixture() {
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  }
+
+  static Reply call(Dispatcher& dispatcher, const std::string& operation, const json& args) {
+    return call_text(dispatcher, operation, args.dump());
+  }
+
+  // Calls and waits for the answer.
+  static Reply call_text(Dispatcher& dispatcher, const std::string& operation, const std::string& args) {
+    std::mutex mutex;
+    std::condition_variable answered;
+    bool done = false;
+    Reply reply;
+    dispatcher.call("main", operation, args, [&](Reply r) {
+      std::lock_guard lock(mutex);
+      reply = std::move(r);
+      done = true;
+      answered.notify_one();
+    });
+    std::unique_lock lock(mutex);
+    answered.wait(lock, [&] { return done; });
+    return reply;
+  }
+};
+
+Fixture& fixture() {
+  static Fixture instance;
+  return instance;
+}
+
+// The bridge side: a load and then the statement, each a call with JSON arguments.
+void run_through_bridge(benchmark::State& state, const std::string& operation,
+                        const std::function<json(std::int64_t)>& args_for) {
+  Dispatcher dispatcher{DispatcherOptions{fixture().folder}};
+  const std::string load_args = json({{"db", kDbName}}).dump();
+  std::int64_t i = 0;
+  std::size_t answer_bytes = 0;
+  for (auto _ : state) {
+    const std::string args = args_for(i++).dump();
+    Fixture::call_text(dispatcher, "plugin:sql|load", load_args);
+    const Reply reply = Fixture::call_text(dispatcher, operation, args);
+    if (!reply.ok) {
+      state.SkipWithError(reply.body.c_str());
+      break;
+    }
+    answer_bytes = reply.body.size();
+    benchmark::DoNotOptimize(reply.body.data());
+  }
+  state.counters["answer_bytes"] = static_cast<double>(answer_bytes);
+}
+
+// The direct side: the same statement on a connection of its own.
+struct DirectDatabase {
+  sqlite3* db = nullptr;
+  DirectDatabase() {
+    sqlite3_open_v2((fixture().folder / "bench.db").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                    nullptr);
+  }
+  ~DirectDatabase() { sqlite3_close_v2(db); }
+};
+
+// Prepares, binds, steps every row and reads every column, then finalizes.
+template <typename Bind>
+void run_direct_statement(sqlite3* db, const std::string& query, Bind bind, benchmark::State& state) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db, query.c_str(), static_cast<int>(query.size()), &statement, nullptr) != SQLITE_OK) {
+    state.SkipWithError(sqlite3_errmsg(db));
+    return;
+  }
+  bind(statement);
+  std::size_t bytes = 0;
+  int step;
+  while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+    const int columns = sqlite3_column_count(statement);
+    for (int c = 0; c < columns; ++c) {
+      benchmark::DoNotOptimize(sqlite3_column_name(statement, c));
+      switch (sqlite3_column_type(statement, c)) {
+        case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(statement, c)); break;
+        case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(statement, c)); break;
+        case SQLITE_TEXT:
+          benchmark::DoNotOptimize(sqlite3_column_text(statement, c));
+          bytes += static_cast<std::size_t>(sqlite3_column_bytes(statement, c));
+          break;
+        default: break;
+      }
+    }
+  }
+  if (step != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(db));
+  benchmark::DoNotOptimize(bytes);
+  sqlite3_finalize(statement);
+}
+
+json select_by_id_args(std::int64_t i) {
+  return {{"db", kDbName}, {"query", kSelectById}, {"values", {1 + i % kRows}}};
+}
+json insert_args(std::int64_t i) {
+  return {{"db", kDbName}, {"query", kInsert}, {"values", {"entry " + std::to_string(i), i}}};
+}
+json select_all_args(std::int64_t) { return {{"db", kDbName}, {"query", kSelectAll}, {"values", json::array()}}; }
+
+void BM_SelectById_Bridge(benchmark::State& state) {
+  run_through_bridge(state, "plugin:sql|select", select_by_id_args);
+}
+void BM_SelectById_Direct(benchmark::State& state) {
+  DirectDatabase direct;
+  std::int64_t i = 0;
+  for (auto _ : state) {
+    const double id = static_cast<double>(1 + i++ % kRows);
+    run_direct_statement(direct.db, kSelectById, [&](sqlite3_stmt* s) { sqlite3_bind_double(s, 1, id); }, state);
+  }
+}
+
+void BM_Insert_Bridge(benchmark::State& state) { run_through_bridge(state, "plugin:sql|execute", insert_args); }
+void BM_Insert_Direct(benchmark::State& state) {
+  DirectDatabase direct;
+  std::int64_t i = 0;
+  for (auto _ : state) {
+    const std::string text = "entry " + std::to_string(i);
+    const double number = static_cast<double>(i++);
+    run_direct_statement(
+        direct.db, kInsert,
+        [&](sqlite3_stmt* s) {
+          sqlite3_bind_text(s, 1, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+          sqlite3_bind_double(s, 2, number);
+        },
+        state);
+  }
+}
+
+void BM_Select300_Bridge(benchmark::State& state) { run_through_bridge(state, "plugin:sql|select", select_all_args); }
+void BM_Select300_Direct(benchmark::State& state) {
+  DirectDatabase direct;
+  for (auto _ : state) run_direct_statement(direct.db, kSelectAll, [](sqlite3_stmt*) {}, state);
+}
+
+BENCHMARK(BM_SelectById_Bridge)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SelectById_Direct)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Insert_Bridge)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Insert_Direct)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Select300_Bridge)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Select300_Direct)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
