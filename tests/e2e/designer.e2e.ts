@@ -142,4 +142,46 @@ describe('print designer', () => {
       Math.round((105 * 96) / 25.4),
     ]);
   });
+
+  it('keeps the grid header in view while many rows scroll, and cuts long names on one line', async () => {
+    const db = await harness.invoke<string>('plugin:sql|load', { db: DEMO_DB });
+    const longName = 'A configuration name far too long to fit in its column '.repeat(6).trim();
+    const names = [longName, ...Array.from({ length: 39 }, (_, i) => `Config ${i + 2}`)];
+    for (const [i, name] of names.entries()) {
+      await harness.invoke('plugin:sql|execute', {
+        db,
+        query: 'INSERT INTO PRINT_CONFIG (id, cid, configName, configType, w, h, bg) VALUES (?, ?, ?, ?, ?, ?, ?)',
+        values: [`GridRow${String(i).padStart(13, '0')}`, '', name, 'Bulk', 210, 290, ''],
+      });
+    }
+    await page.goBack();
+    await page.waitForURL('**/conf/list');
+    await page.getByRole('cell', { name: 'Config 40' }).waitFor();
+
+    const header = page.getByRole('columnheader', { name: 'CONFIG NAME' });
+    const firstRow = page.getByRole('row').nth(1);
+    const before = [(await header.boundingBox())!.y, (await firstRow.boundingBox())!.y];
+    await page.getByRole('table').evaluate((table) => (table.parentElement!.scrollTop = 400));
+    await expect.poll(async () => (await firstRow.boundingBox())!.y).toBeLessThan(before[1] - 300);
+    expect((await header.boundingBox())!.y).toBe(before[0]);
+
+    const longCell = page.getByRole('cell', { name: longName });
+    await longCell.scrollIntoViewIfNeeded();
+    const cut = await longCell.locator('span').evaluate((span) => ({
+      overflow: getComputedStyle(span).textOverflow,
+      wider: span.scrollWidth > span.clientWidth,
+      oneLine: span.getBoundingClientRect().height < 2 * parseFloat(getComputedStyle(span).fontSize) * 1.5,
+    }));
+    expect(cut).toEqual({ overflow: 'ellipsis', wider: true, oneLine: true });
+
+    const row = page.getByRole('row').filter({ hasText: 'Config 7' });
+    await row.hover();
+    await expect.poll(() => row.evaluate((el) => getComputedStyle(el).backgroundColor)).toBe('rgb(238, 238, 238)');
+    expect(await row.evaluate((el) => getComputedStyle(el).cursor)).toBe('pointer');
+    await row.getByRole('cell').nth(2).click();
+    expect(new URL(page.url()).pathname).toBe('/conf/list');
+
+    await header.hover();
+    expect(await page.getByRole('tooltip').innerText()).toBe('CONFIG NAME');
+  });
 });

@@ -102,7 +102,7 @@ export function DesignerScreen() {
         }
       />
       <Divider />
-      <CardContent sx={{ flexGrow: 1, minHeight: 0, p: 0, '&:last-child': { pb: 0 } }}>
+      <CardContent sx={{ flexGrow: 1, minHeight: 0, p: '16px', '&:last-child': { pb: '16px' } }}>
         <Grid container columns={12} spacing={2} sx={{ height: '100%' }}>
           <Grid size={2} sx={{ height: '100%', overflowY: 'auto', pt: '8px' }}>
             <Grid container spacing={1}>
