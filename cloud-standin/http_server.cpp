@@ -126,8 +126,12 @@ void StandinServer::add_routes() {
     }
   });
 
-  s.Options(".*", [](const httplib::Request&, httplib::Response& res) {
+  s.Options(".*", [](const httplib::Request& req, httplib::Response& res) {
     res.status = 204;
+    // A page of a public origin may call this loopback server only with this consent.
+    if (req.get_header_value("Access-Control-Request-Private-Network") == "true") {
+      res.set_header("Access-Control-Allow-Private-Network", "true");
+    }
     res.set_header("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
     res.set_header("Access-Control-Allow-Headers", kAllowedHeaders);
     res.set_header("Access-Control-Max-Age", "600");

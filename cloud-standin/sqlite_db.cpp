@@ -41,12 +41,18 @@ std::string Statement::text(int column) const {
 std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
 
 Result<std::unique_ptr<Database>> Database::open(const std::filesystem::path& file) {
+  if (file.has_parent_path()) {
+    std::error_code ignored;  // a folder that cannot be made shows up as an open failure below
+    std::filesystem::create_directories(file.parent_path(), ignored);
+  }
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(file.c_str(), &raw,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
   std::unique_ptr<Database> db(new Database(raw));
-  if (rc != SQLITE_OK) return sqlite_failure(raw);
+  if (rc != SQLITE_OK) {
+    return Failure::internal("cannot open " + file.string() + ": " + sqlite3_errmsg(raw));
+  }
   sqlite3_busy_timeout(raw, 5000);
   if (auto failed = db->exec("PRAGMA journal_mode=WAL")) return *failed;
   if (auto failed = db->exec("PRAGMA synchronous=NORMAL")) return *failed;

@@ -44,7 +44,7 @@ class Statement {
 
 class Database {
  public:
-  // Opens (creating when missing) the file, in WAL mode with a busy timeout.
+  // Opens the file, creating it and its folder when missing, in WAL mode with a busy timeout.
   static Result<std::unique_ptr<Database>> open(const std::filesystem::path& file);
 
   Database(const Database&) = delete;

@@ -95,3 +95,17 @@ TEST(StandinStore, KeepsTheCreateTimeWhenADocumentIsReplaced) {
 
 }  // namespace
 }  // namespace tessaly::standin
+
+namespace tessaly::standin {
+namespace {
+
+TEST(StandinStore, CreatesTheDataFilesFolderWhenMissing) {
+  TempDataFile file;
+  const auto nested = file.folder() / "runs" / "today" / "standin.db";
+  auto store = StandinStore::open(nested, nullptr);
+  ASSERT_TRUE(store.ok()) << store.failure().message;
+  EXPECT_TRUE(std::filesystem::exists(nested));
+}
+
+}  // namespace
+}  // namespace tessaly::standin
