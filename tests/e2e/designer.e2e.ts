@@ -27,6 +27,12 @@ async function signIn() {
   await page.waitForURL('**/app/0/home');
 }
 
+/** A 1 × 1 pixel PNG, the scanned blank form of the tests. */
+const BACKDROP_PNG = Buffer.from(
+  'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==',
+  'base64',
+);
+
 const pageText = (text: string) => page.locator('[data-testid=page-text]', { hasText: text });
 const panelField = (label: string) =>
   page.getByRole('region', { name: 'Properties' }).getByRole('textbox', { name: label, exact: true });
@@ -59,6 +65,9 @@ describe('print designer', () => {
     await page.getByLabel('Name').fill('Invoice E2E');
     await page.getByLabel('Width (mm)').fill('148.6');
     await page.getByLabel('Height (mm)').fill('105');
+    await page.locator('input[type=file]').setInputFiles({ name: 'blank-form.png', mimeType: 'image/png', buffer: BACKDROP_PNG });
+    const backdrop = () => page.getByTestId('page-box').evaluate((el) => getComputedStyle(el).backgroundImage);
+    expect(await backdrop()).toMatch(/^url\("blob:/);
 
     for (const [name, sample] of [
       ['Party Name', 'ACME Traders'],
@@ -115,6 +124,7 @@ describe('print designer', () => {
 
     const [config] = await storedRows('SELECT * FROM PRINT_CONFIG');
     expect(config).toMatchObject({ configName: 'Invoice E2E', configType: 'Bill', w: 148, h: 105, cid: '', updateOn: 0 });
+    expect(config.bg).toMatch(/^blob:/);
     const comps = await storedRows('SELECT * FROM PRINT_CONFIG_COMPONENTS WHERE confId = ? ORDER BY rowid', [config.id]);
     expect(comps.map((c) => [c.cname, c.label, c.x, c.y, c.size, c.w])).toEqual([
       ['Party Name', 'party_name', 0, 0, 12, 100],
@@ -136,6 +146,7 @@ describe('print designer', () => {
       });
     expect(await styleOf('ACME Traders')).toEqual(['0px', '0px', '12px', '100px']);
     expect(await styleOf('1,250.00')).toEqual(['73px', '41px', '14.5px', '180px']);
+    expect(await backdrop()).toBe(`url("${config.bg}")`);
     const box = (await page.getByTestId('page-box').boundingBox())!;
     expect([Math.round(box.width), Math.round(box.height)]).toEqual([
       Math.round((148 * 96) / 25.4),
