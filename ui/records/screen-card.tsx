@@ -24,7 +24,8 @@ export interface ScreenCardProps {
 export function ScreenCard({ title, children, actions, contentSx }: ScreenCardProps) {
   return (
     <Card sx={{ height: '100%', display: 'flex', flexDirection: 'column' }}>
-      <CardHeader title={title} slotProps={cardTitle('body1')} />
+      {/* A blank title keeps the header's height while nothing has loaded. */}
+      <CardHeader title={title || '\u00a0'} slotProps={cardTitle('body1')} />
       <Divider />
       <CardContent sx={[{ flexGrow: 1, minHeight: 0 }, ...(Array.isArray(contentSx) ? contentSx : [contentSx])]}>
         {children}
