@@ -92,6 +92,15 @@ describe('DesignerScreen', () => {
     expect(screen.getByTestId('page-box').style.width).toBe('');
   });
 
+  it('shows a size stored as null as not a number', async () => {
+    const design = storedDesign();
+    persistence.load4Edit.mockResolvedValue({ kind: 'stored', ...design, page: { ...design.page, w: null } });
+    openDesigner('C'.repeat(20));
+    await screen.findByText('ACME', { selector: '[data-testid=page-text]' });
+    expect((screen.getByLabelText('Width (mm)') as HTMLInputElement).value).toBe('NaN');
+    expect(screen.getByTestId('page-box').style.width).toBe('');
+  });
+
   it('adds copies of the pending component at the top-left corner and keeps its typed values', async () => {
     const user = userEvent.setup();
     openDesigner();

@@ -18,8 +18,10 @@ export const parseInteger = (text: string): number => Number.parseInt(text, 10);
 /** The leading decimal number of the text; NaN when it does not begin with one. */
 export const parseDecimal = (text: string): number => Number.parseFloat(text);
 
-export function ParsedNumberField({ label, value, parse, onValue, display = String }: ParsedNumberFieldProps) {
+export function ParsedNumberField({ label, value: given, parse, onValue, display = String }: ParsedNumberFieldProps) {
   const [typed, setTyped] = useState<string | null>(null);
+  // A stored null (a size saved while it was not a number) reads as not a number.
+  const value = typeof given === 'number' ? given : NaN;
   const shown = display(value);
   const keepTyped =
     typed !== null && Number.isFinite(value) && shown === String(value) && Object.is(parse(typed), value);
