@@ -38,6 +38,7 @@ int run_application(const StartupContext& context, const shell::gtk::TestOptions
   window->add_document_start_script(
       shell::script_api_source(settings.label, context.settings.json_text(), shell::Transport{}));
   window->add_document_start_script(shell::print_page_source());
+  if (!test.extra_script.empty()) window->add_document_start_script(test.extra_script);
   window->set_message_handler([&dispatcher, label = settings.label](std::string text,
                                                                      bridge::ReplyFn reply) {
     const auto message = shell::parse_invoke_message(text);

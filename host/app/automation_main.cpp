@@ -1,13 +1,18 @@
-// tessaly-automation: a test build of the host, never shipped. The same application, except
-// that WebKitGTK's WebDriver may drive it (the driver starts it with "--automation"), and that
-// when TESSALY_TEST_PRINT_PDF names a file, window.print() writes that PDF without a dialog.
+// tessaly-automation: a test build of the host, never shipped. The same application, except:
+// - started with "--automation" (as WebKitGTK's WebDriver starts it), the driver may drive it;
+// - when TESSALY_TEST_PRINT_PDF names a file, window.print() writes that PDF without a dialog;
+// - when TESSALY_TEST_SCRIPT holds a script, every page runs it after the script API.
 #include <cstdlib>
+#include <string_view>
 
 #include "app/application.h"
 
-int main() {
+int main(int argc, char** argv) {
   tessaly::shell::gtk::TestOptions test;
-  test.allow_automation = true;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--automation") test.allow_automation = true;
+  }
   if (const char* pdf = std::getenv("TESSALY_TEST_PRINT_PDF"); pdf && *pdf) test.print_to_pdf = pdf;
+  if (const char* script = std::getenv("TESSALY_TEST_SCRIPT"); script && *script) test.extra_script = script;
   return tessaly::app::run_host(test);
 }

@@ -123,7 +123,7 @@ class GtkWindowShell final : public WindowShell {
   static gboolean drain(gpointer self);
   static gboolean on_invoke(WebKitUserContentManager*, JSCValue* value,
                             WebKitScriptMessageReply* reply, gpointer self);
-  static void on_print_page(WebKitUserContentManager*, JSCValue* value, gpointer self);
+  static void on_print_page(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
   static gboolean on_print(WebKitWebView*, WebKitPrintOperation* operation, gpointer self);
   static gboolean on_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
   static void on_destroy(GtkWidget*, gpointer self);
@@ -244,8 +244,9 @@ gboolean GtkWindowShell::on_invoke(WebKitUserContentManager*, JSCValue* value,
   return TRUE;
 }
 
-void GtkWindowShell::on_print_page(WebKitUserContentManager*, JSCValue* value, gpointer self) {
-  GCharPtr text(jsc_value_to_string(value));
+void GtkWindowShell::on_print_page(WebKitUserContentManager*, WebKitJavascriptResult* result,
+                                   gpointer self) {
+  GCharPtr text(jsc_value_to_string(webkit_javascript_result_get_js_value(result)));
   static_cast<GtkWindowShell*>(self)->paper_ = parse_paper_size(text ? text.get() : "");
 }
 

@@ -16,6 +16,9 @@ struct TestOptions {
   bool allow_automation = false;
   // When set, window.print() writes this PDF file at once instead of opening the print dialog.
   std::filesystem::path print_to_pdf;
+  // When set, added to every page after the script API (WebKit ignores window.print() in a
+  // page under automation, so printing is tested by a page script instead).
+  std::string extra_script;
 };
 
 // Opens the display and creates the window with its web view (not shown until

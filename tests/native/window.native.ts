@@ -1,0 +1,215 @@
+// The real main window under Xvfb + openbox: the product binary for what a user does to the
+// window, and the automation test build driven through WebKitGTK's WebDriver for the page.
+import { spawn, execFileSync, type ChildProcess } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { waitFor } from './wait';
+import { Session, startDriver, type Driver } from './webdriver';
+import { geometry, isMaximizedByWm, pressKeys, property, screenSize, visibleWindows } from './x11';
+
+const repoRoot = resolve(__dirname, '../..');
+const buildDir = process.env.TESSALY_BUILD_DIR ?? join(repoRoot, 'build/cmake');
+const productBin = join(buildDir, 'host/app/tessaly');
+const automationBin = join(buildDir, 'host/app/tessaly-automation');
+
+function userHome() {
+  const home = mkdtempSync(join(tmpdir(), 'tessaly-native-'));
+  return {
+    home,
+    env: { ...process.env, XDG_CONFIG_HOME: join(home, 'config'), XDG_DATA_HOME: join(home, 'data') },
+  };
+}
+
+function exitOf(child: ChildProcess): Promise<number | null> {
+  if (child.exitCode !== null) return Promise.resolve(child.exitCode);
+  return new Promise((done) => child.once('exit', (code) => done(code)));
+}
+
+const onlyWindow = () => waitFor('the window "tessaly" to be shown', () => visibleWindows('tessaly')[0]);
+
+describe('the product window', () => {
+  it('opens frameless, titled "tessaly", and Alt+F4 ends the process with status 0', async () => {
+    const { home, env } = userHome();
+    const child = spawn(productBin, [], { env, stdio: 'ignore' });
+    try {
+      const id = await onlyWindow();
+      expect(property(id, '_NET_FRAME_EXTENTS')).toMatch(/= 0, 0, 0, 0$/);
+      // Decorations off: the motif hints carry the decorations flag with no decoration.
+      expect(property(id, '_MOTIF_WM_HINTS')).toMatch(/= 0x2, 0x0,/);
+      pressKeys(id, 'alt+F4');
+      expect(await exitOf(child)).toBe(0);
+    } finally {
+      child.kill('SIGKILL');
+      rmSync(home, { recursive: true, force: true });
+    }
+  });
+
+  it('refuses to start on a bad settings file: status 101, the file named, no value shown', async () => {
+    const { home, env } = userHome();
+    mkdirSync(join(env.XDG_CONFIG_HOME, 'com.tessaly.app'), { recursive: true });
+    writeFileSync(join(env.XDG_CONFIG_HOME, 'com.tessaly.app/settings.json'), '{"whatsappAccessToken": 4242}');
+    const child = spawn(productBin, [], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+    let stderr = '';
+    child.stderr!.on('data', (d) => (stderr += String(d)));
+    try {
+      expect(await exitOf(child)).toBe(101);
+      expect(stderr).toContain('settings.json');
+      expect(stderr).toContain('"whatsappAccessToken" must be a text');
+      expect(stderr).not.toContain('4242');
+      expect(visibleWindows('tessaly')).toEqual([]);
+    } finally {
+      rmSync(home, { recursive: true, force: true });
+    }
+  });
+});
+
+describe('the window driven through WebDriver', () => {
+  let driver: Driver;
+  let session: Session;
+  let window: string;
+  const { home, env } = userHome();
+  const exitFile = join(home, 'exit-status');
+
+  beforeAll(async () => {
+    driver = await startDriver({
+      ...env,
+      TESSALY_AUTOMATION_BIN: automationBin,
+      TESSALY_EXIT_FILE: exitFile,
+    });
+    session = await Session.start(driver, join(__dirname, 'record-exit.sh'));
+    window = await onlyWindow();
+  });
+
+  afterAll(async () => {
+    await session?.end();
+    await driver?.stop();
+    rmSync(home, { recursive: true, force: true });
+  });
+
+  it('loads the document at the root of the local origin and reaches the bridge', async () => {
+    const first = await session.execute<string>(
+      "return performance.getEntriesByType('navigation')[0].name",
+    );
+    expect(first).toBe('tessaly://app/');
+    expect(await session.execute('return [window.__TESSALY__.label, window.__TESSALY__.settings.defaultCompanyId]'))
+      .toEqual(['main', 'TessalyDemoCompany01']);
+
+    expect((await session.invoke('greet', { name: 'Ana' })).value).toEqual(expect.stringContaining('Ana'));
+    const db = 'sqlite:native.db';
+    expect(await session.invoke('plugin:sql|load', { db })).toEqual({ value: db });
+    await session.invoke('plugin:sql|execute', { db, query: 'CREATE TABLE t (id INTEGER, name TEXT)', values: [] });
+    expect(await session.invoke('plugin:sql|execute', { db, query: 'INSERT INTO t VALUES (?, ?)', values: [1, 'a'] }))
+      .toEqual({ value: [1, 1] });
+    expect(await session.invoke('plugin:sql|select', { db, query: 'SELECT * FROM t', values: [] }))
+      .toEqual({ value: [{ id: 1, name: 'a' }] });
+    expect(existsSync(join(env.XDG_CONFIG_HOME, 'com.tessaly.app/native.db'))).toBe(true);
+    expect(await session.invoke('plugin:window|set_title', { label: 'main', value: 'x' }))
+      .toEqual({ error: 'Command plugin:window|set_title not allowed by ACL' });
+  });
+
+  it('acts the window operations on the real window', async () => {
+    expect(await session.invoke('plugin:window|maximize', { label: 'main' })).toEqual({ value: null });
+    await waitFor('maximized', () => isMaximizedByWm(window) || undefined);
+    expect(await session.invoke('plugin:window|is_maximized', { label: 'main' })).toEqual({ value: true });
+    expect(geometry(window)).toMatchObject(screenSize());
+
+    await session.invoke('plugin:window|set_size', { label: 'main', value: { Logical: { width: 1024, height: 600 } } });
+    await waitFor('1024 x 600', () => {
+      const g = geometry(window);
+      return (g.width === 1024 && g.height === 600 && !isMaximizedByWm(window)) || undefined;
+    });
+    expect(await session.invoke('plugin:window|is_maximized', { label: 'main' })).toEqual({ value: false });
+    expect(property(window, '_NET_FRAME_EXTENTS')).toMatch(/= 0, 0, 0, 0$/);
+
+    await session.invoke('plugin:window|center', { label: 'main' });
+    const screen = screenSize();
+    const centred = { x: (screen.width - 1024) / 2, y: (screen.height - 600) / 2 };
+    await waitFor('centred', () => {
+      const g = geometry(window);
+      return (Math.abs(g.x - centred.x) <= 1 && Math.abs(g.y - centred.y) <= 1) || undefined;
+    });
+  });
+
+  it('takes clicks in the page and keeps the zoom level at 1 against keys and wheel', async () => {
+    await session.execute(`
+      const button = document.createElement('button');
+      button.id = 'native-probe';
+      button.textContent = 'probe';
+      button.style.cssText = 'position:fixed;left:40px;top:40px;z-index:99999;width:120px;height:40px';
+      window.__probeClicks = 0;
+      button.addEventListener('click', () => window.__probeClicks++);
+      document.body.appendChild(button);`);
+    await session.click('#native-probe');
+    expect(await session.execute('return window.__probeClicks')).toBe(1);
+
+    const width = await session.execute<number>('return window.innerWidth');
+    pressKeys(window, 'ctrl+plus', 'ctrl+equal', 'ctrl+KP_Add');
+    execFileSync('xdotool', ['mousemove', '--window', window, '300', '300', 'keydown', 'ctrl', 'click', '--repeat', '3', '4', 'keyup', 'ctrl']);
+    await session.execute('return 1'); // a round trip after the input events
+    expect(await session.execute('return window.innerWidth')).toBe(width);
+  });
+
+  it('minimizes the window: the page becomes hidden', async () => {
+    await session.invoke('plugin:window|minimize', { label: 'main' });
+    await waitFor('the page hidden', async () => (await session.execute('return document.visibilityState')) === 'hidden' || undefined);
+  });
+
+  it('closes through the bridge, and the process ends with status 0', async () => {
+    await session.executeAsync(`
+      const done = arguments[arguments.length - 1];
+      window.__TESSALY__.invoke('plugin:window|close', { label: 'main' }); setTimeout(done, 0);`).catch(() => undefined);
+    const status = await waitFor('the exit status', () =>
+      existsSync(exitFile) ? readFileSync(exitFile, 'utf8').trim() || undefined : undefined,
+    );
+    expect(status).toBe('0');
+  });
+});
+
+// WebKit ignores window.print() in a page under automation, so the page script that prints is
+// handed to the test build through TESSALY_TEST_SCRIPT instead of through WebDriver.
+describe('printing from the window', () => {
+  const pageScript = `window.addEventListener('load', () => setTimeout(() => {
+    document.documentElement.innerHTML =
+      '<head><style>html,body{margin:0;padding:0}</style></head><body>' +
+      '<div style="position:relative;width:100mm;height:50mm;overflow:hidden">' +
+      '<span style="position:absolute;left:20mm;top:10mm;font:12px sans-serif">LEFTMARK</span>' +
+      '<span style="position:absolute;left:80mm;top:10mm;font:12px sans-serif">RIGHTMARK</span>' +
+      '</div></body>';
+    window.__tessalyPrintPage = { widthMm: 100, heightMm: 50 };
+    window.print();
+  }, 300));`;
+
+  it('prints a page box on paper of its own size at scale 1 from the paper corner', async () => {
+    const { home, env } = userHome();
+    const pdfFile = join(home, 'printed.pdf');
+    const child = spawn(automationBin, [], {
+      env: { ...env, TESSALY_TEST_PRINT_PDF: pdfFile, TESSALY_TEST_SCRIPT: pageScript },
+      stdio: 'ignore',
+    });
+    try {
+      const info = await waitFor('the printed PDF', () => {
+        if (!existsSync(pdfFile) || statSync(pdfFile).size === 0) return undefined;
+        return execFileSync('pdfinfo', [pdfFile], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+      });
+      const mmToPt = (mm: number) => (mm * 72) / 25.4;
+      const [, w, h] = /Page size:\s+([\d.]+) x ([\d.]+) pts/.exec(info)!;
+      expect(Number(w)).toBeCloseTo(mmToPt(100), 0);
+      expect(Number(h)).toBeCloseTo(mmToPt(50), 0);
+      expect(info).toMatch(/Pages:\s+1\n/);
+
+      const boxes = execFileSync('pdftotext', ['-bbox', pdfFile, '-'], { encoding: 'utf8' });
+      const xMin = (word: string) => Number(new RegExp(`xMin="([\\d.]+)"[^>]*>${word}<`).exec(boxes)![1]);
+      // 20 mm from the paper's edge, and 60 mm between the marks: no margin, no scaling.
+      expect(Math.abs(xMin('LEFTMARK') - mmToPt(20))).toBeLessThan(1.5);
+      expect(Math.abs(xMin('RIGHTMARK') - xMin('LEFTMARK') - mmToPt(60))).toBeLessThan(1);
+
+      pressKeys(await onlyWindow(), 'alt+F4');
+      expect(await exitOf(child)).toBe(0);
+    } finally {
+      child.kill('SIGKILL');
+      rmSync(home, { recursive: true, force: true });
+    }
+  });
+});
