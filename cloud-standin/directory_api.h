@@ -3,7 +3,8 @@
 // rows found (or changed) otherwise.
 //   get/id:   {"tableName", "params": {"id"}}             -> CONTENTS the row, or null
 //   get/rows: {"tableName", "params": {field: value...}}  -> CONTENTS the rows equal on every field
-//   update:   {"tableName", "columns": {...}, "params": {"id"}} -> CONTENTS the changed row, or null
+//   update:   {"tableName", "columns": {...}, "params": {"id"}} -> CONTENTS the changed row, or
+//   null
 // A request of the wrong shape, or naming an unknown table, fails and changes nothing.
 #pragma once
 

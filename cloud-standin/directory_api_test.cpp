@@ -77,8 +77,10 @@ TEST_F(DirectoryApiTest, UpdateSetsColumnsAndKeepsTheRest) {
             R"({"id":"U1","phoneNo":"900","appName":"TESSALY","companyId":"C1","lastActive":77,)"
             R"("deviceId":"D1","extra":{"k":1}})");
 
-  auto missing = directory_update(*store_, Json::parse(
-      R"({"tableName":"CRM_SOFT_USER","columns":{"deviceId":"D1"},"params":{"id":"U9"}})"));
+  auto missing = directory_update(
+      *store_,
+      Json::parse(
+          R"({"tableName":"CRM_SOFT_USER","columns":{"deviceId":"D1"},"params":{"id":"U9"}})"));
   ASSERT_TRUE(missing.ok());
   EXPECT_EQ(missing.value()["SUCCESS"], 0);
   EXPECT_EQ(rows(R"({"id":"U9"})")["SUCCESS"], 0);

@@ -24,9 +24,9 @@ Json document_json(const DatabaseRoot& root, const StoredDocument& doc) {
 struct DocumentWrite {
   bool is_delete = false;
   std::string path;
-  Json fields;                            // update only
+  Json fields;                                 // update only
   std::optional<std::vector<FieldPath>> mask;  // update only: the fields to set or remove
-  std::optional<bool> must_exist;         // precondition
+  std::optional<bool> must_exist;              // precondition
 };
 
 Result<std::optional<bool>> parse_precondition(const Json& write) {
@@ -165,9 +165,9 @@ Result<Json> firestore_run_query(StandinStore& store, const DatabaseRoot& root,
   }
   auto query = parse_run_query(body);
   if (!query.ok()) return query.failure();
-  const std::string collection =
-      parent_path.empty() ? query.value().collection_id
-                          : parent_path + "/" + query.value().collection_id;
+  const std::string collection = parent_path.empty()
+                                     ? query.value().collection_id
+                                     : parent_path + "/" + query.value().collection_id;
   auto docs = store.collection(collection);
   if (!docs.ok()) return docs.failure();
   const std::string read_time = now_rfc3339();

@@ -75,13 +75,21 @@ TEST_F(FirestoreApiTest, ACommitIsAppliedWhollyOrNotAtAll) {
 }
 
 TEST_F(FirestoreApiTest, UpdateMaskSetsAndRemovesOnlyTheNamedFields) {
-  ASSERT_TRUE(commit(Json::array({update(
-      "T/C1/L/a", R"({"keep":{"integerValue":"1"},"drop":{"integerValue":"2"},"m":{"mapValue":{"fields":{"k":{"integerValue":"3"}}}}})")})).ok());
-  Json write = update("T/C1/L/a", R"({"set":{"stringValue":"s"},"m":{"mapValue":{"fields":{"j":{"integerValue":"4"}}}}})");
+  ASSERT_TRUE(
+      commit(
+          Json::array({update(
+              "T/C1/L/a",
+              R"({"keep":{"integerValue":"1"},"drop":{"integerValue":"2"},"m":{"mapValue":{"fields":{"k":{"integerValue":"3"}}}}})")}))
+          .ok());
+  Json write = update(
+      "T/C1/L/a",
+      R"({"set":{"stringValue":"s"},"m":{"mapValue":{"fields":{"j":{"integerValue":"4"}}}}})");
   write["updateMask"] = Json{{"fieldPaths", {"set", "drop", "m.j"}}};
   ASSERT_TRUE(commit(Json::array({write})).ok());
-  EXPECT_EQ(get("T/C1/L/a")["found"]["fields"], Json::parse(
-      R"({"keep":{"integerValue":"1"},"m":{"mapValue":{"fields":{"k":{"integerValue":"3"},"j":{"integerValue":"4"}}}},"set":{"stringValue":"s"}})"));
+  EXPECT_EQ(
+      get("T/C1/L/a")["found"]["fields"],
+      Json::parse(
+          R"({"keep":{"integerValue":"1"},"m":{"mapValue":{"fields":{"k":{"integerValue":"3"},"j":{"integerValue":"4"}}}},"set":{"stringValue":"s"}})"));
 }
 
 TEST_F(FirestoreApiTest, RefusesNamesOfOtherDatabasesAndUnsupportedWrites) {
@@ -92,11 +100,13 @@ TEST_F(FirestoreApiTest, RefusesNamesOfOtherDatabasesAndUnsupportedWrites) {
   const Case cases[] = {
       {Json::array({Json{{"delete", "projects/other/databases/(default)/documents/T/C1"}}}), 400},
       {Json::array({Json{{"delete", kPrefix + "T"}}}), 400},
-      {Json::array({Json{{"update", Json{{"name", kPrefix + "T/C1"}}},
-                         {"delete", kPrefix + "T/C1"}}}), 400},
+      {Json::array(
+           {Json{{"update", Json{{"name", kPrefix + "T/C1"}}}, {"delete", kPrefix + "T/C1"}}}),
+       400},
       {Json::array({Json{{"transform", Json::object()}}}), 501},
       {Json::array({Json{{"update", Json{{"name", kPrefix + "T/C1"}}},
-                         {"updateTransforms", Json::array({Json::object()})}}}), 501},
+                         {"updateTransforms", Json::array({Json::object()})}}}),
+       501},
       {Json("not a list"), 400},
   };
   for (const Case& c : cases) {

@@ -14,11 +14,11 @@ TEST(FirestoreNames, ReadsDocumentPathsOfItsOwnDatabaseOnly) {
   EXPECT_EQ(ok.value(), "TESSALY/C1/APP_LOG_HISTORY/DEV1");
 
   for (const std::string bad : {
-           prefix + "TESSALY",                                     // a collection
-           prefix + "TESSALY/C1/APP_LOG_HISTORY",                  // a collection
-           prefix + "TESSALY//X/Y",                                // empty segment
-           prefix + "TESSALY/../X",                                // dot segment
-           prefix,                                                 // nothing
+           prefix + "TESSALY",                     // a collection
+           prefix + "TESSALY/C1/APP_LOG_HISTORY",  // a collection
+           prefix + "TESSALY//X/Y",                // empty segment
+           prefix + "TESSALY/../X",                // dot segment
+           prefix,                                 // nothing
            std::string("projects/other/databases/(default)/documents/TESSALY/C1"),
            std::string("projects/demo-tessaly/databases/db2/documents/TESSALY/C1"),
        }) {

@@ -18,7 +18,8 @@ Result<FieldEquality> parse_field_filter(const Json& filter) {
     return Failure::invalid("fieldFilter.field.fieldPath must be a string");
   }
   const std::string path_text = (*field)["fieldPath"].get<std::string>();
-  if (path_text == "__name__") return Failure::unimplemented("filters on __name__ are not supported");
+  if (path_text == "__name__")
+    return Failure::unimplemented("filters on __name__ are not supported");
   auto path = parse_field_path(path_text);
   if (!path.ok()) return path.failure();
   const auto value = filter.find("value");

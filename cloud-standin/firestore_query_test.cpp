@@ -30,8 +30,10 @@ TEST(FirestoreQuery, AndOfEqualitiesAndLimit) {
     "limit":2}})"));
   ASSERT_TRUE(query.ok()) << query.failure().message;
   EXPECT_EQ(query.value().limit, 2);
-  EXPECT_TRUE(query_matches(query.value(), Json::parse(
-      R"({"a":{"doubleValue":1},"m":{"mapValue":{"fields":{"b":{"booleanValue":true}}}}})")));
+  EXPECT_TRUE(query_matches(
+      query.value(),
+      Json::parse(
+          R"({"a":{"doubleValue":1},"m":{"mapValue":{"fields":{"b":{"booleanValue":true}}}}})")));
   EXPECT_FALSE(query_matches(query.value(), Json::parse(R"({"a":{"integerValue":"1"}})")));
 }
 
@@ -43,17 +45,21 @@ TEST(FirestoreQuery, RefusesWhatItCannotAnswerCorrectly) {
   const Case cases[] = {
       {R"({"structuredQuery":{"from":[{"collectionId":"C","allDescendants":true}]}})", 501},
       {R"({"structuredQuery":{"from":[{"collectionId":"C"}],"where":{"fieldFilter":{
-         "field":{"fieldPath":"a"},"op":"LESS_THAN","value":{"integerValue":"1"}}}}})", 501},
+         "field":{"fieldPath":"a"},"op":"LESS_THAN","value":{"integerValue":"1"}}}}})",
+       501},
       {R"({"structuredQuery":{"from":[{"collectionId":"C"}],
-         "orderBy":[{"field":{"fieldPath":"a"},"direction":"ASCENDING"}]}})", 501},
+         "orderBy":[{"field":{"fieldPath":"a"},"direction":"ASCENDING"}]}})",
+       501},
       {R"({"structuredQuery":{"from":[{"collectionId":"C"}],"offset":3}})", 501},
       {R"({"structuredQuery":{"from":[{"collectionId":"C"}],"where":{"unaryFilter":{
-         "op":"IS_NULL","field":{"fieldPath":"a"}}}}})", 501},
+         "op":"IS_NULL","field":{"fieldPath":"a"}}}}})",
+       501},
       {R"({"structuredQuery":{"from":[{"collectionId":"C"}]},"transaction":"t"})", 501},
       {R"({"structuredQuery":{"from":[]}})", 400},
       {R"({"structuredQuery":{"from":[{"collectionId":"A/B"}]}})", 400},
       {R"({"structuredQuery":{"from":[{"collectionId":"C"}],"where":{"fieldFilter":{
-         "field":{"fieldPath":"a"},"op":"EQUAL","value":"plain"}}}})", 400},
+         "field":{"fieldPath":"a"},"op":"EQUAL","value":"plain"}}}})",
+       400},
       {R"({"structuredQuery":{"from":[{"collectionId":"C"}],"limit":-1}})", 400},
       {R"({"structuredQuery":"C"})", 400},
       {R"([])", 400},

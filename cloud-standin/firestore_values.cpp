@@ -15,8 +15,7 @@ constexpr int kMaxDepth = 20;
 
 std::optional<std::int64_t> integer_of(const Json& v) {
   if (v.is_number_integer()) {
-    if (v.is_number_unsigned() &&
-        v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
+    if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
       return std::nullopt;
     }
     return v.get<std::int64_t>();
@@ -115,8 +114,8 @@ Status check_value_at_depth(const Json& value, const std::string& where, int dep
     for (const auto& [key, item] : inner.items()) {
       if (key != "values" || !item.is_array()) return bad(where, "arrayValue takes only values[]");
       for (size_t i = 0; i < item.size(); ++i) {
-        if (auto failed = check_value_at_depth(item[i], where + "[" + std::to_string(i) + "]",
-                                               depth + 1)) {
+        if (auto failed =
+                check_value_at_depth(item[i], where + "[" + std::to_string(i) + "]", depth + 1)) {
           return failed;
         }
       }
@@ -233,7 +232,8 @@ Result<FieldPath> parse_field_path(std::string_view text) {
           segment += c;
         }
       }
-      if (!closed) return Failure::invalid("unterminated ` in field path \"" + std::string(text) + "\"");
+      if (!closed)
+        return Failure::invalid("unterminated ` in field path \"" + std::string(text) + "\"");
     } else {
       while (pos < text.size() && text[pos] != '.') segment += text[pos++];
     }

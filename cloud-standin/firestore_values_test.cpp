@@ -115,7 +115,8 @@ TEST(FirestoreValues, ParsesFieldPaths) {
 }
 
 TEST(FirestoreValues, ReachesIntoMapsAndSetsOrRemovesByPath) {
-  Json fields = parse(R"({"a":{"mapValue":{"fields":{"b":{"integerValue":"1"}}}},"s":{"stringValue":"x"}})");
+  Json fields =
+      parse(R"({"a":{"mapValue":{"fields":{"b":{"integerValue":"1"}}}},"s":{"stringValue":"x"}})");
   ASSERT_NE(value_at(fields, {"a", "b"}), nullptr);
   EXPECT_EQ(*value_at(fields, {"a", "b"}), parse(R"({"integerValue":"1"})"));
   EXPECT_EQ(value_at(fields, {"s", "b"}), nullptr);

@@ -59,11 +59,16 @@ Result<Json> body_json(const httplib::Request& req) {
 // A failure for a status that httplib produced itself (no route, body too large, ...).
 Failure failure_for_status(int status) {
   switch (status) {
-    case 404: return Failure::not_found("no such endpoint");
-    case 405: return Failure{405, "METHOD_NOT_ALLOWED", "method not allowed here"};
-    case 413: return Failure::too_large("the request body is too large");
-    case 400: return Failure::invalid("malformed request");
-    default: return Failure{status, "ERROR", "the request failed"};
+    case 404:
+      return Failure::not_found("no such endpoint");
+    case 405:
+      return Failure{405, "METHOD_NOT_ALLOWED", "method not allowed here"};
+    case 413:
+      return Failure::too_large("the request body is too large");
+    case 400:
+      return Failure::invalid("malformed request");
+    default:
+      return Failure{status, "ERROR", "the request failed"};
   }
 }
 
@@ -115,14 +120,13 @@ void StandinServer::add_routes() {
   s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
     if (res.body.empty()) send_failure(res, failure_for_status(res.status));
   });
-  s.set_exception_handler(
-      [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-        send_failure(res, Failure::internal("the stand-in failed to answer"));
-      });
+  s.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+    send_failure(res, Failure::internal("the stand-in failed to answer"));
+  });
   s.set_logger([](const httplib::Request& req, const httplib::Response& res) {
     if (res.status >= 400) {
-      std::fprintf(stderr, "tessaly-standin: %s %s -> %d\n", req.method.c_str(),
-                   req.path.c_str(), res.status);
+      std::fprintf(stderr, "tessaly-standin: %s %s -> %d\n", req.method.c_str(), req.path.c_str(),
+                   res.status);
     }
   });
 
@@ -171,24 +175,24 @@ void StandinServer::add_routes() {
            }
          });
 
-  s.Post(R"(/v15\.0/([0-9]+)/messages)", [this](const httplib::Request& req,
-                                                 httplib::Response& res) {
-    if (!bearer_token_matches(req.get_header_value("Authorization"), config_.whatsapp_token)) {
-      send_failure(res, Failure::unauthenticated("invalid or missing access token"));
-      return;
-    }
-    auto body = body_json(req);
-    if (!body.ok()) return send_failure(res, body.failure());
-    auto checked = check_template_message(body.value());
-    if (!checked.ok()) return send_failure(res, checked.failure());
-    Json recorded = Json::object();
-    recorded["id"] = new_message_id();
-    recorded["phoneNumberId"] = req.matches[1].str();
-    for (auto& [key, value] : checked.value().items()) recorded[key] = value;
-    recorded["time"] = now_rfc3339();
-    if (auto failed = store_.append_message(recorded)) return send_failure(res, *failed);
-    send_json(res, 200, cloud_api_answer(recorded, recorded["id"].get<std::string>()));
-  });
+  s.Post(
+      R"(/v15\.0/([0-9]+)/messages)", [this](const httplib::Request& req, httplib::Response& res) {
+        if (!bearer_token_matches(req.get_header_value("Authorization"), config_.whatsapp_token)) {
+          send_failure(res, Failure::unauthenticated("invalid or missing access token"));
+          return;
+        }
+        auto body = body_json(req);
+        if (!body.ok()) return send_failure(res, body.failure());
+        auto checked = check_template_message(body.value());
+        if (!checked.ok()) return send_failure(res, checked.failure());
+        Json recorded = Json::object();
+        recorded["id"] = new_message_id();
+        recorded["phoneNumberId"] = req.matches[1].str();
+        for (auto& [key, value] : checked.value().items()) recorded[key] = value;
+        recorded["time"] = now_rfc3339();
+        if (auto failed = store_.append_message(recorded)) return send_failure(res, *failed);
+        send_json(res, 200, cloud_api_answer(recorded, recorded["id"].get<std::string>()));
+      });
 
   s.Get("/__standin/whatsapp/messages", [this](const httplib::Request&, httplib::Response& res) {
     auto messages = store_.messages();

@@ -6,7 +6,8 @@ namespace {
 
 std::string text_of(const Json& value) {
   if (value.is_string()) return value.get<std::string>();
-  return value.is_null() ? std::string() : value.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return value.is_null() ? std::string()
+                         : value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 std::string joined_parameters(const Json& parameters) {
@@ -32,12 +33,23 @@ std::string html_escape(std::string_view text) {
   out.reserve(text.size());
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -62,8 +74,9 @@ std::string render_operator_page(const std::vector<Json>& messages) {
     }
     html += "</table>\n";
   }
-  html += "<p>As JSON: <a href=\"/__standin/whatsapp/messages\">/__standin/whatsapp/messages</a>"
-          "</p>\n</body></html>\n";
+  html +=
+      "<p>As JSON: <a href=\"/__standin/whatsapp/messages\">/__standin/whatsapp/messages</a>"
+      "</p>\n</body></html>\n";
   return html;
 }
 

@@ -16,9 +16,9 @@ TEST(OperatorPage, EscapesEveryRecordedText) {
 }
 
 TEST(OperatorPage, ShowsNewestFirstAndSaysWhenEmpty) {
-  const std::string page = render_operator_page(
-      {Json{{"to", "first"}, {"parameters", Json::object()}},
-       Json{{"to", "second"}, {"parameters", Json::object()}}});
+  const std::string page =
+      render_operator_page({Json{{"to", "first"}, {"parameters", Json::object()}},
+                            Json{{"to", "second"}, {"parameters", Json::object()}}});
   EXPECT_LT(page.find("second"), page.find("first"));
   EXPECT_NE(render_operator_page({}).find("No messages yet."), std::string::npos);
 }

@@ -46,9 +46,9 @@ Result<std::unique_ptr<Database>> Database::open(const std::filesystem::path& fi
     std::filesystem::create_directories(file.parent_path(), ignored);
   }
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(file.c_str(), &raw,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+  const int rc =
+      sqlite3_open_v2(file.c_str(), &raw,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   std::unique_ptr<Database> db(new Database(raw));
   if (rc != SQLITE_OK) {
     return Failure::internal("cannot open " + file.string() + ": " + sqlite3_errmsg(raw));
@@ -64,8 +64,8 @@ Database::~Database() { sqlite3_close_v2(db_); }
 Status Database::exec(const std::string& sql) {
   char* message = nullptr;
   if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-    Failure failure = Failure::internal(std::string("data file: ") +
-                                        (message ? message : sqlite3_errmsg(db_)));
+    Failure failure =
+        Failure::internal(std::string("data file: ") + (message ? message : sqlite3_errmsg(db_)));
     sqlite3_free(message);
     return failure;
   }

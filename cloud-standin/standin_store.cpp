@@ -33,8 +33,7 @@ Result<Json> parse_stored(const std::string& text) {
 }
 
 Result<std::optional<StoredDocument>> read_document(Database& db, const std::string& path) {
-  auto stmt = db.prepare(
-      "SELECT fields, create_time, update_time FROM documents WHERE path = ?");
+  auto stmt = db.prepare("SELECT fields, create_time, update_time FROM documents WHERE path = ?");
   if (!stmt.ok()) return stmt.failure();
   Statement& s = stmt.value();
   s.bind(1, path);
@@ -93,8 +92,12 @@ Status DocumentWriter::put(const std::string& path, const Json& fields, const st
       "ON CONFLICT(path) DO UPDATE SET fields = excluded.fields, "
       "update_time = excluded.update_time");
   if (!stmt.ok()) return stmt.failure();
-  stmt.value().bind(1, path).bind(2, collection_of(path)).bind(3, fields.dump()).bind(4, time).bind(
-      5, time);
+  stmt.value()
+      .bind(1, path)
+      .bind(2, collection_of(path))
+      .bind(3, fields.dump())
+      .bind(4, time)
+      .bind(5, time);
   return db_.run(stmt.value());
 }
 
@@ -179,8 +182,7 @@ Result<std::optional<Json>> StandinStore::update_directory_row(std::string_view 
   if (!row.ok()) return row.failure();
   Json updated = std::move(row).value();
   for (const auto& [name, value] : columns.items()) updated[name] = value;
-  auto update =
-      db_->prepare("UPDATE directory_rows SET body = ? WHERE table_name = ? AND id = ?");
+  auto update = db_->prepare("UPDATE directory_rows SET body = ? WHERE table_name = ? AND id = ?");
   if (!update.ok()) return update.failure();
   update.value().bind(1, updated.dump()).bind(2, table).bind(3, id);
   if (auto failed = db_->run(update.value())) return *failed;

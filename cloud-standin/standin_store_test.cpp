@@ -93,12 +93,6 @@ TEST(StandinStore, KeepsTheCreateTimeWhenADocumentIsReplaced) {
   EXPECT_EQ(doc.value()->update_time, "2026-02-01T00:00:00Z");
 }
 
-}  // namespace
-}  // namespace tessaly::standin
-
-namespace tessaly::standin {
-namespace {
-
 TEST(StandinStore, CreatesTheDataFilesFolderWhenMissing) {
   TempDataFile file;
   const auto nested = file.folder() / "runs" / "today" / "standin.db";

@@ -38,8 +38,8 @@ bool expect(std::string_view text, size_t& pos, char c) {
 }  // namespace
 
 std::string format_rfc3339(Instant instant) {
-  const std::int64_t days = instant.seconds >= 0 ? instant.seconds / 86400
-                                                 : -((-instant.seconds + 86399) / 86400);
+  const std::int64_t days =
+      instant.seconds >= 0 ? instant.seconds / 86400 : -((-instant.seconds + 86399) / 86400);
   const std::int64_t secs_of_day = instant.seconds - days * 86400;
   const std::chrono::year_month_day date{std::chrono::sys_days{std::chrono::days{days}}};
   char text[64];
@@ -53,8 +53,7 @@ std::string format_rfc3339(Instant instant) {
 
 std::string now_rfc3339() {
   using namespace std::chrono;
-  const auto micros =
-      duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+  const auto micros = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
   return format_rfc3339(
       Instant{micros / 1'000'000, static_cast<std::int32_t>(micros % 1'000'000) * 1000});
 }
@@ -99,9 +98,9 @@ std::optional<Instant> parse_rfc3339(std::string_view text) {
     return std::nullopt;
   }
   if (pos != text.size()) return std::nullopt;
-  const std::int64_t seconds = days_from_civil(year, static_cast<unsigned>(month),
-                                               static_cast<unsigned>(day)) * 86400 +
-                               hour * 3600 + minute * 60 + second - offset_seconds;
+  const std::int64_t seconds =
+      days_from_civil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 +
+      hour * 3600 + minute * 60 + second - offset_seconds;
   return Instant{seconds, nanos};
 }
 

@@ -21,9 +21,8 @@ TEST(WhatsappMessage, RecordsRecipientTemplateAndParameters) {
             R"({"to":"919000000001","template":"crm_authentication","language":"en_US",)"
             R"("parameters":{"body":["12345"],"button":["12345"]}})");
   const Json answer = cloud_api_answer(recorded.value(), "wamid.X");
-  EXPECT_EQ(answer.dump(),
-            R"({"messaging_product":"whatsapp","contacts":[{"input":"919000000001",)"
-            R"("wa_id":"919000000001"}],"messages":[{"id":"wamid.X"}]})");
+  EXPECT_EQ(answer.dump(), R"({"messaging_product":"whatsapp","contacts":[{"input":"919000000001",)"
+                           R"("wa_id":"919000000001"}],"messages":[{"id":"wamid.X"}]})");
 }
 
 TEST(WhatsappMessage, RefusesBodiesOfTheWrongShape) {
