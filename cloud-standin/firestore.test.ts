@@ -4,12 +4,14 @@ import { join } from 'node:path';
 import {
   collection,
   deleteDoc,
+  deleteField,
   doc,
   getDoc,
   getDocs,
   query,
   setDoc,
   Timestamp,
+  updateDoc,
   where,
   type Firestore,
 } from 'firebase/firestore/lite';
@@ -62,6 +64,19 @@ describe('documents', () => {
     expect((await getDoc(ref)).data()).toEqual({ only: 'this' });
   });
 
+  it('merges named fields on update and refuses to update a missing document', async () => {
+    const ref = doc(db, 'TESSALY', COMPANY, 'APP_COMPANY_DETAIL', 'Merge');
+    await setDoc(ref, { keep: 1, drop: 2, nested: { a: 1, b: 2 } });
+    await updateDoc(ref, { drop: deleteField(), 'nested.b': 3, added: 'x' });
+    expect((await getDoc(ref)).data()).toEqual({ keep: 1, nested: { a: 1, b: 3 }, added: 'x' });
+    await setDoc(ref, { other: true }, { merge: true });
+    expect((await getDoc(ref)).data()).toMatchObject({ keep: 1, other: true });
+
+    const missing = doc(db, 'TESSALY', COMPANY, 'APP_COMPANY_DETAIL', 'NeverWritten');
+    await expect(updateDoc(missing, { a: 1 })).rejects.toMatchObject({ code: 'not-found' });
+    expect((await getDoc(missing)).exists()).toBe(false);
+  });
+
   it('deletes a document, and deleting a missing one is no error', async () => {
     const ref = doc(logOf(COMPANY), 'Gone0000000000000001');
     await setDoc(ref, { iid: 'G1' });
@@ -91,6 +106,13 @@ describe('queries', () => {
 
     const none = await getDocs(query(logOf(company), where('iid', '==', 'nobody')));
     expect(none.empty).toBe(true);
+  });
+
+  it('finds children of a document whose id needs escaping in the address', async () => {
+    const company = 'Ümlaut company %2F #1?';
+    await setDoc(doc(logOf(company), 'Device 1'), { iid: 'E1' });
+    const result = await getDocs(query(logOf(company), where('iid', '==', 'E1')));
+    expect(result.docs.map((d) => d.ref.path)).toEqual([`TESSALY/${company}/APP_LOG_HISTORY/Device 1`]);
   });
 
   it('compares whole numbers and fractions by value', async () => {
