@@ -3,6 +3,8 @@
 // {"url":"http://127.0.0.1:PORT"} on standard output once it accepts requests; stops on
 // SIGTERM or SIGINT. Exit statuses: 0 after a stop, 1 when it cannot serve, 2 for bad arguments
 // or seed data.
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -25,6 +27,15 @@ int fail(int status, const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Signals are blocked from the start and taken by one waiting thread, which stops the server;
+  // one that comes during start-up waits for it.
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGTERM);
+  sigaddset(&stop_signals, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+
   auto options = parse_options(std::vector<std::string>(argv + 1, argv + argc));
   if (!options.ok()) return fail(2, options.failure().message + "\n" + kUsage);
   if (options.value().help) {
@@ -42,29 +53,26 @@ int main(int argc, char** argv) {
   auto store = StandinStore::open(opts.data_file, seed ? &*seed : nullptr);
   if (!store.ok()) return fail(1, store.failure().message);
 
-  // Signals are taken by one waiting thread, which stops the server.
-  sigset_t stop_signals;
-  sigemptyset(&stop_signals);
-  sigaddset(&stop_signals, SIGTERM);
-  sigaddset(&stop_signals, SIGINT);
-  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
-  std::signal(SIGPIPE, SIG_IGN);
-
   StandinServer server(*store.value(), ServerConfig{opts.whatsapp_token});
   const int port = server.bind(opts.port);
   if (port <= 0) return fail(1, "cannot listen on 127.0.0.1:" + std::to_string(opts.port));
 
-  std::thread signal_waiter([&server, stop_signals] {
+  // A signal may come before the server has started accepting, when stop() has no effect yet:
+  // the waiter keeps asking until run() has returned.
+  std::atomic<bool> finished{false};
+  std::thread signal_waiter([&server, &finished, stop_signals] {
     int signal = 0;
     sigwait(&stop_signals, &signal);
-    server.stop();
+    while (!finished.load()) {
+      server.stop();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
   });
   std::cout << "{\"url\":\"http://127.0.0.1:" << port << "\"}" << std::endl;
   const bool served = server.run();
-  if (!served) {
-    // Wake the waiter so it can be joined.
-    pthread_kill(signal_waiter.native_handle(), SIGTERM);
-  }
+  finished.store(true);
+  // Wakes the waiter when no signal came (it stays blocked, so nothing else sees it).
+  pthread_kill(signal_waiter.native_handle(), SIGTERM);
   signal_waiter.join();
   return served ? 0 : fail(1, "the server stopped unexpectedly");
 }
