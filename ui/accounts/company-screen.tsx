@@ -12,6 +12,7 @@ import Grid from '@mui/material/Grid';
 import Stack from '@mui/material/Stack';
 import { findUsersByContact } from '@/cloud/directory';
 import { useAppSelector } from '@/shell/hooks';
+import { STARTUP_PATH } from '@/shell/paths';
 import { selectSessionUser, type SessionUser } from '@/storage/session-slice';
 import { APP_COMPANY, clearSessionSettings, readSetting } from '@/storage/settings-store';
 import { ensureSessionCompany } from '@/accounts/session-company';
@@ -52,7 +53,7 @@ export function CompanyScreen() {
 
   function signOut() {
     clearSessionSettings();
-    navigate('/');
+    navigate(STARTUP_PATH);
     reloadWindow();
   }
 

@@ -2,6 +2,7 @@
 import { useRef, useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { useAppDispatch } from '@/shell/hooks';
+import { STARTUP_PATH } from '@/shell/paths';
 import { login } from '@/storage/session-slice';
 import { checkSignin, DIRECTORY_FAILED } from '@/accounts/signin-check';
 import { bindAccount, DEVICE_BINDING_FAILED } from '@/accounts/device-binding';
@@ -52,7 +53,7 @@ export function useSignin() {
     }
     dispatch(login({ user: outcome.user }));
     setBusy(false);
-    navigate('/');
+    navigate(STARTUP_PATH);
   }
 
   async function submit(): Promise<void> {
