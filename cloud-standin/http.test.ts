@@ -68,6 +68,18 @@ describe('body size limit', () => {
   });
 });
 
+describe('deeply nested bodies', () => {
+  it('refuses them with 400 and keeps serving', async () => {
+    const depth = 250_000;
+    const body = `{"tableName":"CRM_COMPANY","columns":{"x":${'['.repeat(depth)}${']'.repeat(depth)}},"params":{"id":"CompanyOne0000000001"}}`;
+    const answer = await post(`${standin.url}/norvik/fsdb/update`, body);
+    expect(answer.status).toBe(400);
+    expect(answer.body.error.message).toContain('nests deeper');
+    const row = await post(`${standin.url}/norvik/fsdb/get/id`, { tableName: 'CRM_COMPANY', params: { id: 'CompanyOne0000000001' } });
+    expect(row.body.CONTENTS.x).toBeUndefined();
+  });
+});
+
 describe('concurrent clients', () => {
   it('loses nothing with 8 clients making 500 requests each', async () => {
     const clients = 8;

@@ -9,6 +9,7 @@
 #include "firestore_api.h"
 #include "json.h"
 #include "operator_page.h"
+#include "request_json.h"
 #include "result.h"
 #include "standin_store.h"
 #include "timestamps.h"
@@ -51,9 +52,7 @@ void send_result(httplib::Response& res, const Result<Json>& result) {
 // Parses the request body as JSON whatever its content type (the Firestore client sends
 // text/plain).
 Result<Json> body_json(const httplib::Request& req) {
-  Json json = Json::parse(req.body, nullptr, false);
-  if (json.is_discarded()) return Failure::invalid("the body is not valid JSON");
-  return json;
+  return parse_json_text(req.body, "the body");
 }
 
 // A failure for a status that httplib produced itself (no route, body too large, ...).

@@ -7,6 +7,7 @@
 #include "directory_tables.h"
 #include "firestore_names.h"
 #include "firestore_values.h"
+#include "request_json.h"
 
 namespace tessaly::standin {
 
@@ -85,9 +86,9 @@ Result<Seed> load_seed_file(const std::filesystem::path& file) {
   if (!in) return Failure::invalid("seed: cannot read " + file.string());
   std::stringstream text;
   text << in.rdbuf();
-  const Json json = Json::parse(text.str(), nullptr, false);
-  if (json.is_discarded()) return Failure::invalid("seed: " + file.string() + " is not valid JSON");
-  return parse_seed(json);
+  auto json = parse_json_text(text.str(), file.string());
+  if (!json.ok()) return Failure::invalid("seed: " + json.failure().message);
+  return parse_seed(json.value());
 }
 
 }  // namespace tessaly::standin
