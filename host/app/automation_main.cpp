@@ -1,7 +1,8 @@
 // tessaly-automation: a test build of the host, never shipped. The same application, except:
 // - started with "--automation" (as WebKitGTK's WebDriver starts it), the driver may drive it;
 // - when TESSALY_TEST_PRINT_PDF names a file, window.print() writes that PDF without a dialog;
-// - when TESSALY_TEST_SCRIPT holds a script, every page runs it after the script API.
+// - when TESSALY_TEST_SCRIPT holds a script, every page runs it after the script API;
+// - the page's console messages go to standard output.
 #include <cstdlib>
 #include <string_view>
 
@@ -9,6 +10,7 @@
 
 int main(int argc, char** argv) {
   tessaly::shell::gtk::TestOptions test;
+  test.console_to_stdout = true;
   for (int i = 1; i < argc; ++i) {
     if (std::string_view(argv[i]) == "--automation") test.allow_automation = true;
   }

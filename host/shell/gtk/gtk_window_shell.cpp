@@ -182,6 +182,10 @@ bool GtkWindowShell::build(std::string& error) {
     return false;
   }
   if (test_.allow_automation) close_window_on_view_close(view_);
+  if (test_.console_to_stdout) {
+    webkit_settings_set_enable_write_console_messages_to_stdout(webkit_web_view_get_settings(view_),
+                                                                TRUE);
+  }
 
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* window = GTK_WINDOW(window_);

@@ -19,6 +19,8 @@ struct TestOptions {
   // When set, added to every page after the script API (WebKit ignores window.print() in a
   // page under automation, so printing is tested by a page script instead).
   std::string extra_script;
+  // Writes the page's console messages to standard output.
+  bool console_to_stdout = false;
 };
 
 // Opens the display and creates the window with its web view (not shown until
