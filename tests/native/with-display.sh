@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Runs a command on a virtual display (Xvfb, 1920x1080) with a light window manager (openbox),
+# then stops both. Exits with the command's status.
+# Usage: tests/native/with-display.sh COMMAND [ARGS...]
+set -euo pipefail
+
+for tool in Xvfb openbox xprop; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing (bash scripts/setup.sh)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display number and writes it to the given descriptor.
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+if ! read -r -t 30 display_number <&"$display_fd"; then
+  echo "Xvfb did not start:" >&2
+  cat "$work/xvfb.log" >&2
+  exit 1
+fi
+export DISPLAY=":$display_number"
+
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 1 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+
+status=0
+"$@" || status=$?
+exit "$status"
