@@ -192,7 +192,6 @@ describe('print designer', () => {
     await row.getByRole('cell').nth(2).click();
     expect(new URL(page.url()).pathname).toBe('/conf/list');
 
-    await header.hover();
-    expect(await page.getByRole('tooltip').innerText()).toBe('CONFIG NAME');
+    expect(await header.locator('span').getAttribute('title')).toBe('CONFIG NAME');
   });
 });

@@ -7,7 +7,6 @@ import TableBody from '@mui/material/TableBody';
 import TableCell from '@mui/material/TableCell';
 import TableHead from '@mui/material/TableHead';
 import TableRow from '@mui/material/TableRow';
-import Tooltip from '@mui/material/Tooltip';
 import type { SxProps, Theme } from '@mui/material/styles';
 
 export const NO_RECORDS_TEXT = 'There are no records to display';
@@ -138,11 +137,10 @@ export function DataGrid<Row extends GridRow>({ columns, rows }: DataGridProps<R
               <TableRow component="div" sx={rowSx}>
                 {columns.map((column, i) => (
                   <TableCell key={i} component="div" role="columnheader" sx={[headCellSx, widths[i]] as SxProps<Theme>}>
-                    <Tooltip title={column.header} disableInteractive>
-                      <Box component="span" sx={ellipsis}>
-                        {column.header}
-                      </Box>
-                    </Tooltip>
+                    {/* The browser's own tooltip shows the whole header when it is cut. */}
+                    <Box component="span" title={column.header} sx={ellipsis}>
+                      {column.header}
+                    </Box>
                   </TableCell>
                 ))}
               </TableRow>
