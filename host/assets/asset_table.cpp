@@ -13,8 +13,7 @@ namespace detail {
 
 const EmbeddedEntry* find_entry(std::string_view key) {
   const EmbeddedTable& table = kEmbeddedTable;
-  const EmbeddedEntry& slot =
-      table.slots[asset_key_hash(key, table.seed) & (table.slot_count - 1)];
+  const EmbeddedEntry& slot = table.slots[asset_key_hash(key, table.seed) & (table.slot_count - 1)];
   return slot.stored != nullptr && slot.key == key ? &slot : nullptr;
 }
 

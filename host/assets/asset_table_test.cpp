@@ -44,7 +44,9 @@ TEST(AssetTable, EveryEntryDecompressesToItsSourceFile) {
     const std::string key = key_of(entry.path());
     const auto served = serve(key);
     EXPECT_EQ(served.key, key);
-    EXPECT_EQ(served.body, read_file(entry.path())) << key;
+    const std::string source = read_file(entry.path());
+    EXPECT_EQ(served.body.size(), source.size()) << key;
+    EXPECT_TRUE(served.body == source) << key << " differs from its source file";
   }
 
   const auto& table = tessaly::assets::detail::kEmbeddedTable;

@@ -81,8 +81,8 @@ void write_literal(std::ostream& out, const std::string& bytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (i % kBytesPerLine == 0) out << (i == 0 ? "    \"" : "\"\n    \"");
     const auto byte = static_cast<unsigned char>(bytes[i]);
-    out << '\\' << static_cast<char>('0' + (byte >> 6)) << static_cast<char>('0' + ((byte >> 3) & 7))
-        << static_cast<char>('0' + (byte & 7));
+    out << '\\' << static_cast<char>('0' + (byte >> 6))
+        << static_cast<char>('0' + ((byte >> 3) & 7)) << static_cast<char>('0' + (byte & 7));
   }
   if (!bytes.empty()) out << '"';
 }

@@ -9,15 +9,15 @@
 namespace tessaly::assets::detail {
 
 struct EmbeddedEntry {
-  std::string_view key;       // the file's path with its leading "/"
-  const char* stored;         // the file's bytes, Brotli-compressed
+  std::string_view key;  // the file's path with its leading "/"
+  const char* stored;    // the file's bytes, Brotli-compressed
   std::size_t stored_size;
-  std::size_t served_size;    // size of the file once decompressed
+  std::size_t served_size;  // size of the file once decompressed
 };
 
 struct EmbeddedTable {
-  std::uint64_t seed;         // hash seed chosen so that no two keys share a slot
-  std::size_t slot_count;     // a power of two
+  std::uint64_t seed;      // hash seed chosen so that no two keys share a slot
+  std::size_t slot_count;  // a power of two
   const EmbeddedEntry* slots;
 };
 

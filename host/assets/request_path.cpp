@@ -43,8 +43,7 @@ std::array<std::string, 4> candidate_keys(std::string_view request_path) {
   const std::string decoded = percent_decode(request_path);
   // The lookup key is the decoded path without its first character, and the table's keys carry
   // a leading "/" again.
-  const std::string key =
-      decoded.empty() ? std::string(kDocumentKey) : "/" + decoded.substr(1);
+  const std::string key = decoded.empty() ? std::string(kDocumentKey) : "/" + decoded.substr(1);
   return {key, key + ".html", key + "/index.html", std::string(kDocumentKey)};
 }
 

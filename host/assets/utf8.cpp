@@ -22,11 +22,11 @@ std::size_t utf8_sequence_length(std::string_view text, std::size_t pos,
     length = 2;
   } else if (in_range(lead, 0xE0, 0xEF)) {
     length = 3;
-    if (lead == 0xE0) second_low = 0xA0;  // no overlong forms
+    if (lead == 0xE0) second_low = 0xA0;   // no overlong forms
     if (lead == 0xED) second_high = 0x9F;  // no surrogates
   } else if (in_range(lead, 0xF0, 0xF4)) {
     length = 4;
-    if (lead == 0xF0) second_low = 0x90;  // no overlong forms
+    if (lead == 0xF0) second_low = 0x90;   // no overlong forms
     if (lead == 0xF4) second_high = 0x8F;  // nothing above U+10FFFF
   }
 
