@@ -42,7 +42,7 @@ export function SigninForm(props: SigninFormProps) {
   const { busy, message } = props;
   return (
     <Stack spacing={2}>
-      <Avatar sx={{ mx: 'auto', bgcolor: AVATAR_COLOUR }}>
+      <Avatar sx={{ alignSelf: 'center', bgcolor: AVATAR_COLOUR }}>
         <LockOutlinedIcon />
       </Avatar>
       <Typography component="h1" variant="h6" align="center" sx={{ mb: '1em' }}>
