@@ -53,30 +53,21 @@ describe('CORS', () => {
   });
 });
 
-describe('body size limit', () => {
-  it('refuses a body over 1 MiB with 413 and stores nothing', async () => {
-    const huge = 'x'.repeat(1024 * 1024 + 1);
-    const answer = await post(`${standin.url}/norvik/fsdb/update`, {
-      tableName: 'CRM_COMPANY',
-      columns: { note: huge },
-      params: { id: 'CompanyOne0000000001' },
-    });
-    expect(answer.status).toBe(413);
-    expect(answer.body.error.status).toBe('PAYLOAD_TOO_LARGE');
-    const row = await post(`${standin.url}/norvik/fsdb/get/id`, { tableName: 'CRM_COMPANY', params: { id: 'CompanyOne0000000001' } });
-    expect(row.body.CONTENTS.note).toBeUndefined();
-  });
-});
-
-describe('deeply nested bodies', () => {
-  it('refuses them with 400 and keeps serving', async () => {
-    const depth = 250_000;
-    const body = `{"tableName":"CRM_COMPANY","columns":{"x":${'['.repeat(depth)}${']'.repeat(depth)}},"params":{"id":"CompanyOne0000000001"}}`;
+describe('oversized bodies', () => {
+  const companyUpdate = (column: string) =>
+    `{"tableName":"CRM_COMPANY","columns":{"${column}":VALUE},"params":{"id":"CompanyOne0000000001"}}`;
+  const depth = 250_000;
+  const cases: Array<[string, string, number, string]> = [
+    ['over 1 MiB', companyUpdate('huge').replace('VALUE', JSON.stringify('x'.repeat(1024 * 1024))), 413, 'too large'],
+    ['nested 250,000 deep', companyUpdate('deep').replace('VALUE', '['.repeat(depth) + ']'.repeat(depth)), 400, 'nests deeper'],
+  ];
+  it.each(cases)('refuses a body %s, stores nothing and keeps serving', async (_, body, status, message) => {
     const answer = await post(`${standin.url}/norvik/fsdb/update`, body);
-    expect(answer.status).toBe(400);
-    expect(answer.body.error.message).toContain('nests deeper');
+    expect(answer.status).toBe(status);
+    expect(answer.body.error.message).toContain(message);
     const row = await post(`${standin.url}/norvik/fsdb/get/id`, { tableName: 'CRM_COMPANY', params: { id: 'CompanyOne0000000001' } });
-    expect(row.body.CONTENTS.x).toBeUndefined();
+    expect(row.body.CONTENTS).not.toHaveProperty('huge');
+    expect(row.body.CONTENTS).not.toHaveProperty('deep');
   });
 });
 
