@@ -10,40 +10,78 @@ constexpr std::string_view kGroupPrefix = "plugin:";
 // Everything the main window's page may call among the groups' operations.
 constexpr AllowedOperation kMainWindowAllowed[] = {
     // The SQL bridge, with the one-transaction batch.
-    {G::kSql, "load"}, {G::kSql, "execute"}, {G::kSql, "select"}, {G::kSql, "close"},
+    {G::kSql, "load"},
+    {G::kSql, "execute"},
+    {G::kSql, "select"},
+    {G::kSql, "close"},
     {G::kSql, "batch"},
     // Window: the read-only queries, and the few changes the title bar makes.
-    {G::kWindow, "scale_factor"}, {G::kWindow, "inner_position"},
-    {G::kWindow, "outer_position"}, {G::kWindow, "inner_size"}, {G::kWindow, "outer_size"},
-    {G::kWindow, "is_fullscreen"}, {G::kWindow, "is_minimized"}, {G::kWindow, "is_maximized"},
-    {G::kWindow, "is_focused"}, {G::kWindow, "is_decorated"}, {G::kWindow, "is_resizable"},
-    {G::kWindow, "is_maximizable"}, {G::kWindow, "is_minimizable"},
-    {G::kWindow, "is_closable"}, {G::kWindow, "is_visible"}, {G::kWindow, "is_enabled"},
-    {G::kWindow, "is_always_on_top"}, {G::kWindow, "title"}, {G::kWindow, "theme"},
-    {G::kWindow, "current_monitor"}, {G::kWindow, "primary_monitor"},
-    {G::kWindow, "monitor_from_point"}, {G::kWindow, "available_monitors"},
+    {G::kWindow, "scale_factor"},
+    {G::kWindow, "inner_position"},
+    {G::kWindow, "outer_position"},
+    {G::kWindow, "inner_size"},
+    {G::kWindow, "outer_size"},
+    {G::kWindow, "is_fullscreen"},
+    {G::kWindow, "is_minimized"},
+    {G::kWindow, "is_maximized"},
+    {G::kWindow, "is_focused"},
+    {G::kWindow, "is_decorated"},
+    {G::kWindow, "is_resizable"},
+    {G::kWindow, "is_maximizable"},
+    {G::kWindow, "is_minimizable"},
+    {G::kWindow, "is_closable"},
+    {G::kWindow, "is_visible"},
+    {G::kWindow, "is_enabled"},
+    {G::kWindow, "is_always_on_top"},
+    {G::kWindow, "title"},
+    {G::kWindow, "theme"},
+    {G::kWindow, "current_monitor"},
+    {G::kWindow, "primary_monitor"},
+    {G::kWindow, "monitor_from_point"},
+    {G::kWindow, "available_monitors"},
     {G::kWindow, "cursor_position"},
-    {G::kWindow, "maximize"}, {G::kWindow, "minimize"}, {G::kWindow, "set_size"},
-    {G::kWindow, "center"}, {G::kWindow, "close"}, {G::kWindow, "start_dragging"},
+    {G::kWindow, "maximize"},
+    {G::kWindow, "minimize"},
+    {G::kWindow, "set_size"},
+    {G::kWindow, "center"},
+    {G::kWindow, "close"},
+    {G::kWindow, "start_dragging"},
     // Events.
-    {G::kEvent, "listen"}, {G::kEvent, "unlisten"}, {G::kEvent, "emit"},
+    {G::kEvent, "listen"},
+    {G::kEvent, "unlisten"},
+    {G::kEvent, "emit"},
     {G::kEvent, "emit_to"},
     // Opening addresses and files with the system's handler.
-    {G::kOpener, "open_url"}, {G::kOpener, "reveal_item_in_dir"},
+    {G::kOpener, "open_url"},
+    {G::kOpener, "reveal_item_in_dir"},
     // HTTP requests on the page's behalf.
-    {G::kHttp, "fetch"}, {G::kHttp, "fetch_cancel"}, {G::kHttp, "fetch_send"},
+    {G::kHttp, "fetch"},
+    {G::kHttp, "fetch_cancel"},
+    {G::kHttp, "fetch_send"},
     {G::kHttp, "fetch_read_body"},
     // Read-only queries of the other groups.
-    {G::kApp, "version"}, {G::kApp, "name"}, {G::kApp, "identifier"},
+    {G::kApp, "version"},
+    {G::kApp, "name"},
+    {G::kApp, "identifier"},
     {G::kApp, "default_window_icon"},
-    {G::kPath, "resolve_directory"}, {G::kPath, "resolve"}, {G::kPath, "normalize"},
-    {G::kPath, "join"}, {G::kPath, "dirname"}, {G::kPath, "extname"}, {G::kPath, "basename"},
+    {G::kPath, "resolve_directory"},
+    {G::kPath, "resolve"},
+    {G::kPath, "normalize"},
+    {G::kPath, "join"},
+    {G::kPath, "dirname"},
+    {G::kPath, "extname"},
+    {G::kPath, "basename"},
     {G::kPath, "is_absolute"},
-    {G::kImage, "rgba"}, {G::kImage, "size"},
-    {G::kMenu, "items"}, {G::kMenu, "get"}, {G::kMenu, "is_enabled"}, {G::kMenu, "text"},
+    {G::kImage, "rgba"},
+    {G::kImage, "size"},
+    {G::kMenu, "items"},
+    {G::kMenu, "get"},
+    {G::kMenu, "is_enabled"},
+    {G::kMenu, "text"},
     {G::kMenu, "is_checked"},
     {G::kTray, "get_by_id"},
-    {G::kWebview, "get_all_webviews"}, {G::kWebview, "webview_position"},
+    {G::kWebview, "get_all_webviews"},
+    {G::kWebview, "webview_position"},
     {G::kWebview, "webview_size"},
 };
 
@@ -51,18 +89,30 @@ constexpr AllowedOperation kMainWindowAllowed[] = {
 
 std::string_view group_name(OperationGroup group) {
   switch (group) {
-    case G::kSql: return "sql";
-    case G::kWindow: return "window";
-    case G::kEvent: return "event";
-    case G::kOpener: return "opener";
-    case G::kHttp: return "http";
-    case G::kApp: return "app";
-    case G::kPath: return "path";
-    case G::kImage: return "image";
-    case G::kResources: return "resources";
-    case G::kMenu: return "menu";
-    case G::kTray: return "tray";
-    case G::kWebview: return "webview";
+    case G::kSql:
+      return "sql";
+    case G::kWindow:
+      return "window";
+    case G::kEvent:
+      return "event";
+    case G::kOpener:
+      return "opener";
+    case G::kHttp:
+      return "http";
+    case G::kApp:
+      return "app";
+    case G::kPath:
+      return "path";
+    case G::kImage:
+      return "image";
+    case G::kResources:
+      return "resources";
+    case G::kMenu:
+      return "menu";
+    case G::kTray:
+      return "tray";
+    case G::kWebview:
+      return "webview";
   }
   return {};
 }

@@ -14,8 +14,20 @@ namespace tessaly::bridge {
 
 inline constexpr std::string_view kMainWindowLabel = "main";
 
-enum class OperationGroup { kSql, kWindow, kEvent, kOpener, kHttp, kApp, kPath, kImage,
-                            kResources, kMenu, kTray, kWebview };
+enum class OperationGroup {
+  kSql,
+  kWindow,
+  kEvent,
+  kOpener,
+  kHttp,
+  kApp,
+  kPath,
+  kImage,
+  kResources,
+  kMenu,
+  kTray,
+  kWebview
+};
 
 // "sql", "window", ... as it appears in operation names.
 std::string_view group_name(OperationGroup group);

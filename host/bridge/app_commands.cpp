@@ -15,8 +15,8 @@ std::string greeting(std::string_view name) {
 void greet(const OperationCall& call) {
   const auto name = Arguments(call.operation, call.args).text("name");
   if (!name) return call.responder.error(name.message());
-  call.responder.value(
-      nlohmann::json(greeting(name.value())).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  call.responder.value(nlohmann::json(greeting(name.value()))
+                           .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ bool Arguments::has(std::string_view key) const {
 
 Result<std::string> Arguments::text(std::string_view key) const {
   const auto* value = find(key);
-  if (value == nullptr) return Result<std::string>::fail(messages::missing_argument(operation_, key));
+  if (value == nullptr)
+    return Result<std::string>::fail(messages::missing_argument(operation_, key));
   if (!value->is_string()) {
     return Result<std::string>::fail(messages::wrong_argument_type(operation_, key, "a string"));
   }
@@ -39,7 +40,8 @@ Result<const nlohmann::json*> Arguments::object(std::string_view key) const {
   using R = Result<const nlohmann::json*>;
   const auto* value = find(key);
   if (value == nullptr) return R::fail(messages::missing_argument(operation_, key));
-  if (!value->is_object()) return R::fail(messages::wrong_argument_type(operation_, key, "an object"));
+  if (!value->is_object())
+    return R::fail(messages::wrong_argument_type(operation_, key, "an object"));
   return R::ok(value);
 }
 
@@ -47,7 +49,8 @@ Result<nlohmann::json> Arguments::array_or_empty(std::string_view key) const {
   using R = Result<nlohmann::json>;
   const auto* value = find(key);
   if (value == nullptr || value->is_null()) return R::ok(nlohmann::json::array());
-  if (!value->is_array()) return R::fail(messages::wrong_argument_type(operation_, key, "an array"));
+  if (!value->is_array())
+    return R::fail(messages::wrong_argument_type(operation_, key, "an array"));
   return R::ok(*value);
 }
 

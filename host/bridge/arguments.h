@@ -1,10 +1,9 @@
 // Typed reading of a call's named arguments. Failures carry the argument's message.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "result.h"
 

@@ -1,7 +1,6 @@
 #include "dispatcher.h"
 
 #include <exception>
-
 #include <nlohmann/json.hpp>
 
 #include "allow_list.h"

@@ -27,9 +27,9 @@ using ReplyFn = std::function<void(Reply)>;
 struct WindowCall {
   enum class Op { kMaximize, kMinimize, kIsMaximized, kSetSize, kCenter, kClose };
   Op op;
-  std::string label;   // the window addressed ("main")
-  double width = 0;    // set_size only, logical pixels
-  double height = 0;   // set_size only, logical pixels
+  std::string label;  // the window addressed ("main")
+  double width = 0;   // set_size only, logical pixels
+  double height = 0;  // set_size only, logical pixels
 };
 
 // The effect of the window operations. The GTK shell acts on the real window; the test

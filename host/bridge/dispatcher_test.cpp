@@ -69,7 +69,8 @@ TEST_F(DispatcherTest, AllowListAdmitsTheMainWindowsOperationsOnly) {
 TEST_F(DispatcherTest, WindowOperationsReachTheWindowInOrder) {
   EXPECT_EQ(call(dispatcher, "plugin:window|maximize", {{"label", "main"}}).body, "null");
   EXPECT_EQ(call(dispatcher, "plugin:window|is_maximized", {{"label", "main"}}).body, "true");
-  const json size = {{"label", "main"}, {"value", {{"Logical", {{"width", 1024}, {"height", 600}}}}}};
+  const json size = {{"label", "main"},
+                     {"value", {{"Logical", {{"width", 1024}, {"height", 600}}}}}};
   EXPECT_EQ(call(dispatcher, "plugin:window|set_size", size).body, "null");
   EXPECT_EQ(call(dispatcher, "plugin:window|is_maximized", {{"label", "main"}}).body, "false");
   call(dispatcher, "plugin:window|center", {{"label", "main"}});
@@ -117,12 +118,18 @@ TEST_F(DispatcherTest, OpenUrlOpensOnlyMailTelAndWebAddresses) {
     bool opens;
   };
   const Case cases[] = {
-      {"https://example.com/a?b=c", true}, {"http://example.com", true},
-      {"HTTPS://EXAMPLE.COM", true},       {"mailto:someone@example.com", true},
-      {"tel:+15550100", true},             {"file:///etc/passwd", false},
-      {"javascript:alert(1)", false},      {"ftp://example.com", false},
-      {"/relative/path", false},           {"", false},
-      {"httpx://example.com", false},      {"smb://host/share", false},
+      {"https://example.com/a?b=c", true},
+      {"http://example.com", true},
+      {"HTTPS://EXAMPLE.COM", true},
+      {"mailto:someone@example.com", true},
+      {"tel:+15550100", true},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"ftp://example.com", false},
+      {"/relative/path", false},
+      {"", false},
+      {"httpx://example.com", false},
+      {"smb://host/share", false},
   };
   std::vector<std::string> expected_opened;
   for (const auto& c : cases) {
@@ -132,8 +139,9 @@ TEST_F(DispatcherTest, OpenUrlOpensOnlyMailTelAndWebAddresses) {
       EXPECT_EQ(answer.body, "null");
       expected_opened.push_back(c.url);
     } else {
-      EXPECT_EQ(answer.body, "open_url refused \"" + std::string(c.url) +
-                                 "\": only mailto:, tel:, http: and https: addresses can be opened");
+      EXPECT_EQ(answer.body,
+                "open_url refused \"" + std::string(c.url) +
+                    "\": only mailto:, tel:, http: and https: addresses can be opened");
     }
   }
   EXPECT_EQ(opener.opened(), expected_opened);

@@ -25,17 +25,14 @@ struct Responder::State {
   }
 };
 
-Responder::Responder(ReplyFn reply, std::string operation)
-    : state_(std::make_shared<State>()) {
+Responder::Responder(ReplyFn reply, std::string operation) : state_(std::make_shared<State>()) {
   state_->reply = std::move(reply);
   state_->operation = std::move(operation);
 }
 
 void Responder::value(std::string json) const { state_->send(Reply::value(std::move(json))); }
 
-void Responder::error(std::string message) const {
-  state_->send(Reply::error(std::move(message)));
-}
+void Responder::error(std::string message) const { state_->send(Reply::error(std::move(message))); }
 
 void Responder::send(Reply reply) const { state_->send(std::move(reply)); }
 

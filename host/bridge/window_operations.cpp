@@ -23,9 +23,12 @@ struct WindowCommand {
 };
 
 constexpr WindowCommand kCommands[] = {
-    {"maximize", WindowCall::Op::kMaximize}, {"minimize", WindowCall::Op::kMinimize},
-    {"is_maximized", WindowCall::Op::kIsMaximized}, {"set_size", WindowCall::Op::kSetSize},
-    {"center", WindowCall::Op::kCenter}, {"close", WindowCall::Op::kClose},
+    {"maximize", WindowCall::Op::kMaximize},
+    {"minimize", WindowCall::Op::kMinimize},
+    {"is_maximized", WindowCall::Op::kIsMaximized},
+    {"set_size", WindowCall::Op::kSetSize},
+    {"center", WindowCall::Op::kCenter},
+    {"close", WindowCall::Op::kClose},
 };
 
 // Reads value.Logical.width and .height into the call.

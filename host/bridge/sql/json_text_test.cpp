@@ -24,7 +24,8 @@ TEST(JsonText, StringsAreEscaped) {
       {"tab\tnew\nline\rfeed\f\b", R"("tab\tnew\nline\rfeed\f\b")"},
       {std::string("nul\0one\x01\x1f", 9), R"("nul\u0000one\u0001\u001f")"},
       {"\x7f", "\"\x7f\""},
-      {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\""},
+      {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",
+       "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\""},
       {"bad \xFF byte", "\"bad \xEF\xBF\xBD byte\""},
       {"cut \xE2\x82", "\"cut \xEF\xBF\xBD\""},
   };

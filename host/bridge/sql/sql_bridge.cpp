@@ -37,14 +37,15 @@ Result<DatabaseHandle> open_database(const fs::path& folder, const fs::path& fil
 
   const bool is_new = is_new_database(file);
   sqlite3* raw = nullptr;
-  const int opened = sqlite3_open_v2(file.c_str(), &raw,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
-                                         SQLITE_OPEN_NOMUTEX, nullptr);
+  const int opened =
+      sqlite3_open_v2(file.c_str(), &raw,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   DatabaseHandle db(raw);
-  if (opened != SQLITE_OK) return R::fail(raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(opened));
+  if (opened != SQLITE_OK)
+    return R::fail(raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(opened));
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
-  if (is_new && sqlite3_exec(db.get(), "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) !=
-                    SQLITE_OK) {
+  if (is_new &&
+      sqlite3_exec(db.get(), "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
     return R::fail(sqlite3_errmsg(db.get()));
   }
   return R::ok(std::move(db));
@@ -118,10 +119,9 @@ void SqlBridge::load(const OperationCall& call) {
   if (!file) return call.responder.error(file.message());
   if (find(name.value()) != nullptr) return call.responder.value(json_string(name.value()));
 
-  const bool queued = workers_.post(
-      [this, name = name.value(), file = std::move(file.value()), responder = call.responder] {
-        open_and_keep(name, file, responder);
-      });
+  const bool queued =
+      workers_.post([this, name = name.value(), file = std::move(file.value()),
+                     responder = call.responder] { open_and_keep(name, file, responder); });
   if (!queued) call.responder.error(messages::bridge_stopped());
 }
 
@@ -138,8 +138,7 @@ void SqlBridge::open_and_keep(const std::string& name, const std::filesystem::pa
   responder.value(json_string(name));
 }
 
-void SqlBridge::post_to(std::string_view name, const Responder& responder,
-                        Connection::Work work) {
+void SqlBridge::post_to(std::string_view name, const Responder& responder, Connection::Work work) {
   const auto connection = find(name);
   if (connection == nullptr || !connection->post(std::move(work))) {
     responder.error(messages::not_loaded(name));
@@ -153,11 +152,12 @@ void SqlBridge::run_statement(const OperationCall& call, StatementKind kind) {
   auto statement = read_statement(args);
   if (!statement) return call.responder.error(statement.message());
 
-  post_to(name.value(), call.responder,
-          [statement = std::move(statement.value()), kind, responder = call.responder](sqlite3* db) {
-            answer(responder, kind == StatementKind::kSelect ? select_rows(db, statement)
-                                                             : execute_statement(db, statement));
-          });
+  post_to(
+      name.value(), call.responder,
+      [statement = std::move(statement.value()), kind, responder = call.responder](sqlite3* db) {
+        answer(responder, kind == StatementKind::kSelect ? select_rows(db, statement)
+                                                         : execute_statement(db, statement));
+      });
 }
 
 void SqlBridge::batch(const OperationCall& call) {
@@ -180,7 +180,8 @@ void SqlBridge::close(const OperationCall& call) {
     if (!name) return call.responder.error(name.message());
     std::lock_guard lock(mutex_);
     const auto found = connections_.find(name.value());
-    if (found == connections_.end()) return call.responder.error(messages::not_loaded(name.value()));
+    if (found == connections_.end())
+      return call.responder.error(messages::not_loaded(name.value()));
     closing.push_back(std::move(found->second));
     connections_.erase(found);
   } else {

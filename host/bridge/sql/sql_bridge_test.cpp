@@ -34,11 +34,13 @@ class SqlBridgeTest : public ::testing::Test {
   }
   testing::Answer execute(const std::string& db, const std::string& query,
                           json values = json::array()) {
-    return call(dispatcher, "plugin:sql|execute", {{"db", db}, {"query", query}, {"values", values}});
+    return call(dispatcher, "plugin:sql|execute",
+                {{"db", db}, {"query", query}, {"values", values}});
   }
   testing::Answer select(const std::string& db, const std::string& query,
                          json values = json::array()) {
-    return call(dispatcher, "plugin:sql|select", {{"db", db}, {"query", query}, {"values", values}});
+    return call(dispatcher, "plugin:sql|select",
+                {{"db", db}, {"query", query}, {"values", values}});
   }
   // Loads db and runs the statements, expecting each to succeed.
   void prepare(const std::string& db, std::initializer_list<std::string> statements) {
@@ -77,7 +79,8 @@ TEST_F(SqlBridgeTest, ValuesBindAndRowsReadBackByColumnType) {
   const std::string db = "sqlite:types.db";
   prepare(db, {"CREATE TABLE t(txt TEXT, num INTEGER, r REAL, b BLOB, anything)"});
   const json values = json::array({1, 1, 1, nullptr, "plain"});
-  EXPECT_EQ(execute(db, "INSERT INTO t VALUES (?, ?, ?, ?, ?)", values).json(), json::parse("[1,1]"));
+  EXPECT_EQ(execute(db, "INSERT INTO t VALUES (?, ?, ?, ?, ?)", values).json(),
+            json::parse("[1,1]"));
   execute(db, "INSERT INTO t VALUES (?, ?, ?, X'0001FF', ?)",
           json::array({true, 12.5, 2.25, json::array({1, "two"})}));
   execute(db, "INSERT INTO t (txt, anything) VALUES (?, ?)",
@@ -98,13 +101,16 @@ TEST_F(SqlBridgeTest, ValuesBindAndRowsReadBackByColumnType) {
 TEST_F(SqlBridgeTest, TextIsWrittenAsValidJson) {
   const std::string db = "sqlite:text.db";
   prepare(db, {"CREATE TABLE t(s TEXT)"});
-  execute(db, "INSERT INTO t VALUES (?)", json::array({"line\none \"quoted\" \\ tab\t\x01 caf\xC3\xA9"}));
+  execute(db, "INSERT INTO t VALUES (?)",
+          json::array({"line\none \"quoted\" \\ tab\t\x01 caf\xC3\xA9"}));
   execute(db, "INSERT INTO t VALUES (CAST(X'61FF62' AS TEXT))");
   const auto rows = select(db, "SELECT s AS \"odd \"\"name\"\"\" FROM t ORDER BY rowid");
   ASSERT_TRUE(rows.ok);
   const auto parsed = rows.json();
   EXPECT_EQ(parsed[0]["odd \"name\""], "line\none \"quoted\" \\ tab\t\x01 caf\xC3\xA9");
-  EXPECT_EQ(parsed[1]["odd \"name\""], "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(parsed[1]["odd \"name\""],
+            "a\xEF\xBF\xBD"
+            "b");
 }
 
 TEST_F(SqlBridgeTest, RowsKeepColumnOrderAndEmptyResultsAreEmptyArrays) {
@@ -142,22 +148,30 @@ TEST_F(SqlBridgeTest, FailuresAnswerTheirMessage) {
   const Case cases[] = {
       {"plugin:sql|load", {{"db", "acme.db"}}, "invalid connection url: acme.db"},
       {"plugin:sql|load", {{"db", "postgres://x"}}, "invalid connection url: postgres://x"},
-      {"plugin:sql|execute", {{"db", "sqlite:never.db"}, {"query", "SELECT 1"}, {"values", json::array()}},
+      {"plugin:sql|execute",
+       {{"db", "sqlite:never.db"}, {"query", "SELECT 1"}, {"values", json::array()}},
        "database sqlite:never.db not loaded"},
-      {"plugin:sql|select", {{"db", "sqlite:never.db"}, {"query", "SELECT 1"}, {"values", json::array()}},
+      {"plugin:sql|select",
+       {{"db", "sqlite:never.db"}, {"query", "SELECT 1"}, {"values", json::array()}},
        "database sqlite:never.db not loaded"},
-      {"plugin:sql|batch", {{"db", "sqlite:never.db"}, {"statements", json::array()}},
+      {"plugin:sql|batch",
+       {{"db", "sqlite:never.db"}, {"statements", json::array()}},
        "database sqlite:never.db not loaded"},
       {"plugin:sql|close", {{"db", "sqlite:never.db"}}, "database sqlite:never.db not loaded"},
-      {"plugin:sql|select", {{"db", db}, {"query", "SELECT * FROM nope"}, {"values", json::array()}},
+      {"plugin:sql|select",
+       {{"db", db}, {"query", "SELECT * FROM nope"}, {"values", json::array()}},
        "no such table: nope"},
-      {"plugin:sql|execute", {{"db", db}, {"query", "INSERT INTO t VALUES (1), (1)"}, {"values", json::array()}},
+      {"plugin:sql|execute",
+       {{"db", db}, {"query", "INSERT INTO t VALUES (1), (1)"}, {"values", json::array()}},
        "UNIQUE constraint failed: t.id"},
-      {"plugin:sql|execute", {{"db", db}, {"query", "SELEC 1"}, {"values", json::array()}},
+      {"plugin:sql|execute",
+       {{"db", db}, {"query", "SELEC 1"}, {"values", json::array()}},
        "near \"SELEC\": syntax error"},
-      {"plugin:sql|execute", {{"db", db}, {"values", json::array()}},
+      {"plugin:sql|execute",
+       {{"db", db}, {"values", json::array()}},
        "invalid args `query` for command plugin:sql|execute: missing required key query"},
-      {"plugin:sql|select", {{"db", db}, {"query", "SELECT 1"}, {"values", "1"}},
+      {"plugin:sql|select",
+       {{"db", db}, {"query", "SELECT 1"}, {"values", "1"}},
        "invalid args `values` for command plugin:sql|select: expected an array"},
   };
   for (const auto& c : cases) {
@@ -170,9 +184,14 @@ TEST_F(SqlBridgeTest, FailuresAnswerTheirMessage) {
 }
 
 TEST_F(SqlBridgeTest, FileNamesThatLeaveTheFolderAreRefusedAndCreateNothing) {
-  const std::string names[] = {"sqlite:../escape.db", "sqlite:/tmp/escape.db", "sqlite:a/b.db",
-                               "sqlite:a\\b.db",     "sqlite:..",             "sqlite:.",
-                               "sqlite:",            std::string("sqlite:a\0b.db", 13)};
+  const std::string names[] = {"sqlite:../escape.db",
+                               "sqlite:/tmp/escape.db",
+                               "sqlite:a/b.db",
+                               "sqlite:a\\b.db",
+                               "sqlite:..",
+                               "sqlite:.",
+                               "sqlite:",
+                               std::string("sqlite:a\0b.db", 13)};
   for (const auto& name : names) {
     const auto answer = load(name);
     EXPECT_FALSE(answer.ok) << name;
@@ -184,39 +203,65 @@ TEST_F(SqlBridgeTest, FileNamesThatLeaveTheFolderAreRefusedAndCreateNothing) {
 
 TEST_F(SqlBridgeTest, BatchRunsAllStatementsInOneTransaction) {
   const std::string db = "sqlite:batch.db";
-  prepare(db, {"CREATE TABLE t(id INTEGER PRIMARY KEY, v TEXT)", "INSERT INTO t VALUES (1, 'kept')"});
+  prepare(db,
+          {"CREATE TABLE t(id INTEGER PRIMARY KEY, v TEXT)", "INSERT INTO t VALUES (1, 'kept')"});
 
   const json good = {{"db", db},
-                     {"statements", {{{"query", "INSERT INTO t VALUES (?, ?)"}, {"values", {2, "b"}}},
-                                     {{"query", "UPDATE t SET v = ? WHERE id = 1"}, {"values", {"new"}}},
-                                     {{"query", "DELETE FROM t WHERE id = 99"}}}}};
+                     {"statements",
+                      {{{"query", "INSERT INTO t VALUES (?, ?)"}, {"values", {2, "b"}}},
+                       {{"query", "UPDATE t SET v = ? WHERE id = 1"}, {"values", {"new"}}},
+                       {{"query", "DELETE FROM t WHERE id = 99"}}}}};
   const auto answer = call(dispatcher, "plugin:sql|batch", good);
   ASSERT_TRUE(answer.ok) << answer.body;
   EXPECT_EQ(answer.json(), json::parse("[[1,2],[1,2],[0,2]]"));
 
   const json failing = {{"db", db},
-                        {"statements", {{{"query", "INSERT INTO t VALUES (3, 'c')"}},
-                                        {{"query", "UPDATE t SET v = 'gone'"}},
-                                        {{"query", "INSERT INTO t VALUES (1, 'duplicate')"}},
-                                        {{"query", "INSERT INTO t VALUES (4, 'd')"}}}}};
+                        {"statements",
+                         {{{"query", "INSERT INTO t VALUES (3, 'c')"}},
+                          {{"query", "UPDATE t SET v = 'gone'"}},
+                          {{"query", "INSERT INTO t VALUES (1, 'duplicate')"}},
+                          {{"query", "INSERT INTO t VALUES (4, 'd')"}}}}};
   const auto refused = call(dispatcher, "plugin:sql|batch", failing);
   EXPECT_FALSE(refused.ok);
   EXPECT_EQ(refused.body, "UNIQUE constraint failed: t.id");
   EXPECT_EQ(select(db, "SELECT id, v FROM t ORDER BY id").body,
             R"([{"id":1,"v":"new"},{"id":2,"v":"b"}])");
 
+  // A statement that would end the batch's transaction early is refused before it runs.
+  for (const char* control : {"COMMIT", "  -- done\n end transaction", "ROLLBACK", "BEGIN"}) {
+    const json ending = {{"db", db},
+                         {"statements",
+                          {{{"query", "INSERT INTO t VALUES (6, 'f')"}},
+                           {{"query", control}},
+                           {{"query", "INSERT INTO t VALUES (1, 'duplicate')"}}}}};
+    const auto answer = call(dispatcher, "plugin:sql|batch", ending);
+    EXPECT_FALSE(answer.ok) << control;
+    EXPECT_EQ(answer.body.rfind("a batch runs in one transaction of its own", 0), 0u)
+        << answer.body;
+  }
+  const json savepoints = {{"db", db},
+                           {"statements",
+                            {{{"query", "SAVEPOINT s"}},
+                             {{"query", "INSERT INTO t VALUES (7, 'g')"}},
+                             {{"query", "ROLLBACK TO s"}},
+                             {{"query", "RELEASE s"}}}}};
+  EXPECT_TRUE(call(dispatcher, "plugin:sql|batch", savepoints).ok);
+  EXPECT_EQ(count(db, "t"), 2);
+
   // The connection is usable again, outside any transaction.
   EXPECT_EQ(execute(db, "INSERT INTO t VALUES (5, 'e')").json(), json::parse("[1,5]"));
   EXPECT_EQ(call(dispatcher, "plugin:sql|batch", {{"db", db}, {"statements", json::array()}}).body,
             "[]");
-  EXPECT_FALSE(call(dispatcher, "plugin:sql|batch", {{"db", db}, {"statements", {{{"values", {1}}}}}}).ok);
+  EXPECT_FALSE(
+      call(dispatcher, "plugin:sql|batch", {{"db", db}, {"statements", {{{"values", {1}}}}}}).ok);
 }
 
 TEST_F(SqlBridgeTest, CloseForgetsTheNameAndCloseWithoutNameClosesAll) {
   prepare("sqlite:a.db", {"CREATE TABLE t(x)"});
   prepare("sqlite:b.db", {"CREATE TABLE t(x)"});
   EXPECT_EQ(call(dispatcher, "plugin:sql|close", {{"db", "sqlite:a.db"}}).body, "true");
-  EXPECT_EQ(execute("sqlite:a.db", "INSERT INTO t VALUES (1)").body, "database sqlite:a.db not loaded");
+  EXPECT_EQ(execute("sqlite:a.db", "INSERT INTO t VALUES (1)").body,
+            "database sqlite:a.db not loaded");
   EXPECT_TRUE(execute("sqlite:b.db", "INSERT INTO t VALUES (1)").ok);
   EXPECT_EQ(call(dispatcher, "plugin:sql|close", {{"db", "sqlite:a.db"}}).body,
             "database sqlite:a.db not loaded");
@@ -242,9 +287,10 @@ TEST_F(SqlBridgeTest, ManyCallsInFlightOnSeveralNamesAreEachAnsweredOnce) {
     callers.emplace_back([&, which] {
       for (std::size_t i = 0; i < kCallsPerName; ++i) {
         const bool write = i % 3 != 0;
-        const json args = {{"db", names[which]},
-                           {"query", write ? "INSERT INTO t VALUES (?)" : "SELECT COUNT(*) AS n FROM t"},
-                           {"values", write ? json::array({i}) : json::array()}};
+        const json args = {
+            {"db", names[which]},
+            {"query", write ? "INSERT INTO t VALUES (?)" : "SELECT COUNT(*) AS n FROM t"},
+            {"values", write ? json::array({i}) : json::array()}};
         // Every caller also loads again now and then, as the interface does.
         if (i % 10 == 0) dispatcher.call("main", "plugin:sql|load", args.dump(), [](Reply) {});
         dispatcher.call("main", write ? "plugin:sql|execute" : "plugin:sql|select", args.dump(),
@@ -267,7 +313,9 @@ TEST_F(SqlBridgeTest, CloseWithStatementsQueuedAnswersEveryCall) {
   testing::AnswerLog log;
   log.expect(kInserts + 1);
   for (std::size_t i = 0; i < kInserts; ++i) {
-    if (i == kInserts / 2) dispatcher.call("main", "plugin:sql|close", json({{"db", db}}).dump(), log.reply_for(kInserts));
+    if (i == kInserts / 2)
+      dispatcher.call("main", "plugin:sql|close", json({{"db", db}}).dump(),
+                      log.reply_for(kInserts));
     const json args = {{"db", db}, {"query", "INSERT INTO t VALUES (?)"}, {"values", {i}}};
     dispatcher.call("main", "plugin:sql|execute", args.dump(), log.reply_for(i));
   }
@@ -295,9 +343,10 @@ TEST(SqlBridgeShutdown, DestroyingTheDispatcherAnswersQueuedCalls) {
   {
     Dispatcher dispatcher{DispatcherOptions{temp.path()}};
     ASSERT_TRUE(call(dispatcher, "plugin:sql|load", {{"db", "sqlite:s.db"}}).ok);
-    ASSERT_TRUE(call(dispatcher, "plugin:sql|execute",
-                     {{"db", "sqlite:s.db"}, {"query", "CREATE TABLE t(n)"}, {"values", json::array()}})
-                    .ok);
+    ASSERT_TRUE(
+        call(dispatcher, "plugin:sql|execute",
+             {{"db", "sqlite:s.db"}, {"query", "CREATE TABLE t(n)"}, {"values", json::array()}})
+            .ok);
     for (std::size_t i = 0; i < kCalls; ++i) {
       dispatcher.call("main", "plugin:sql|execute",
                       json({{"db", "sqlite:s.db"}, {"query", "INSERT INTO t VALUES (1)"}}).dump(),

@@ -22,4 +22,9 @@ std::string cannot_create_folder(std::string_view folder, std::string_view reaso
 
 std::string bridge_stopped() { return "the SQL bridge has stopped"; }
 
+std::string transaction_control_in_batch() {
+  return "a batch runs in one transaction of its own: BEGIN, COMMIT, END and ROLLBACK cannot be "
+         "part of it";
+}
+
 }  // namespace tessaly::bridge::sql::messages

@@ -12,5 +12,6 @@ std::string not_loaded(std::string_view name);
 std::string unsafe_file_name(std::string_view file_name);
 std::string cannot_create_folder(std::string_view folder, std::string_view reason);
 std::string bridge_stopped();
+std::string transaction_control_in_batch();
 
 }  // namespace tessaly::bridge::sql::messages

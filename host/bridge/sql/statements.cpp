@@ -1,6 +1,9 @@
 #include "statements.h"
 
+#include <cctype>
+
 #include "json_text.h"
+#include "sql_messages.h"
 #include "sqlite_handle.h"
 
 namespace tessaly::bridge::sql {
@@ -98,7 +101,49 @@ class RowWriter {
   std::size_t rows_ = 0;
 };
 
-Result<Outcome> run(sqlite3* db, const Statement& statement, RowWriter* rows) {
+// The first `count` words of a prepared statement, upper-cased, skipping blanks and comments.
+std::vector<std::string> leading_words(sqlite3_stmt* statement, std::size_t count) {
+  std::string_view sql = sqlite3_sql(statement);
+  std::vector<std::string> words;
+  while (words.size() < count && !sql.empty()) {
+    const char c = sql.front();
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      sql.remove_prefix(1);
+    } else if (sql.starts_with("--")) {
+      const auto end = sql.find('\n');
+      sql = end == std::string_view::npos ? std::string_view() : sql.substr(end);
+    } else if (sql.starts_with("/*")) {
+      const auto end = sql.find("*/", 2);
+      sql = end == std::string_view::npos ? std::string_view() : sql.substr(end + 2);
+    } else if (std::isalpha(static_cast<unsigned char>(c))) {
+      std::string word;
+      while (!sql.empty() && std::isalpha(static_cast<unsigned char>(sql.front()))) {
+        word += static_cast<char>(std::toupper(static_cast<unsigned char>(sql.front())));
+        sql.remove_prefix(1);
+      }
+      words.push_back(std::move(word));
+    } else {
+      break;
+    }
+  }
+  return words;
+}
+
+// Whether the statement would begin or end a transaction. Savepoints are fine inside one, and
+// "ROLLBACK [TRANSACTION] TO name" only returns to a savepoint.
+bool controls_transaction(sqlite3_stmt* statement) {
+  const auto words = leading_words(statement, 3);
+  if (words.empty()) return false;
+  if (words[0] == "BEGIN" || words[0] == "COMMIT" || words[0] == "END") return true;
+  if (words[0] != "ROLLBACK") return false;
+  const std::size_t to = words.size() > 1 && words[1] == "TRANSACTION" ? 2 : 1;
+  return !(words.size() > to && words[to] == "TO");
+}
+
+// Runs every statement of the query. Inside a batch (in_transaction), statements that would
+// begin or end a transaction are refused before they run.
+Result<Outcome> run(sqlite3* db, const Statement& statement, RowWriter* rows,
+                    bool in_transaction = false) {
   Outcome outcome;
   const char* sql = statement.query.data();
   const char* const end = sql + statement.query.size();
@@ -114,6 +159,9 @@ Result<Outcome> run(sqlite3* db, const Statement& statement, RowWriter* rows) {
     const StatementHandle prepared(raw);
     sql = tail;
     if (raw == nullptr) continue;  // only blanks or a comment
+    if (in_transaction && controls_transaction(raw)) {
+      return Result<Outcome>::fail(messages::transaction_control_in_batch());
+    }
 
     const int parameters = sqlite3_bind_parameter_count(raw);
     for (int index = 1; index <= parameters && next_value < statement.values.size(); ++index) {
@@ -130,7 +178,8 @@ Result<Outcome> run(sqlite3* db, const Statement& statement, RowWriter* rows) {
     // sqlite3_changes64 keeps the count of the last INSERT, UPDATE or DELETE, even across
     // statements that change nothing (such as CREATE TABLE); only count it when this statement
     // changed rows.
-    if (sqlite3_total_changes64(db) != changes_before) outcome.rows_affected += sqlite3_changes64(db);
+    if (sqlite3_total_changes64(db) != changes_before)
+      outcome.rows_affected += sqlite3_changes64(db);
   }
   outcome.last_insert_id = sqlite3_last_insert_rowid(db);
   return Result<Outcome>::ok(outcome);
@@ -169,24 +218,20 @@ Answer select_rows(sqlite3* db, const Statement& statement) {
 
 Answer execute_batch(sqlite3* db, const std::vector<Statement>& statements) {
   if (!exec(db, "BEGIN IMMEDIATE")) return Answer::fail(sqlite3_errmsg(db));
-  const auto roll_back = [db] {
-    std::string message = sqlite3_errmsg(db);
+  const auto roll_back = [db](std::string message) {
     if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
     return Answer::fail(std::move(message));
   };
 
   std::string out = "[";
   for (std::size_t i = 0; i < statements.size(); ++i) {
-    const auto outcome = run(db, statements[i], nullptr);
-    if (!outcome) {
-      if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
-      return Answer::fail(outcome.message());
-    }
+    const auto outcome = run(db, statements[i], nullptr, /*in_transaction=*/true);
+    if (!outcome) return roll_back(outcome.message());
     if (i > 0) out += ',';
     append_outcome(out, outcome.value());
   }
   out += ']';
-  if (!exec(db, "COMMIT")) return roll_back();
+  if (!exec(db, "COMMIT")) return roll_back(sqlite3_errmsg(db));
   return Answer::ok(std::move(out));
 }
 

@@ -9,10 +9,9 @@
 
 #include <sqlite3.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "result.h"
 
