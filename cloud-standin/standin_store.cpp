@@ -116,20 +116,22 @@ Result<std::unique_ptr<StandinStore>> StandinStore::open(const std::filesystem::
   auto db = Database::open(file);
   if (!db.ok()) return db.failure();
   Database& database = *db.value();
+  // Checked inside the write transaction, so two processes opening one new file at once
+  // create the tables (and seed them) only once.
+  Transaction transaction(database);
+  if (auto failed = transaction.begun()) return *failed;
   auto kind = file_kind(database);
   if (!kind.ok()) return kind.failure();
   if (kind.value() < 0) {
     return Failure::invalid(file.string() + " holds other data: not a stand-in data file");
   }
   if (kind.value() == 0) {
-    Transaction transaction(database);
-    if (auto failed = transaction.begun()) return *failed;
     if (auto failed = database.exec(kSchema)) return *failed;
     if (seed) {
       if (auto failed = apply_seed(database, *seed)) return *failed;
     }
-    if (auto failed = transaction.commit()) return *failed;
   }
+  if (auto failed = transaction.commit()) return *failed;
   return std::unique_ptr<StandinStore>(new StandinStore(std::move(db).value()));
 }
 
