@@ -71,6 +71,14 @@ Failure failure_for_status(int status) {
   }
 }
 
+// A request's text for the log, with control characters replaced so a line stays one line.
+std::string printable(std::string text) {
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  return text;
+}
+
 std::string new_message_id() {
   static thread_local std::mt19937_64 random{std::random_device{}()};
   static constexpr char kHex[] = "0123456789ABCDEF";
@@ -124,8 +132,8 @@ void StandinServer::add_routes() {
   });
   s.set_logger([](const httplib::Request& req, const httplib::Response& res) {
     if (res.status >= 400) {
-      std::fprintf(stderr, "tessaly-standin: %s %s -> %d\n", req.method.c_str(), req.path.c_str(),
-                   res.status);
+      std::fprintf(stderr, "tessaly-standin: %s %s -> %d\n", printable(req.method).c_str(),
+                   printable(req.path).c_str(), res.status);
     }
   });
 
@@ -153,45 +161,13 @@ void StandinServer::add_routes() {
     });
   }
 
-  s.Post(R"(/v1/projects/([^/]+)/databases/([^/]+)/documents(/.+)?:(batchGet|runQuery|commit))",
-         [this](const httplib::Request& req, httplib::Response& res) {
-           const DatabaseRoot root{req.matches[1].str(), req.matches[2].str()};
-           const std::string parent = req.matches[3].matched ? req.matches[3].str().substr(1) : "";
-           const std::string method = req.matches[4].str();
-           if (!parent.empty() && method != "runQuery") {
-             send_failure(res, Failure::not_found("no such endpoint"));
-             return;
-           }
-           auto body = body_json(req);
-           if (!body.ok()) {
-             send_failure(res, body.failure());
-           } else if (method == "batchGet") {
-             send_result(res, firestore_batch_get(store_, root, body.value()));
-           } else if (method == "runQuery") {
-             send_result(res, firestore_run_query(store_, root, parent, body.value()));
-           } else {
-             send_result(res, firestore_commit(store_, root, body.value()));
-           }
-         });
+  s.Post(
+      R"(/v1/projects/([^/]+)/databases/([^/]+)/documents(/.+)?:(batchGet|runQuery|commit))",
+      [this](const httplib::Request& req, httplib::Response& res) { answer_firestore(req, res); });
 
   s.Post(
-      R"(/v15\.0/([0-9]+)/messages)", [this](const httplib::Request& req, httplib::Response& res) {
-        if (!bearer_token_matches(req.get_header_value("Authorization"), config_.whatsapp_token)) {
-          send_failure(res, Failure::unauthenticated("invalid or missing access token"));
-          return;
-        }
-        auto body = body_json(req);
-        if (!body.ok()) return send_failure(res, body.failure());
-        auto checked = check_template_message(body.value());
-        if (!checked.ok()) return send_failure(res, checked.failure());
-        Json recorded = Json::object();
-        recorded["id"] = new_message_id();
-        recorded["phoneNumberId"] = req.matches[1].str();
-        for (auto& [key, value] : checked.value().items()) recorded[key] = value;
-        recorded["time"] = now_rfc3339();
-        if (auto failed = store_.append_message(recorded)) return send_failure(res, *failed);
-        send_json(res, 200, cloud_api_answer(recorded, recorded["id"].get<std::string>()));
-      });
+      R"(/v15\.0/([0-9]+)/messages)",
+      [this](const httplib::Request& req, httplib::Response& res) { answer_whatsapp(req, res); });
 
   s.Get("/__standin/whatsapp/messages", [this](const httplib::Request&, httplib::Response& res) {
     auto messages = store_.messages();
@@ -204,6 +180,42 @@ void StandinServer::add_routes() {
     if (!messages.ok()) return send_failure(res, messages.failure());
     res.set_content(render_operator_page(messages.value()), "text/html; charset=utf-8");
   });
+}
+
+// Matches of the route: project, database, "/parent/document" (optional), method.
+void StandinServer::answer_firestore(const httplib::Request& req, httplib::Response& res) {
+  const DatabaseRoot root{req.matches[1].str(), req.matches[2].str()};
+  const std::string parent = req.matches[3].matched ? req.matches[3].str().substr(1) : "";
+  const std::string method = req.matches[4].str();
+  if (!parent.empty() && method != "runQuery") {
+    return send_failure(res, Failure::not_found("no such endpoint"));
+  }
+  auto body = body_json(req);
+  if (!body.ok()) return send_failure(res, body.failure());
+  if (method == "batchGet")
+    return send_result(res, firestore_batch_get(store_, root, body.value()));
+  if (method == "runQuery") {
+    return send_result(res, firestore_run_query(store_, root, parent, body.value()));
+  }
+  send_result(res, firestore_commit(store_, root, body.value()));
+}
+
+// The token is checked before the body is looked at, and never appears in an answer or log.
+void StandinServer::answer_whatsapp(const httplib::Request& req, httplib::Response& res) {
+  if (!bearer_token_matches(req.get_header_value("Authorization"), config_.whatsapp_token)) {
+    return send_failure(res, Failure::unauthenticated("invalid or missing access token"));
+  }
+  auto body = body_json(req);
+  if (!body.ok()) return send_failure(res, body.failure());
+  auto checked = check_template_message(body.value());
+  if (!checked.ok()) return send_failure(res, checked.failure());
+  Json recorded = Json::object();
+  recorded["id"] = new_message_id();
+  recorded["phoneNumberId"] = req.matches[1].str();
+  for (auto& [key, value] : checked.value().items()) recorded[key] = value;
+  recorded["time"] = now_rfc3339();
+  if (auto failed = store_.append_message(recorded)) return send_failure(res, *failed);
+  send_json(res, 200, cloud_api_answer(recorded, recorded["id"].get<std::string>()));
 }
 
 }  // namespace tessaly::standin

@@ -9,7 +9,9 @@
 
 namespace httplib {
 class Server;
-}
+struct Request;
+struct Response;
+}  // namespace httplib
 
 namespace tessaly::standin {
 
@@ -38,6 +40,8 @@ class StandinServer {
 
  private:
   void add_routes();
+  void answer_firestore(const httplib::Request& req, httplib::Response& res);
+  void answer_whatsapp(const httplib::Request& req, httplib::Response& res);
   StandinStore& store_;
   ServerConfig config_;
   std::unique_ptr<httplib::Server> server_;
