@@ -3,7 +3,8 @@ import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { installHarnessBridge, startHarness, type Harness } from '../support/services';
 import { installMemoryLocalStorage } from './cloud-env';
 import { createBaseTables } from '@/storage/base-schema';
-import { execSql, selectSql } from '@/storage/company-db';
+import { execBatch, execSql, selectSql } from '@/storage/company-db';
+import { countAllRecords } from '@/records/count-all-records';
 import { newComponent, newPage, savePrintConfig, type PrintComponent } from '@/designer/print-config';
 import { labelFromName } from '@/designer/label-from-name';
 import {
@@ -210,6 +211,33 @@ describe('counting, listing and reading', () => {
   });
 });
 
+describe('counting many configurations together', () => {
+  it('answers each configuration in order: its rows, 0 without a table or for an id that cannot name one', async () => {
+    const a = await storedConfig(component('Party Name'));
+    const b = await storedConfig(component('Party Name'));
+    const c = await storedConfig(component('Party Name'));
+    for (const name of ['x', 'y', 'z']) await saveRecord(a.id, a.comps, { party_name: name });
+    for (const name of ['x', 'y']) await saveRecord(c.id, c.comps, { party_name: name });
+    const ids = [a.id, b.id, 'x; DROP TABLE PRINT_CONFIG', c.id, a.id];
+
+    expect(await countAllRecords(ids)).toEqual([3, 0, 0, 2, 3]);
+    const oneByOne: number[] = [];
+    for (const id of ids) oneByOne.push(await countRecords(id));
+    expect(oneByOne).toEqual([3, 0, 0, 2, 3]);
+  });
+
+  it('counts more tables than one compound statement may hold', async () => {
+    const ids = Array.from({ length: 450 }, (_, i) => `ManyTables${String(i).padStart(10, '0')}`);
+    await execBatch(
+      ids.flatMap((id, i) => [
+        { query: `CREATE TABLE tbl_${id} (id TEXT PRIMARY KEY NOT NULL, cid TEXT, updateOn INTEGER)`, params: [] },
+        ...Array.from({ length: i % 3 }, (_, k) => ({ query: `INSERT INTO tbl_${id} (id) VALUES (?)`, params: [`r${k}`] })),
+      ]),
+    );
+    expect(await countAllRecords(ids)).toEqual(ids.map((_, i) => i % 3));
+  });
+});
+
 describe('searching', () => {
   let configId: string;
 
@@ -238,6 +266,12 @@ describe('searching', () => {
     ['a text nowhere present matches nothing', 'city', 'Delhi', []],
   ])('%s', async (_case, label, text, expected) => {
     expect(names(await searchRecords(configId, label, text))).toEqual(expected);
+  });
+
+  it('takes the labels a caller has just read instead of reading them again', async () => {
+    expect(names(await searchRecords(configId, 'city', 'pune', ['party_name', 'city']))).toEqual(['Rav_i Stores', 'Ravi Traders']);
+    expect(sent.filter((op) => op === 'plugin:sql|select')).toHaveLength(1);
+    await expect(searchRecords(configId, 'city', 'pune', ['party_name'])).rejects.toThrow(INVALID_SEARCH_COLUMN_MESSAGE);
   });
 
   it('refuses a column that is not one of the configuration component labels, before any select', async () => {

@@ -9,13 +9,10 @@ vi.mock('@/designer/print-config', async (importOriginal) => ({
   ...(await importOriginal<typeof import('@/designer/print-config')>()),
   listPrintConfigs: vi.fn(),
 }));
-vi.mock('@/records/record-tables', async (importOriginal) => ({
-  ...(await importOriginal<typeof import('@/records/record-tables')>()),
-  countRecords: vi.fn(),
-}));
+vi.mock('@/records/count-all-records', () => ({ countAllRecords: vi.fn() }));
 
 const config = vi.mocked(await import('@/designer/print-config'));
-const tables = vi.mocked(await import('@/records/record-tables'));
+const { countAllRecords } = vi.mocked(await import('@/records/count-all-records'));
 
 const SIGNED_IN = { softuser: { user: { id: 'U1', companyId: 'Co1' } } };
 
@@ -40,7 +37,7 @@ beforeEach(() => {
     { ...newPage(), id: 'CfgA', configName: 'tax invoice' },
     { ...newPage(), id: 'CfgB', configName: 'Delivery Note' },
   ]);
-  tables.countRecords.mockResolvedValue(0);
+  countAllRecords.mockImplementation(async (ids) => ids.map(() => 0));
 });
 
 afterEach(() => {
@@ -55,24 +52,20 @@ describe('dashboard', () => {
     expect(config.listPrintConfigs).not.toHaveBeenCalled();
   });
 
-  it('shows a card per configuration at once, then all counts together once the last is known', async () => {
-    const counts: Array<(n: number) => void> = [];
-    tables.countRecords.mockImplementation(() => new Promise((resolve) => counts.push(resolve)));
+  it('shows a card per configuration at once, then all counts together once they are known', async () => {
+    let answer!: (counts: number[]) => void;
+    countAllRecords.mockReturnValue(new Promise((resolve) => (answer = resolve)));
     openDashboard();
 
     await waitFor(() => expect(cards()).toHaveLength(2));
     expect(within(cards()[0]).getByText('TAX INVOICE')).toBeTruthy();
     expect(within(cards()[1]).getByText('DELIVERY NOTE')).toBeTruthy();
-    await waitFor(() => expect(counts).toHaveLength(1));
-    // The second count starts only after the first has answered.
-    await act(async () => counts[0](12));
-    expect(counts).toHaveLength(2);
-    expect(screen.queryByText('12')).toBeNull();
-    await act(async () => counts[1](0));
+    expect(within(cards()[0]).getByRole('heading').textContent).toBe('');
+    expect(countAllRecords).toHaveBeenCalledWith(['CfgA', 'CfgB']);
+    await act(async () => answer([12, 0]));
 
-    expect(within(cards()[0]).getByText('12')).toBeTruthy();
-    expect(within(cards()[1]).getByText('0')).toBeTruthy();
-    expect(tables.countRecords.mock.calls).toEqual([['CfgA'], ['CfgB']]);
+    expect(within(cards()[0]).getByRole('heading').textContent).toBe('12');
+    expect(within(cards()[1]).getByRole('heading').textContent).toBe('0');
   });
 
   it('leads to a new record, the record list, the company page and the configuration list', async () => {

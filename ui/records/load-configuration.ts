@@ -16,11 +16,11 @@ export type ConfigState =
   | { kind: 'failed'; message: string }
   | { kind: 'ready'; config: PrintConfig };
 
+/** Reads the configuration and its components together. */
 export async function loadConfiguration(configId: string): Promise<LoadedConfiguration> {
   if (!isRecordTableId(configId)) return { kind: 'missing' };
-  const config = await getPrintConfig(configId);
-  if (!config) return { kind: 'missing' };
-  return { kind: 'ready', config, comps: await getPrintComponents(configId) };
+  const [config, comps] = await Promise.all([getPrintConfig(configId), getPrintComponents(configId)]);
+  return config ? { kind: 'ready', config, comps } : { kind: 'missing' };
 }
 
 export function errorText(error: unknown): string {

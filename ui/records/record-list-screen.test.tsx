@@ -23,6 +23,7 @@ const config = vi.mocked(await import('@/designer/print-config'));
 const tables = vi.mocked(await import('@/records/record-tables'));
 
 const CONFIG_ID = 'Cfg00000000000000001';
+const LABELS = ['party_name', 'city', 'amount'];
 const comp = (cname: string, label: string, w: number): PrintComponent => ({ ...newComponent(), cname, label, w });
 const row = (id: string, party_name: string | null, city?: string): RecordRow => ({ id, cid: 'c', updateOn: 0, party_name, city: city ?? null });
 
@@ -87,8 +88,8 @@ describe('record list', () => {
     await user.type(await screen.findByLabelText('Search'), 'Ra');
 
     expect(tables.searchRecords.mock.calls).toEqual([
-      [CONFIG_ID, 'party_name', 'R'],
-      [CONFIG_ID, 'party_name', 'Ra'],
+      [CONFIG_ID, 'party_name', 'R', LABELS],
+      [CONFIG_ID, 'party_name', 'Ra', LABELS],
     ]);
     await act(async () => forRa.resolve([row('r1', 'Ravi')]));
     await act(async () => forR.resolve([row('r1', 'Ravi'), row('r3', 'Rohan')]));
@@ -101,13 +102,13 @@ describe('record list', () => {
     const search = await screen.findByLabelText('Search');
     await user.type(search, 'x');
     await user.clear(search);
-    expect(tables.searchRecords).toHaveBeenLastCalledWith(CONFIG_ID, 'party_name', '');
+    expect(tables.searchRecords).toHaveBeenLastCalledWith(CONFIG_ID, 'party_name', '', LABELS);
 
     await user.click(screen.getByRole('combobox', { name: 'Search Type' }));
     await user.click(screen.getByRole('option', { name: 'CITY' }));
     expect(tables.searchRecords).toHaveBeenCalledTimes(2);
     await user.type(search, 'P');
-    expect(tables.searchRecords).toHaveBeenLastCalledWith(CONFIG_ID, 'city', 'P');
+    expect(tables.searchRecords).toHaveBeenLastCalledWith(CONFIG_ID, 'city', 'P', LABELS);
   });
 
   it('keeps the rows when a search fails', async () => {

@@ -24,19 +24,19 @@ export function RecordListScreen() {
   const { config, comps, records, searchKey, setSearchKey, searchText, search } = useRecordList(configId);
   const problem = configProblem(config);
 
-  const columns = useMemo(
-    () =>
-      recordGridColumns(comps, (row) => (
-        <IconButton
-          aria-label={VIEW_RECORD_NAME}
-          sx={{ p: 0, m: 0 }}
-          onClick={() => navigate(recordRoute(configId, String(row.id)))}
-        >
-          <OpenInNewIcon sx={{ fontSize: 18 }} />
-        </IconButton>
-      )),
-    [comps, configId, navigate],
-  );
+  // The grid is drawn again only when its rows or columns change, not at every keystroke.
+  const grid = useMemo(() => {
+    const columns = recordGridColumns(comps, (row) => (
+      <IconButton
+        aria-label={VIEW_RECORD_NAME}
+        sx={{ p: 0, m: 0 }}
+        onClick={() => navigate(recordRoute(configId, String(row.id)))}
+      >
+        <OpenInNewIcon sx={{ fontSize: 18 }} />
+      </IconButton>
+    ));
+    return <DataGrid columns={columns} rows={records} />;
+  }, [comps, records, configId, navigate]);
 
   return (
     <ScreenCard
@@ -69,7 +69,7 @@ export function RecordListScreen() {
             />
           </Box>
           <Box sx={{ flexGrow: 1, minHeight: 0 }}>
-            <DataGrid columns={columns} rows={records} />
+            {grid}
           </Box>
         </>
       )}

@@ -103,13 +103,19 @@ export async function listRecords(configId: string): Promise<RecordRow[]> {
 
 /**
  * Up to 300 records whose column `label` contains `text` (SQLite LIKE: ASCII case folded, "%"
- * and "_" act as wildcards, null never matches). The label must be one of the configuration's
- * component labels, since it goes into the statement as a column name.
+ * and "_" act as wildcards, null never matches). The label goes into the statement as a column
+ * name, so it must be one of the configuration's component labels: those given in `labels` by a
+ * caller that has just read them, else those stored.
  */
-export async function searchRecords(configId: string, label: string, text: string): Promise<RecordRow[]> {
+export async function searchRecords(
+  configId: string,
+  label: string,
+  text: string,
+  labels?: readonly string[],
+): Promise<RecordRow[]> {
   const query = newestFirst(configId);
-  const labels = new Set((await getPrintComponents(configId)).map((comp) => comp.label));
-  if (!labels.has(label)) throw new Error(INVALID_SEARCH_COLUMN_MESSAGE);
+  const known = labels ?? (await getPrintComponents(configId)).map((comp) => comp.label);
+  if (!known.includes(label)) throw new Error(INVALID_SEARCH_COLUMN_MESSAGE);
   return query.where(`${label} LIKE ?`, ['%' + text + '%']).getRows<RecordRow>();
 }
 

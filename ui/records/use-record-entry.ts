@@ -2,7 +2,7 @@
 // the busy flag that guards "SAVE", and the one-line message after the buttons.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { errorText, loadConfiguration, type ConfigState } from '@/records/load-configuration';
-import { getRecord, saveRecord } from '@/records/record-tables';
+import { getRecord, isRecordTableId, saveRecord } from '@/records/record-tables';
 import type { ScreenMessage } from '@/records/screen-card';
 import { gatherRecordValues, withRecordValues, withValueAt, type ValuedComponent } from '@/records/record-values';
 
@@ -26,10 +26,14 @@ export function useRecordEntry(configId: string, recordId: string) {
   useEffect(() => {
     let current = true;
     async function load() {
+      // A record id that names nothing (or a configuration without records yet) opens empty.
+      const reading =
+        isRecordTableId(configId) && isSavedRecordId(recordId)
+          ? getRecord(configId, recordId).catch(() => undefined)
+          : Promise.resolve(undefined);
       const loaded = await loadConfiguration(configId);
       if (loaded.kind === 'missing') return current && setConfig(loaded);
-      // A record id that names nothing (or a configuration without records yet) opens empty.
-      const record = isSavedRecordId(recordId) ? await getRecord(configId, recordId).catch(() => undefined) : undefined;
+      const record = await reading;
       if (!current) return;
       setConfig({ kind: 'ready', config: loaded.config });
       setComps(withRecordValues(loaded.comps, record));

@@ -1,10 +1,10 @@
 // State of the record list: the configuration, its components, the rows shown, and the search.
 // Every change of the search text searches at once; only the latest search's answer is shown.
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import type { PrintComponent } from '@/designer/print-config';
 import { latestAnswerGate } from '@/records/latest-answer';
 import { errorText, loadConfiguration, type ConfigState } from '@/records/load-configuration';
-import { listRecords, searchRecords, type RecordRow } from '@/records/record-tables';
+import { isRecordTableId, listRecords, searchRecords, type RecordRow } from '@/records/record-tables';
 
 export function useRecordList(configId: string) {
   const [config, setConfig] = useState<ConfigState>({ kind: 'loading' });
@@ -13,20 +13,23 @@ export function useRecordList(configId: string) {
   const [searchKey, setSearchKey] = useState('');
   const [searchText, setSearchText] = useState('');
   const gate = useRef(latestAnswerGate()).current;
+  const labels = useMemo(() => comps.map((comp) => comp.label), [comps]);
 
   useEffect(() => {
     let current = true;
     const isLatest = gate.begin();
     async function load() {
+      // The three reads go out together; the screen shows them together once all have answered.
+      // A configuration whose records were never saved has no table yet: an empty list.
+      const rows = isRecordTableId(configId) ? listRecords(configId).catch(() => []) : Promise.resolve([]);
       const loaded = await loadConfiguration(configId);
       if (loaded.kind === 'missing') return current && setConfig(loaded);
-      // A configuration whose records were never saved has no table yet: an empty list.
-      const rows = await listRecords(configId).catch(() => []);
+      const listed = await rows;
       if (!current) return;
       setConfig({ kind: 'ready', config: loaded.config });
       setComps(loaded.comps);
       setSearchKey(loaded.comps[0]?.label ?? '');
-      if (isLatest()) setRecords(rows);
+      if (isLatest()) setRecords(listed);
     }
     load().catch((error) => current && setConfig({ kind: 'failed', message: errorText(error) }));
     return () => {
@@ -37,7 +40,7 @@ export function useRecordList(configId: string) {
   const search = (text: string) => {
     setSearchText(text);
     const isLatest = gate.begin();
-    searchRecords(configId, searchKey, text).then(
+    searchRecords(configId, searchKey, text, labels).then(
       (rows) => {
         if (isLatest()) setRecords(rows);
       },

@@ -1,0 +1,262 @@
+// Benchmark of the record screens through the real bridge and interface code: the harness serves
+// the built interface to chromium, over a company database made directly with the sqlite3 CLI.
+// Beside each figure, the same queries run in the sqlite3 CLI on the same file.
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { afterAll, beforeAll, it } from 'vitest';
+import type { Browser, Page } from 'playwright-core';
+import { launchChromium } from '../../tests/support/browser';
+import { settingsFor, startHarness, startStandin, type Harness, type Standin } from '../../tests/support/services';
+import { PRINT_CONFIG_COLUMNS, PRINT_CONFIG_COMPONENTS_COLUMNS } from '@/storage/base-schema';
+import type { ColumnMap } from '@/storage/company-db';
+import { labelFromName } from '@/designer/label-from-name';
+import { RECORD_LIMIT, recordColumnMap } from '@/records/record-tables';
+
+const CONFIGS = Number(process.env.BENCH_CONFIGS ?? 200);
+const RECORDS_EACH = 1_000;
+const BIG_RECORDS = 100_000;
+const COMPANY = 'TessalyDemoCompany01';
+const TARGETS_MS = { dashboard: 1000, list: 150, keystroke: 100 };
+const RUNS = { dashboard: 7, list: 9, keystroke: 15, cli: 9 };
+
+const FIELD_NAMES = ['Party Name', 'City', 'Amount', 'Address', 'Phone', 'Item', 'Quantity', 'Rate', 'Total', 'Remarks'];
+const LABELS = FIELD_NAMES.map(labelFromName);
+const VALUE_SQL = [
+  `'P' || n || ' Traders'`,
+  `'City ' || (n % 97)`,
+  `CAST(n * 37 % 100000 AS TEXT)`,
+  `'Plot ' || n || ' Main Road'`,
+  `'98' || printf('%08d', n)`,
+  `'Item ' || (n % 500)`,
+  `CAST(n % 50 AS TEXT)`,
+  `CAST(n % 900 + 100 AS TEXT)`,
+  `CAST(n * 11 AS TEXT)`,
+  `'Remark number ' || n`,
+];
+
+const configId = (i: number) => `BenchCfg${String(i).padStart(12, '0')}`;
+const BIG_ID = 'BenchBigCfg000000001';
+const BIG_NAME = 'BIG LEDGER';
+
+let dir: string;
+let dbFile: string;
+let standin: Standin;
+let harness: Harness;
+let browser: Browser;
+let page: Page;
+
+const sqlText = (value: string) => `'${value.replace(/'/g, "''")}'`;
+const createSql = (table: string, columns: ColumnMap) =>
+  `CREATE TABLE ${table} (${Object.entries(columns).map(([name, type]) => `${name} ${type}`).join(', ')});`;
+
+/** The whole company database as one script for the sqlite3 CLI. */
+function databaseScript(): string {
+  const lines = ['BEGIN;', createSql('PRINT_CONFIG', PRINT_CONFIG_COLUMNS), createSql('PRINT_CONFIG_COMPONENTS', PRINT_CONFIG_COMPONENTS_COLUMNS)];
+  const recordColumns = recordColumnMap(LABELS.map((label) => ({ label, type: 'text' })));
+  const configs = [...Array.from({ length: CONFIGS }, (_, i) => [configId(i), `Form ${i}`, RECORDS_EACH] as const), [BIG_ID, BIG_NAME, BIG_RECORDS] as const];
+  for (const [id, name, records] of configs) {
+    lines.push(
+      `INSERT INTO PRINT_CONFIG (id, cid, configName, configType, w, h, bg, createOn, modifyOn, updateOn, isActive) VALUES (${sqlText(id)}, '', ${sqlText(name)}, 'Bench', 210, 290, '', 0, 0, 0, 'Y');`,
+    );
+    FIELD_NAMES.forEach((cname, k) => {
+      lines.push(
+        `INSERT INTO PRINT_CONFIG_COMPONENTS (id, cid, confId, type, cname, content, x, y, w, size, color, font, show, label, createOn, modifyOn) VALUES (${sqlText(`C${id.slice(-17)}${String(k).padStart(2, '0')}`)}, '', ${sqlText(id)}, 'text', ${sqlText(cname)}, ${sqlText(cname)}, ${40 + (k % 2) * 360}, ${40 + k * 30}, 120, 12, '#000000', 'Roboto', 'Y', ${sqlText(LABELS[k])}, 0, 0);`,
+      );
+    });
+    lines.push(createSql(`tbl_${id}`, recordColumns));
+    lines.push(
+      `INSERT INTO tbl_${id} WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < ${records}) ` +
+        `SELECT printf('R%019d', n), ${sqlText(COMPANY)}, 0, ${VALUE_SQL.join(', ')} FROM c;`,
+    );
+  }
+  lines.push('COMMIT;');
+  return lines.join('\n');
+}
+
+function sqlite(script: string, ...args: string[]): string {
+  return execFileSync('sqlite3', [...args, dbFile], { input: script, maxBuffer: 1 << 28 }).toString();
+}
+
+/** Median wall time in ms of the statements run together in the sqlite3 CLI (execution only). */
+function cliMedianMs(statements: string[]): number {
+  const script = ['.output /dev/null', '.timer on', ...statements].join('\n');
+  const runs = Array.from({ length: RUNS.cli }, () => {
+    const out = execFileSync('sqlite3', [dbFile], { input: script, stdio: ['pipe', 'pipe', 'pipe'] }).toString();
+    return [...out.matchAll(/Run Time: real ([\d.]+)/g)].reduce((sum, m) => sum + Number(m[1]) * 1000, 0);
+  });
+  return median(runs);
+}
+
+function median(values: number[]): number {
+  const sorted = [...values].sort((a, b) => a - b);
+  const mid = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+}
+
+/** In the page: resolves with the time from `start` until `done()` holds and a frame has begun. */
+const untilDrawn = `
+  (start, done) => new Promise((resolve) => {
+    const finish = () => requestAnimationFrame(() => resolve(performance.now() - start));
+    if (done()) return finish();
+    const watch = new MutationObserver(() => { if (done()) { watch.disconnect(); finish(); } });
+    watch.observe(document.body, { subtree: true, childList: true, characterData: true });
+  })`;
+
+async function signIn() {
+  await page.goto(harness.url + '/');
+  await page.getByLabel('Phone No').fill('9000000001');
+  await page.getByLabel('Password').fill('demo1234');
+  await page.getByRole('button', { name: /^sign in$/i }).click();
+  await page.waitForURL('**/app/0/home', { timeout: 120_000 });
+}
+
+/** From the configuration list, back to the dashboard until every card shows its count. */
+async function dashboardMs(cards: number): Promise<number> {
+  return page.evaluate(
+    ([cards, untilDrawn]) => {
+      const wait = eval(untilDrawn as string);
+      const done = () => {
+        const counts = document.querySelectorAll('[data-testid=config-card] h5');
+        return counts.length === cards && [...counts].every((h) => h.textContent !== '');
+      };
+      const start = performance.now();
+      (document.querySelector('button[aria-label=back]') as HTMLElement).click();
+      return wait(start, done);
+    },
+    [cards, untilDrawn] as const,
+  );
+}
+
+/** From the dashboard, the record list of one configuration until its rows are drawn. */
+async function listLoadMs(name: string, rows: number): Promise<number> {
+  return page.evaluate(
+    ([name, rows, untilDrawn]) => {
+      const wait = eval(untilDrawn as string);
+      const card = [...document.querySelectorAll('[data-testid=config-card]')].find((c) => c.textContent?.includes(name as string))!;
+      const view = [...card.querySelectorAll('a')].find((a) => a.textContent === 'VIEW')!;
+      const done = () => document.querySelectorAll('[role=row]').length === (rows as number) + 1;
+      const start = performance.now();
+      view.click();
+      return wait(start, done);
+    },
+    [name, rows, untilDrawn] as const,
+  );
+}
+
+/** What the grid must show for a search: the first row's party name and the number of rows. */
+function expectedSearch(table: string, text: string) {
+  const out = sqlite(`SELECT party_name FROM ${table} WHERE party_name LIKE '%${text}%' ORDER BY updateOn DESC LIMIT ${RECORD_LIMIT};`);
+  const names = out.split('\n').filter(Boolean);
+  return { first: names[0], count: names.length };
+}
+
+async function awaitRows(expected: { first: string; count: number }) {
+  await page.waitForFunction(
+    ({ first, count }) => {
+      const rows = document.querySelectorAll('[role=row]');
+      return rows.length === count + 1 && rows[1]?.querySelectorAll('[role=cell]')[1]?.textContent === first;
+    },
+    expected,
+    { timeout: 30_000 },
+  );
+}
+
+/** One keystroke in "Search" on the big table, from the key going down to the new rows drawn. */
+async function keystrokeMs(prefix: string, key: string): Promise<number> {
+  const search = page.getByLabel('Search', { exact: true });
+  await search.fill(prefix);
+  await awaitRows(expectedSearch(`tbl_${BIG_ID}`, prefix));
+  const expected = expectedSearch(`tbl_${BIG_ID}`, prefix + key);
+  await page.evaluate(
+    ([expected, untilDrawn]) => {
+      const wait = eval(untilDrawn as string);
+      const { first, count } = expected as { first: string; count: number };
+      const done = () => {
+        const rows = document.querySelectorAll('[role=row]');
+        return rows.length === count + 1 && rows[1]?.querySelectorAll('[role=cell]')[1]?.textContent === first;
+      };
+      const state = window as unknown as { keystroke: Promise<number> };
+      state.keystroke = new Promise((resolve) => {
+        document.addEventListener('keydown', () => resolve(wait(performance.now(), done)), { once: true, capture: true });
+      });
+    },
+    [expected, untilDrawn] as const,
+  );
+  await search.press(key);
+  return page.evaluate(() => (window as unknown as { keystroke: Promise<number> }).keystroke);
+}
+
+beforeAll(async () => {
+  dir = mkdtempSync(join(tmpdir(), 'tessaly-bench-records-'));
+  mkdirSync(join(dir, 'com.tessaly.app'), { recursive: true });
+  dbFile = join(dir, 'com.tessaly.app', `${COMPANY}.db`);
+  const script = join(dir, 'make.sql');
+  writeFileSync(script, databaseScript());
+  execFileSync('sqlite3', [dbFile, `.read ${script}`]);
+  standin = await startStandin();
+  harness = await startHarness({ settings: settingsFor(standin.url), configHome: dir });
+  browser = await launchChromium();
+  page = await browser.newPage({ viewport: { width: 1600, height: 900 } });
+  await signIn();
+});
+
+afterAll(async () => {
+  await browser?.close();
+  await harness?.stop();
+  await standin?.stop();
+  if (dir) rmSync(dir, { recursive: true, force: true });
+});
+
+function report(label: string, uiMs: number, cliMs: number, targetMs: number) {
+  const verdict = uiMs < targetMs ? 'within target' : 'ABOVE TARGET';
+  console.log(
+    `${label.padEnd(46)} ${uiMs.toFixed(1).padStart(9)} ms ${cliMs.toFixed(2).padStart(9)} ms ${(uiMs / cliMs).toFixed(1).padStart(8)}x   < ${targetMs} ms  ${verdict}`,
+  );
+}
+
+it('measures the record screens', async () => {
+  const cards = CONFIGS + 1;
+  const configRows = `SELECT * FROM PRINT_CONFIG;`;
+  const counts = [...Array.from({ length: CONFIGS }, (_, i) => configId(i)), BIG_ID].map((id) => `SELECT COUNT(*) AS total FROM tbl_${id};`);
+  const listQueries = (id: string) => [
+    `SELECT * FROM PRINT_CONFIG WHERE id = '${id}';`,
+    `SELECT * FROM PRINT_CONFIG_COMPONENTS WHERE confId = '${id}';`,
+    `SELECT * FROM tbl_${id} ORDER BY updateOn DESC LIMIT ${RECORD_LIMIT};`,
+  ];
+
+  const dashboard: number[] = [];
+  for (let i = 0; i < RUNS.dashboard; i++) {
+    await page.getByRole('link', { name: 'CONFIGURE' }).click();
+    await page.waitForURL('**/conf/list');
+    dashboard.push(await dashboardMs(cards));
+  }
+
+  const lists: Record<string, number[]> = { small: [], big: [] };
+  for (let i = 0; i < RUNS.list; i++) {
+    for (const [kind, name] of [['small', 'FORM 3'], ['big', BIG_NAME]] as const) {
+      lists[kind].push(await listLoadMs(name, RECORD_LIMIT));
+      await dashboardMs(cards);
+    }
+  }
+
+  await listLoadMs(BIG_NAME, RECORD_LIMIT);
+  const keystrokes: number[] = [];
+  const searchQueries: string[][] = [];
+  for (let i = 0; i < RUNS.keystroke; i++) {
+    const digits = String(1234 + i * 5311).slice(0, 4);
+    keystrokes.push(await keystrokeMs(`P${digits.slice(0, 3)}`, digits[3]));
+    searchQueries.push([
+      `SELECT * FROM PRINT_CONFIG_COMPONENTS WHERE confId = '${BIG_ID}';`,
+      `SELECT * FROM tbl_${BIG_ID} WHERE party_name LIKE '%P${digits}%' ORDER BY updateOn DESC LIMIT ${RECORD_LIMIT};`,
+    ]);
+  }
+
+  console.log(`\nrecord screens: ${CONFIGS} configurations x ${RECORDS_EACH} records + one of ${BIG_RECORDS}; medians`);
+  console.log(`${'case'.padEnd(46)} ${'interface'.padStart(12)} ${'sqlite3 CLI'.padStart(12)} ${'ratio'.padStart(9)}   target`);
+  report(`dashboard, open to all ${cards} counts shown`, median(dashboard), cliMedianMs([configRows, ...counts]), TARGETS_MS.dashboard);
+  report('record list first load, 1,000 records', median(lists.small), cliMedianMs(listQueries(configId(3))), TARGETS_MS.list);
+  report('record list first load, 100,000 records', median(lists.big), cliMedianMs(listQueries(BIG_ID)), TARGETS_MS.list);
+  report('search keystroke to rows, 100,000 records', median(keystrokes), median(searchQueries.map((q) => cliMedianMs(q))), TARGETS_MS.keystroke);
+});
