@@ -115,7 +115,11 @@ function pssOfDescendants(pid) {
   for (const p of tree) {
     try {
       const rollup = readFileSync(`/proc/${p}/smaps_rollup`, 'utf8');
-      kb += Number(/^Pss:\s+(\d+) kB/m.exec(rollup)?.[1] ?? 0);
+      const pss = Number(/^Pss:\s+(\d+) kB/m.exec(rollup)?.[1] ?? 0);
+      if (process.env.BENCH_DEBUG) {
+        process.stderr.write(`  ${readFileSync(`/proc/${p}/comm`, 'utf8').trim()}: ${(pss / 1024).toFixed(1)} MB\n`);
+      }
+      kb += pss;
     } catch {
       // no access or gone
     }
@@ -194,6 +198,7 @@ const row = (label, value, unit, base, target) => {
   const verdict = ratio <= target ? 'within' : 'OVER';
   return `${label.padEnd(46)} ${value.toFixed(3).padStart(9)} ${unit.padEnd(3)} ${ratio.toFixed(2).padStart(5)}x  (target <= ${target}x: ${verdict})`;
 };
+const calls = (k) => batches[k][0] * batches[k][1];
 console.log(`webview benchmark: medians of ${runs} runs per program (${calls('empty')}/${calls('one')}/${calls('rows')} calls per run)`);
 console.log(`bare WebKitGTK program: empty round trip ${figures.bareEmpty.toFixed(3)} ms, ${bytes.bare}-byte round trip ${figures.bareRows.toFixed(3)} ms, start to first script ${figures.bareStart.toFixed(0)} ms, PSS ${figures.barePss.toFixed(1)} MB`);
 console.log(row('(a) greet round trip vs bare empty', figures.greet, 'ms', figures.bareEmpty, 1.2));

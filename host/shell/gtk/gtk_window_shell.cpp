@@ -157,6 +157,8 @@ bool GtkWindowShell::build(std::string& error) {
     error = "cannot create the web view's context";
     return false;
   }
+  // One local document with no browsing history: no page cache, a small memory cache.
+  webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   register_asset_scheme(context.get());
   if (test_.allow_automation) allow_automation(context.get(), &view_);
 
@@ -238,7 +240,13 @@ gboolean GtkWindowShell::on_invoke(WebKitUserContentManager*, JSCValue* value,
   auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
   GCharPtr text(jsc_value_to_string(value));
   auto answer = [shell, pending](bridge::Reply r) {
-    shell->dispatch([pending, r = std::move(r)] { pending->answer(r); });
+    // Answered at once when the bridge replies within this call on the window thread (greet,
+    // refusals); otherwise carried to the window thread.
+    if (g_main_context_is_owner(g_main_context_default())) {
+      pending->answer(r);
+    } else {
+      shell->dispatch([pending, r = std::move(r)] { pending->answer(r); });
+    }
   };
   if (!shell->handler_) {
     answer(bridge::Reply::error("the host takes no calls"));
