@@ -70,10 +70,10 @@ class Dispatcher {
 
   // Answers through reply: the JSON answer, or a message such as
   // "Command NAME not allowed by ACL" / "Command NAME not found" / the SQL bridge's messages.
-  // reply is called exactly once: on the calling thread before call() returns for refusals,
-  // argument errors, window and opener operations and loads of a name already open; on a
-  // worker or connection thread for SQL work. Must not be called while the dispatcher is being
-  // destroyed.
+  // reply is called exactly once, possibly before call() returns: on the calling thread for
+  // refusals, argument errors, open_url, greet and loads of a name already open; wherever
+  // WindowOperations answers for window operations; on a worker or connection thread for other
+  // SQL work. call() must not be used while the dispatcher is being destroyed.
   void call(std::string_view window_label, std::string_view operation, std::string_view args_json,
             ReplyFn reply);
 
