@@ -28,7 +28,7 @@ std::string decompress(const detail::EmbeddedEntry& entry) {
       entry.stored_size, reinterpret_cast<const std::uint8_t*>(entry.stored), &decoded_size,
       reinterpret_cast<std::uint8_t*>(body.data()));
   // The table is generated from the same bytes at build time, so a failure here means the
-  // executable itself is damaged; serve what was decoded rather than stop.
+  // executable itself is damaged; answer an empty body rather than stop the host.
   body.resize(result == BROTLI_DECODER_RESULT_SUCCESS ? decoded_size : 0);
   return body;
 }
