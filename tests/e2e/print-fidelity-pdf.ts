@@ -1,0 +1,142 @@
+// Shared by the print fidelity tests in chromium and in the native window: the designs printed,
+// where the preview draws each word, what pdftotext reads back, and the comparison of the two.
+import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { expect } from 'vitest';
+
+export const MM_PER_PX = 25.4 / 96;
+export const MM_PER_PT = 25.4 / 72;
+export const TOLERANCE_MM = 0.3;
+const PAGE_BORDER_PX = 1;
+
+export interface Field {
+  cname: string;
+  label: string;
+  value: string;
+  x: number;
+  y: number;
+  w: number;
+  size: number;
+  font?: string;
+}
+
+export interface Design {
+  name: string;
+  w: number;
+  h: number;
+  fields: Field[];
+}
+
+export const DESIGNS: Design[] = [
+  {
+    name: 'Full Page',
+    w: 210,
+    h: 290,
+    fields: [
+      { cname: 'Party Name', label: 'party_name', value: 'Sharada Enterprises', x: 40, y: 60, w: 300, size: 12 },
+      { cname: 'Invoice No', label: 'invoice_no', value: 'INV-20931', x: 560, y: 61.5, w: 150, size: 20.5 },
+      { cname: 'Address', label: 'address', value: 'Plot seventeen Industrial Estate Hadapsar Pune Maharashtra', x: 40.5, y: 200, w: 170, size: 11 },
+      { cname: 'Amount', label: 'amount', value: 'Rupees 12500 only', x: 402, y: 1000, w: 250, size: 14, font: 'serif' },
+      { cname: 'Footer', label: 'footer', value: 'Signature', x: 650, y: 1060, w: 120, size: 9 },
+    ],
+  },
+  {
+    name: 'Small Slip',
+    w: 100,
+    h: 50,
+    fields: [
+      { cname: 'Token', label: 'token', value: 'T-118', x: 12, y: 8, w: 120, size: 16 },
+      { cname: 'Holder', label: 'holder', value: 'Meera Kulkarni', x: 190, y: 120.25, w: 160, size: 10 },
+      // Reaches past the page's bottom edge: clipped there, never a second sheet.
+      { cname: 'Stamp', label: 'stamp', value: 'Paid', x: 300, y: 178, w: 60, size: 12 },
+    ],
+  },
+];
+
+export interface WordBox {
+  text: string;
+  left: number;
+  top: number;
+  right: number;
+  bottom: number;
+}
+
+/**
+ * Runs in the page: each word the preview's page box draws, in mm from the box's outer top-left
+ * corner (the paper's corner), measured with DOM ranges. Self-contained, so its source can be
+ * handed to a page as text.
+ */
+export function previewWordsInPage(mmPerPx: number): WordBox[] {
+  const box = document.querySelector('[data-testid=page-box]')!.getBoundingClientRect();
+  const words: WordBox[] = [];
+  for (const p of Array.from(document.querySelectorAll('[data-testid=page-box] [data-testid=page-text]'))) {
+    const node = p.firstChild;
+    if (!node || node.nodeType !== Node.TEXT_NODE) continue;
+    const text = node.textContent ?? '';
+    const pattern = /\S+/g;
+    for (let match = pattern.exec(text); match; match = pattern.exec(text)) {
+      const range = document.createRange();
+      range.setStart(node, match.index);
+      range.setEnd(node, match.index + match[0].length);
+      const r = range.getBoundingClientRect();
+      words.push({
+        text: match[0],
+        left: (r.left - box.left) * mmPerPx,
+        top: (r.top - box.top) * mmPerPx,
+        right: (r.right - box.left) * mmPerPx,
+        bottom: (r.bottom - box.top) * mmPerPx,
+      });
+    }
+  }
+  return words;
+}
+
+export interface PrintedPdf {
+  pages: Array<{ width: number; height: number }>;
+  words: WordBox[];
+}
+
+/** Pages and words of a PDF as pdftotext -bbox reads them, in mm. */
+export function readPdf(pdf: string, xhtmlOut: string): PrintedPdf {
+  execFileSync('pdftotext', ['-bbox', pdf, xhtmlOut]);
+  const xhtml = readFileSync(xhtmlOut, 'utf8');
+  const pages = [...xhtml.matchAll(/<page width="([\d.]+)" height="([\d.]+)">/g)].map((m) => ({
+    width: Number(m[1]) * MM_PER_PT,
+    height: Number(m[2]) * MM_PER_PT,
+  }));
+  const wordPattern = /<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)<\/word>/g;
+  const words = [...xhtml.matchAll(wordPattern)].map((m) => ({
+    text: m[5].replace(/&amp;/g, '&'),
+    left: Number(m[1]) * MM_PER_PT,
+    top: Number(m[2]) * MM_PER_PT,
+    right: Number(m[3]) * MM_PER_PT,
+    bottom: Number(m[4]) * MM_PER_PT,
+  }));
+  return { pages, words };
+}
+
+/**
+ * One page of the design's size; every word on it where the preview draws it; the first word of
+ * each text at its component's x plus the page box's border.
+ */
+export function expectPrintedAsPreviewed(printed: PrintedPdf, preview: WordBox[], design: Design): void {
+  expect(printed.pages).toHaveLength(1);
+  expect(Math.abs(printed.pages[0].width - design.w)).toBeLessThanOrEqual(TOLERANCE_MM);
+  expect(Math.abs(printed.pages[0].height - design.h)).toBeLessThanOrEqual(TOLERANCE_MM);
+
+  // A word cut by the page's bottom edge is not text on the paper.
+  const onPaper = preview.filter((w) => w.bottom <= design.h);
+  expect(printed.words.map((w) => w.text)).toEqual(onPaper.map((w) => w.text));
+  printed.words.forEach((word, i) => {
+    for (const edge of ['left', 'top', 'right', 'bottom'] as const) {
+      expect(Math.abs(word[edge] - onPaper[i][edge]), `${word.text} ${edge}`).toBeLessThanOrEqual(TOLERANCE_MM);
+    }
+  });
+
+  for (const field of design.fields) {
+    const firstWord = field.value.split(' ')[0];
+    if (!onPaper.some((w) => w.text === firstWord)) continue;
+    const first = printed.words.find((w) => w.text === firstWord)!;
+    expect(Math.abs(first.left - (field.x + PAGE_BORDER_PX) * MM_PER_PX), field.cname).toBeLessThanOrEqual(TOLERANCE_MM);
+  }
+}
