@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "utf8.h"
 
@@ -9,6 +10,30 @@ namespace tessaly::bridge::sql {
 namespace {
 
 bool needs_care(unsigned char c) { return c < 0x20 || c == '"' || c == '\\' || c >= 0x80; }
+
+// Whether any of the eight bytes of word needs care; may answer true for a word that does not,
+// never false for one that does.
+bool word_needs_care(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+  const auto has_zero_byte = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+  const std::uint64_t control = (word - kOnes * 0x20) & ~word & kHighs;
+  const std::uint64_t quote = has_zero_byte(word ^ (kOnes * '"'));
+  const std::uint64_t backslash = has_zero_byte(word ^ (kOnes * '\\'));
+  return (control | quote | backslash | (word & kHighs)) != 0;
+}
+
+// The end of the run of bytes from pos on that can be copied as they are.
+std::size_t plain_run_end(std::string_view text, std::size_t pos) {
+  while (pos + 8 <= text.size()) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + pos, sizeof word);
+    if (word_needs_care(word)) break;
+    pos += 8;
+  }
+  while (pos < text.size() && !needs_care(static_cast<unsigned char>(text[pos]))) ++pos;
+  return pos;
+}
 
 void append_escape(std::string& out, unsigned char c) {
   switch (c) {
@@ -47,8 +72,7 @@ void append_json_string(std::string& out, std::string_view text) {
   out += '"';
   std::size_t pos = 0;
   while (pos < text.size()) {
-    std::size_t plain = pos;
-    while (plain < text.size() && !needs_care(static_cast<unsigned char>(text[plain]))) ++plain;
+    const std::size_t plain = plain_run_end(text, pos);
     out.append(text.data() + pos, plain - pos);
     pos = plain;
     if (pos == text.size()) break;

@@ -32,6 +32,21 @@ TEST(JsonText, StringsAreEscaped) {
   for (const auto& c : cases) EXPECT_EQ(as_json_string(c.text), c.json);
 }
 
+TEST(JsonText, SpecialBytesAreFoundAtEveryOffsetOfLongText) {
+  const std::pair<std::string, std::string> specials[] = {
+      {"\"", "\\\""},           {"\\", "\\\\"},          {"\n", "\\n"},
+      {"\x1f", "\\u001f"},      {"\x7f", "\x7f"},        {"~", "~"},
+      {"\xC3\xA9", "\xC3\xA9"}, {"\xFF", "\xEF\xBF\xBD"}};
+  for (const auto& [special, escaped] : specials) {
+    for (std::size_t at = 0; at < 24; ++at) {
+      const std::string before(at, 'a');
+      const std::string after(24 - at, 'b');
+      EXPECT_EQ(as_json_string(before + special + after), "\"" + before + escaped + after + "\"")
+          << "at " << at;
+    }
+  }
+}
+
 TEST(JsonText, Numbers) {
   std::string out;
   append_json_integer(out, std::numeric_limits<std::int64_t>::min());

@@ -75,9 +75,9 @@ Result<std::vector<Statement>> read_statements(std::string_view operation,
   return R::ok(std::move(statements));
 }
 
-void answer(const Responder& responder, const Result<std::string>& result) {
+void answer(const Responder& responder, Result<std::string> result) {
   if (result) {
-    responder.value(result.value());
+    responder.value(std::move(result.value()));
   } else {
     responder.error(result.message());
   }

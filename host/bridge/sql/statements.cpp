@@ -208,7 +208,10 @@ Answer execute_statement(sqlite3* db, const Statement& statement) {
 }
 
 Answer select_rows(sqlite3* db, const Statement& statement) {
-  std::string out = "[";
+  constexpr std::size_t kInitialAnswerCapacity = 4096;
+  std::string out;
+  out.reserve(kInitialAnswerCapacity);
+  out += '[';
   RowWriter rows(out);
   const auto outcome = run(db, statement, &rows);
   if (!outcome) return Answer::fail(outcome.message());
