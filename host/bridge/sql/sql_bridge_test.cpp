@@ -180,6 +180,12 @@ TEST_F(SqlBridgeTest, FailuresAnswerTheirMessage) {
     EXPECT_EQ(answer.body, c.message) << c.operation << " " << c.args;
   }
   EXPECT_EQ(count(db, "t"), 0);  // the refused INSERT left nothing behind
+
+  // A query that opens its own transaction and fails inside it leaves no transaction open.
+  EXPECT_EQ(execute(db, "BEGIN; INSERT INTO t VALUES (1); INSERT INTO t VALUES (1); COMMIT;").body,
+            "UNIQUE constraint failed: t.id");
+  EXPECT_EQ(count(db, "t"), 0);
+  EXPECT_TRUE(call(dispatcher, "plugin:sql|batch", {{"db", db}, {"statements", json::array()}}).ok);
   EXPECT_FALSE(fs::exists(folder / "never.db"));
 }
 

@@ -197,10 +197,22 @@ bool exec(sqlite3* db, const char* sql) {
   return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+// Runs a call's statements outside a batch. Should they fail part-way after opening a
+// transaction of their own ("BEGIN; ...; COMMIT" in one query), that transaction is rolled
+// back, so the failed call leaves no lock or half-done work on the connection.
+Result<Outcome> run_alone(sqlite3* db, const Statement& statement, RowWriter* rows) {
+  const bool was_outside_transaction = sqlite3_get_autocommit(db) != 0;
+  auto outcome = run(db, statement, rows);
+  if (!outcome && was_outside_transaction && sqlite3_get_autocommit(db) == 0) {
+    exec(db, "ROLLBACK");
+  }
+  return outcome;
+}
+
 }  // namespace
 
 Answer execute_statement(sqlite3* db, const Statement& statement) {
-  const auto outcome = run(db, statement, nullptr);
+  const auto outcome = run_alone(db, statement, nullptr);
   if (!outcome) return Answer::fail(outcome.message());
   std::string out;
   append_outcome(out, outcome.value());
@@ -213,7 +225,7 @@ Answer select_rows(sqlite3* db, const Statement& statement) {
   out.reserve(kInitialAnswerCapacity);
   out += '[';
   RowWriter rows(out);
-  const auto outcome = run(db, statement, &rows);
+  const auto outcome = run_alone(db, statement, &rows);
   if (!outcome) return Answer::fail(outcome.message());
   out += ']';
   return Answer::ok(std::move(out));
