@@ -13,10 +13,9 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "dispatcher.h"
 
@@ -39,7 +38,8 @@ const std::string kInsert = "INSERT INTO log(a, b) VALUES (?, ?)";
 struct Fixture {
   fs::path folder;
   Fixture() {
-    folder = fs::temp_directory_path() / ("tessaly-bridge-bench-" + std::to_string(std::random_device{}()));
+    folder = fs::temp_directory_path() /
+             ("tessaly-bridge-bench-" + std::to_string(std::random_device{}()));
     fs::create_directories(folder);
     Dispatcher dispatcher{DispatcherOptions{folder}};
     std::string setup = "CREATE TABLE items(id INTEGER PRIMARY KEY";
@@ -48,11 +48,14 @@ struct Fixture {
     json statements = json::array({{{"query", setup}}});
     for (int r = 1; r <= kRows; ++r) {
       json values = json::array({r});
-      for (int c = 0; c < kColumns; ++c) values.push_back("row " + std::to_string(r) + " column " + std::to_string(c));
-      statements.push_back({{"query", "INSERT INTO items VALUES (?,?,?,?,?,?,?,?,?,?,?)"}, {"values", values}});
+      for (int c = 0; c < kColumns; ++c)
+        values.push_back("row " + std::to_string(r) + " column " + std::to_string(c));
+      statements.push_back(
+          {{"query", "INSERT INTO items VALUES (?,?,?,?,?,?,?,?,?,?,?)"}, {"values", values}});
     }
     call(dispatcher, "plugin:sql|load", {{"db", kDbName}});
-    const auto answer = call(dispatcher, "plugin:sql|batch", {{"db", kDbName}, {"statements", statements}});
+    const auto answer =
+        call(dispatcher, "plugin:sql|batch", {{"db", kDbName}, {"statements", statements}});
     if (!answer.ok) throw std::runtime_error(answer.body);
   }
   ~Fixture() {
@@ -65,7 +68,8 @@ struct Fixture {
   }
 
   // Calls and waits for the answer.
-  static Reply call_text(Dispatcher& dispatcher, const std::string& operation, const std::string& args) {
+  static Reply call_text(Dispatcher& dispatcher, const std::string& operation,
+                         const std::string& args) {
     std::mutex mutex;
     std::condition_variable answered;
     bool done = false;
@@ -112,17 +116,19 @@ void run_through_bridge(benchmark::State& state, const std::string& operation,
 struct DirectDatabase {
   sqlite3* db = nullptr;
   DirectDatabase() {
-    sqlite3_open_v2((fixture().folder / "bench.db").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                    nullptr);
+    sqlite3_open_v2((fixture().folder / "bench.db").c_str(), &db,
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   }
   ~DirectDatabase() { sqlite3_close_v2(db); }
 };
 
 // Prepares, binds, steps every row and reads every column, then finalizes.
 template <typename Bind>
-void run_direct_statement(sqlite3* db, const std::string& query, Bind bind, benchmark::State& state) {
+void run_direct_statement(sqlite3* db, const std::string& query, Bind bind,
+                          benchmark::State& state) {
   sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db, query.c_str(), static_cast<int>(query.size()), &statement, nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(db, query.c_str(), static_cast<int>(query.size()), &statement, nullptr) !=
+      SQLITE_OK) {
     state.SkipWithError(sqlite3_errmsg(db));
     return;
   }
@@ -134,13 +140,18 @@ void run_direct_statement(sqlite3* db, const std::string& query, Bind bind, benc
     for (int c = 0; c < columns; ++c) {
       benchmark::DoNotOptimize(sqlite3_column_name(statement, c));
       switch (sqlite3_column_type(statement, c)) {
-        case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(statement, c)); break;
-        case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(statement, c)); break;
+        case SQLITE_INTEGER:
+          benchmark::DoNotOptimize(sqlite3_column_int64(statement, c));
+          break;
+        case SQLITE_FLOAT:
+          benchmark::DoNotOptimize(sqlite3_column_double(statement, c));
+          break;
         case SQLITE_TEXT:
           benchmark::DoNotOptimize(sqlite3_column_text(statement, c));
           bytes += static_cast<std::size_t>(sqlite3_column_bytes(statement, c));
           break;
-        default: break;
+        default:
+          break;
       }
     }
   }
@@ -155,41 +166,46 @@ json select_by_id_args(std::int64_t i) {
 json insert_args(std::int64_t i) {
   return {{"db", kDbName}, {"query", kInsert}, {"values", {"entry " + std::to_string(i), i}}};
 }
-json select_all_args(std::int64_t) { return {{"db", kDbName}, {"query", kSelectAll}, {"values", json::array()}}; }
+json select_all_args(std::int64_t) {
+  return {{"db", kDbName}, {"query", kSelectAll}, {"values", json::array()}};
+}
+
+// Runs the statement directly once per iteration; bind_for(i) binds iteration i's values.
+template <typename BindFor>
+void run_directly(benchmark::State& state, const std::string& query, BindFor bind_for) {
+  DirectDatabase direct;
+  std::int64_t i = 0;
+  for (auto _ : state) run_direct_statement(direct.db, query, bind_for(i++), state);
+}
 
 void BM_SelectById_Bridge(benchmark::State& state) {
   run_through_bridge(state, "plugin:sql|select", select_by_id_args);
 }
 void BM_SelectById_Direct(benchmark::State& state) {
-  DirectDatabase direct;
-  std::int64_t i = 0;
-  for (auto _ : state) {
-    const double id = static_cast<double>(1 + i++ % kRows);
-    run_direct_statement(direct.db, kSelectById, [&](sqlite3_stmt* s) { sqlite3_bind_double(s, 1, id); }, state);
-  }
+  run_directly(state, kSelectById, [](std::int64_t i) {
+    return [id = static_cast<double>(1 + i % kRows)](sqlite3_stmt* s) {
+      sqlite3_bind_double(s, 1, id);
+    };
+  });
 }
 
-void BM_Insert_Bridge(benchmark::State& state) { run_through_bridge(state, "plugin:sql|execute", insert_args); }
+void BM_Insert_Bridge(benchmark::State& state) {
+  run_through_bridge(state, "plugin:sql|execute", insert_args);
+}
 void BM_Insert_Direct(benchmark::State& state) {
-  DirectDatabase direct;
-  std::int64_t i = 0;
-  for (auto _ : state) {
-    const std::string text = "entry " + std::to_string(i);
-    const double number = static_cast<double>(i++);
-    run_direct_statement(
-        direct.db, kInsert,
-        [&](sqlite3_stmt* s) {
-          sqlite3_bind_text(s, 1, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-          sqlite3_bind_double(s, 2, number);
-        },
-        state);
-  }
+  run_directly(state, kInsert, [](std::int64_t i) {
+    return [text = "entry " + std::to_string(i), number = static_cast<double>(i)](sqlite3_stmt* s) {
+      sqlite3_bind_text(s, 1, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+      sqlite3_bind_double(s, 2, number);
+    };
+  });
 }
 
-void BM_Select300_Bridge(benchmark::State& state) { run_through_bridge(state, "plugin:sql|select", select_all_args); }
+void BM_Select300_Bridge(benchmark::State& state) {
+  run_through_bridge(state, "plugin:sql|select", select_all_args);
+}
 void BM_Select300_Direct(benchmark::State& state) {
-  DirectDatabase direct;
-  for (auto _ : state) run_direct_statement(direct.db, kSelectAll, [](sqlite3_stmt*) {}, state);
+  run_directly(state, kSelectAll, [](std::int64_t) { return [](sqlite3_stmt*) {}; });
 }
 
 BENCHMARK(BM_SelectById_Bridge)->Unit(benchmark::kMicrosecond);
