@@ -41,7 +41,7 @@ std::string script_api_source(std::string_view label, std::string_view settings_
 }
 
 std::string print_page_source() {
-  return std::string("(") + js::print_page + ")(" + js_string(kPrintPageHandlerName) + ");\n";
+  return std::string("(") + js::print_page + ")(" + js_string(kPrintPagePrompt) + ");\n";
 }
 
 }  // namespace tessaly::shell

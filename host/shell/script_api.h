@@ -10,8 +10,9 @@ namespace tessaly::shell {
 
 // Name of the WebKit script-message handler that carries bridge calls in the native window.
 inline constexpr char kInvokeHandlerName[] = "tessaly";
-// Name of the WebKit script-message handler that reports the page's paper size.
-inline constexpr char kPrintPageHandlerName[] = "tessalyPrintPage";
+// Message of the prompt() by which the page reports its paper size; the window answers it
+// itself and shows nothing.
+inline constexpr char kPrintPagePrompt[] = "tessaly:print-page";
 
 // How a call travels from the page to the host.
 struct Transport {
@@ -27,7 +28,8 @@ struct Transport {
 std::string script_api_source(std::string_view label, std::string_view settings_json,
                               const Transport& transport);
 
-// Script (native window only) that reports window.__tessalyPrintPage to the host.
+// Script (native window only) that reports window.__tessalyPrintPage to the host, as the
+// default text of a prompt() with the message kPrintPagePrompt.
 std::string print_page_source();
 
 }  // namespace tessaly::shell

@@ -3,7 +3,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
 import { launchChromium } from '../support/browser';
-import { startHarness, type Harness } from '../support/services';
+import { settingsFor, startHarness, type Harness } from '../support/services';
 
 let harness: Harness;
 let browser: Browser;
@@ -97,6 +97,33 @@ describe('document and script API', () => {
     const outside = await fetch(harness.url + '/__tessaly/window-ops');
     expect(outside.status).toBe(403);
     await page.close();
+  });
+});
+
+describe('interface settings', () => {
+  it('hands the settings file to the page, defaults filling what it leaves out', async () => {
+    const own = await startHarness({ settings: { directoryBaseUrl: 'http://127.0.0.1:1', firebase: { apiKey: 'k' } } });
+    try {
+      const page = await browser.newPage();
+      await page.goto(own.url + '/');
+      const settings = await page.evaluate(
+        () => (window as unknown as { __TESSALY__: { settings: Record<string, unknown> } }).__TESSALY__.settings,
+      );
+      expect(settings).toEqual({
+        ...settingsFor('http://127.0.0.1:47810', { directoryBaseUrl: 'http://127.0.0.1:1' }),
+        firebase: { ...settingsFor('http://127.0.0.1:47810').firebase, apiKey: 'k' },
+        whatsappAccessToken: 'local-standin-token',
+      });
+      await page.close();
+    } finally {
+      await own.stop();
+    }
+  });
+
+  it('refuses to start on settings of the wrong type, naming the file but not the value', async () => {
+    const start = startHarness({ settings: { whatsappAccessToken: 987654321 } });
+    await expect(start).rejects.toThrow(/exited with 101: .*settings\.json.*"whatsappAccessToken" must be a text/s);
+    await expect(start).rejects.not.toThrow(/987654321/);
   });
 });
 

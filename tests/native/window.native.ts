@@ -7,7 +7,7 @@ import { join, resolve } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { waitFor } from './wait';
 import { Session, startDriver, type Driver } from './webdriver';
-import { geometry, isMaximizedByWm, pressKeys, property, screenSize, visibleWindows } from './x11';
+import { geometry, isMaximizedByWm, pressKeys, property, screenSize, visibleWindowsOf } from './x11';
 
 const repoRoot = resolve(__dirname, '../..');
 const buildDir = process.env.TESSALY_BUILD_DIR ?? join(repoRoot, 'build/cmake');
@@ -18,7 +18,8 @@ function userHome() {
   const home = mkdtempSync(join(tmpdir(), 'tessaly-native-'));
   return {
     home,
-    env: { ...process.env, XDG_CONFIG_HOME: join(home, 'config'), XDG_DATA_HOME: join(home, 'data') },
+    env: { ...process.env, XDG_CONFIG_HOME: join(home, 'config'), XDG_DATA_HOME: join(home, 'data') } as
+      NodeJS.ProcessEnv & { XDG_CONFIG_HOME: string; XDG_DATA_HOME: string },
   };
 }
 
@@ -27,14 +28,19 @@ function exitOf(child: ChildProcess): Promise<number | null> {
   return new Promise((done) => child.once('exit', (code) => done(code)));
 }
 
-const onlyWindow = () => waitFor('the window "tessaly" to be shown', () => visibleWindows('tessaly')[0]);
+/** The one window of a process, once shown, after checking its title. */
+async function windowOf(pid: number): Promise<string> {
+  const id = await waitFor('the window to be shown', () => visibleWindowsOf(pid)[0]);
+  expect(property(id, 'WM_NAME')).toBe('WM_NAME(STRING) = "tessaly"');
+  return id;
+}
 
 describe('the product window', () => {
   it('opens frameless, titled "tessaly", and Alt+F4 ends the process with status 0', async () => {
     const { home, env } = userHome();
     const child = spawn(productBin, [], { env, stdio: 'ignore' });
     try {
-      const id = await onlyWindow();
+      const id = await windowOf(child.pid!);
       expect(property(id, '_NET_FRAME_EXTENTS')).toMatch(/= 0, 0, 0, 0$/);
       // Decorations off: the motif hints carry the decorations flag with no decoration.
       expect(property(id, '_MOTIF_WM_HINTS')).toMatch(/= 0x2, 0x0,/);
@@ -42,6 +48,20 @@ describe('the product window', () => {
       expect(await exitOf(child)).toBe(0);
     } finally {
       child.kill('SIGKILL');
+      rmSync(home, { recursive: true, force: true });
+    }
+  });
+
+  it('without a display ends with status 101 and says why', async () => {
+    const { home, env } = userHome();
+    const { DISPLAY: _display, WAYLAND_DISPLAY: _wayland, ...noDisplay } = env;
+    const child = spawn(productBin, [], { env: noDisplay, stdio: ['ignore', 'ignore', 'pipe'] });
+    let stderr = '';
+    child.stderr!.on('data', (d) => (stderr += String(d)));
+    try {
+      expect(await exitOf(child)).toBe(101);
+      expect(stderr).toContain('an error occurred while running the application: cannot open the display');
+    } finally {
       rmSync(home, { recursive: true, force: true });
     }
   });
@@ -58,7 +78,7 @@ describe('the product window', () => {
       expect(stderr).toContain('settings.json');
       expect(stderr).toContain('"whatsappAccessToken" must be a text');
       expect(stderr).not.toContain('4242');
-      expect(visibleWindows('tessaly')).toEqual([]);
+      expect(visibleWindowsOf(child.pid!)).toEqual([]);
     } finally {
       rmSync(home, { recursive: true, force: true });
     }
@@ -79,7 +99,10 @@ describe('the window driven through WebDriver', () => {
       TESSALY_EXIT_FILE: exitFile,
     });
     session = await Session.start(driver, join(__dirname, 'record-exit.sh'));
-    window = await onlyWindow();
+    const pid = await waitFor('the test build to start', () =>
+      existsSync(`${exitFile}.pid`) ? Number(readFileSync(`${exitFile}.pid`, 'utf8')) || undefined : undefined,
+    );
+    window = await windowOf(pid);
   });
 
   afterAll(async () => {
@@ -205,7 +228,7 @@ describe('printing from the window', () => {
       expect(Math.abs(xMin('LEFTMARK') - mmToPt(20))).toBeLessThan(1.5);
       expect(Math.abs(xMin('RIGHTMARK') - xMin('LEFTMARK') - mmToPt(60))).toBeLessThan(1);
 
-      pressKeys(await onlyWindow(), 'alt+F4');
+      pressKeys(await windowOf(child.pid!), 'alt+F4');
       expect(await exitOf(child)).toBe(0);
     } finally {
       child.kill('SIGKILL');

@@ -5,13 +5,22 @@ function run(program: string, args: string[]): string {
   return execFileSync(program, args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
 }
 
-/** Ids of the visible windows whose title is exactly this. */
-export function visibleWindows(title: string): string[] {
+function search(criteria: string[]): string[] {
   try {
-    return run('xdotool', ['search', '--onlyvisible', '--name', `^${title}$`]).split('\n').filter(Boolean);
+    return run('xdotool', ['search', '--onlyvisible', ...criteria]).split('\n').filter(Boolean);
   } catch {
     return []; // xdotool exits 1 when nothing matches
   }
+}
+
+/** Ids of the visible windows whose title is exactly this. */
+export function visibleWindows(title: string): string[] {
+  return search(['--name', `^${title}$`]);
+}
+
+/** Ids of the visible windows of one process. */
+export function visibleWindowsOf(pid: number): string[] {
+  return search(['--pid', String(pid)]);
 }
 
 export interface Geometry {

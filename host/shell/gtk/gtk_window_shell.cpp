@@ -123,7 +123,7 @@ class GtkWindowShell final : public WindowShell {
   static gboolean drain(gpointer self);
   static gboolean on_invoke(WebKitUserContentManager*, JSCValue* value,
                             WebKitScriptMessageReply* reply, gpointer self);
-  static void on_print_page(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
+  static gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self);
   static gboolean on_print(WebKitWebView*, WebKitPrintOperation* operation, gpointer self);
   static gboolean on_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
   static void on_destroy(GtkWidget*, gpointer self);
@@ -166,14 +166,9 @@ bool GtkWindowShell::build(std::string& error) {
   content_manager_ = content_manager.get();
   webkit_user_content_manager_register_script_message_handler_with_reply(
       content_manager_, kInvokeHandlerName, nullptr);
-  webkit_user_content_manager_register_script_message_handler(content_manager_,
-                                                              kPrintPageHandlerName);
   g_signal_connect(content_manager_,
                    (std::string("script-message-with-reply-received::") + kInvokeHandlerName).c_str(),
                    G_CALLBACK(on_invoke), this);
-  g_signal_connect(content_manager_,
-                   (std::string("script-message-received::") + kPrintPageHandlerName).c_str(),
-                   G_CALLBACK(on_print_page), this);
 
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(),
                                        "user-content-manager", content_manager_,
@@ -217,6 +212,7 @@ bool GtkWindowShell::build(std::string& error) {
                    }),
                    nullptr);
   g_signal_connect(view_, "print", G_CALLBACK(on_print), this);
+  g_signal_connect(view_, "script-dialog", G_CALLBACK(on_script_dialog), this);
   g_signal_connect(window_, "window-state-event", G_CALLBACK(on_state), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
   return true;
@@ -256,10 +252,15 @@ gboolean GtkWindowShell::on_invoke(WebKitUserContentManager*, JSCValue* value,
   return TRUE;
 }
 
-void GtkWindowShell::on_print_page(WebKitUserContentManager*, WebKitJavascriptResult* result,
-                                   gpointer self) {
-  GCharPtr text(jsc_value_to_string(webkit_javascript_result_get_js_value(result)));
-  static_cast<GtkWindowShell*>(self)->paper_ = parse_paper_size(text ? text.get() : "");
+gboolean GtkWindowShell::on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self) {
+  if (webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_PROMPT ||
+      g_strcmp0(webkit_script_dialog_get_message(dialog), kPrintPagePrompt) != 0) {
+    return FALSE;  // the page's own dialogs: WebKit shows them
+  }
+  const char* size = webkit_script_dialog_prompt_get_default_text(dialog);
+  static_cast<GtkWindowShell*>(self)->paper_ = parse_paper_size(size ? size : "");
+  webkit_script_dialog_prompt_set_text(dialog, "");
+  return TRUE;
 }
 
 gboolean GtkWindowShell::on_print(WebKitWebView*, WebKitPrintOperation* operation, gpointer self) {

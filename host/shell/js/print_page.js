@@ -1,10 +1,13 @@
 // Keeps the host told of the paper size the page asks for: the interface sets
-// window.__tessalyPrintPage = { widthMm, heightMm } before it prints, and the window reads the
-// last size it was sent when the web view asks to print. A message sent here reaches the host
-// before the print request that follows it.
-(function (handlerName) {
+// window.__tessalyPrintPage = { widthMm, heightMm } on the top document before it prints, and
+// the window reads the last size it was told when the web view asks to print. The size travels
+// through prompt(), which the host answers itself without showing anything: unlike a script
+// message, a prompt is synchronous, so the host has the size before the print request that
+// follows. Pages under WebDriver skip it (WebKit ignores print() there, and the driver would
+// see the prompt).
+(function (promptMessage) {
   'use strict';
-  var handler = window.webkit.messageHandlers[handlerName];
+  var ask = window.prompt.bind(window);
   var current;
   Object.defineProperty(window, '__tessalyPrintPage', {
     configurable: false,
@@ -14,8 +17,9 @@
     },
     set: function (value) {
       current = value;
+      if (navigator.webdriver) return;
       var size = value ? { widthMm: Number(value.widthMm), heightMm: Number(value.heightMm) } : null;
-      handler.postMessage(JSON.stringify(size));
+      ask(promptMessage, JSON.stringify(size));
     },
   });
 })
