@@ -60,7 +60,7 @@ struct DispatcherOptions {
 // Registry of named operations behind the allowed-operation list. Thread-safe: call() may be
 // used from any thread, concurrently. Never throws; never blocks on a database statement (SQL
 // work runs on worker and connection threads). Destruction stops and joins every thread after
-// answering what is still queued.
+// answering what is still queued, so it must not happen inside a reply function.
 class Dispatcher {
  public:
   explicit Dispatcher(DispatcherOptions options);
