@@ -37,7 +37,11 @@ afterAll(async () => {
   if (workDir) rmSync(workDir, { recursive: true, force: true });
 });
 
-/** Prints the print frame's document to PDF the way the print dialog would. */
+// The margins stand for a print dialog's own defaults, which the page rules override.
+const DIALOG_MARGIN = '12mm';
+const margin = { top: DIALOG_MARGIN, right: DIALOG_MARGIN, bottom: DIALOG_MARGIN, left: DIALOG_MARGIN };
+
+/** Prints the print frame's document to PDF the way the print dialog would for that frame. */
 async function printFrameToPdf(label: string): Promise<string> {
   const html = await page.evaluate(
     (attr) => (document.querySelector(`iframe[${attr}]`) as HTMLIFrameElement).contentDocument!.documentElement.outerHTML,
@@ -47,9 +51,6 @@ async function printFrameToPdf(label: string): Promise<string> {
   await printPage.setContent(`<!DOCTYPE html>${html}`);
   await printPage.emulateMedia({ media: 'print' });
   const pdf = join(workDir, `${label}.pdf`);
-  // The margins stand for a print dialog's own defaults, which the frame's page rules override.
-  const dialogMargin = '12mm';
-  const margin = { top: dialogMargin, right: dialogMargin, bottom: dialogMargin, left: dialogMargin };
   writeFileSync(pdf, await printPage.pdf({ preferCSSPageSize: true, margin }));
   await printPage.close();
   return pdf;
@@ -85,20 +86,29 @@ describe('printing a page box', () => {
     const configId = await storeDesign(design);
     await page.goto(`${harness.url}/prnt/${configId}/n/save`);
     for (const field of design.fields) await page.getByLabel(field.cname, { exact: true }).fill(field.value);
-    const preview = page.getByTestId('record-preview');
-    const visibleBefore = await preview.screenshot();
+    const previewArea = page.getByTestId('record-preview');
+    const visibleBefore = await previewArea.screenshot();
 
     await page.getByRole('button', { name: 'PRINT' }).click();
     await page.locator(`iframe[${PRINT_FRAME_ATTRIBUTE}]`).waitFor({ state: 'attached' });
     expect(await page.evaluate(() => window.__tessalyPrintPage)).toEqual({ widthMm: design.w, heightMm: design.h });
-    expect((await preview.screenshot()).equals(visibleBefore)).toBe(true);
+    expect((await previewArea.screenshot()).equals(visibleBefore)).toBe(true);
 
     const label = design.name.replace(/\s/g, '-');
     const pdf = await printFrameToPdf(label);
-    expectPrintedAsPreviewed(readPdf(pdf, join(workDir, `${label}.html`)), await page.evaluate(previewWordsInPage, MM_PER_PX), design);
+
+    const preview = await page.evaluate(previewWordsInPage, MM_PER_PX);
+    expectPrintedAsPreviewed(readPdf(pdf, join(workDir, `${label}.html`)), preview, design);
+
+    // A web view that prints the whole window instead of the frame gives the same sheet.
+    const windowPdf = join(workDir, `${label}-window.pdf`);
+    writeFileSync(windowPdf, await page.pdf({ preferCSSPageSize: true, margin }));
+    expectPrintedAsPreviewed(readPdf(windowPdf, join(workDir, `${label}-window.html`)), preview, design);
 
     // The light grey fill and the border print too.
-    expect(pixelAt(pdf, 20, 20)).toBe('240,240,240');
-    expect(pixelAt(pdf, 0, 20)).toBe('204,204,204');
+    for (const printed of [pdf, windowPdf]) {
+      expect(pixelAt(printed, 20, 20)).toBe('240,240,240');
+      expect(pixelAt(printed, 0, 20)).toBe('204,204,204');
+    }
   });
 });

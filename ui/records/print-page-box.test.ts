@@ -44,11 +44,24 @@ describe('the print frame', () => {
     expect(box.parentElement).toBe(document.body);
   });
 
+  it('gives the top document print-only rules that show nothing but the frame, at the corner', () => {
+    const box = pageBoxInDocument();
+    buildPrintFrame(box, { widthMm: 100, heightMm: 50 });
+    const rules = document.head.querySelector(`style[${PRINT_FRAME_ATTRIBUTE}]`)!.textContent!;
+    expect(rules.startsWith('@media print {')).toBe(true);
+    expect(rules).toContain('@page { size: 100mm 50mm; margin: 0; }');
+    expect(rules).toMatch(/body > :not\(iframe\[data-print-frame\]\) \{ display: none !important; \}/);
+    // The frame's own copy of the interface rules leaves these out.
+    const frame = document.querySelector('iframe')!;
+    expect(frame.contentDocument!.querySelector('style')!.textContent).not.toContain('@media print {\n  @page');
+  });
+
   it('replaces the frame of an earlier print', () => {
     const box = pageBoxInDocument();
     buildPrintFrame(box, { widthMm: 100, heightMm: 50 });
     buildPrintFrame(box, { widthMm: 100, heightMm: 50 });
     expect(document.querySelectorAll(`iframe[${PRINT_FRAME_ATTRIBUTE}]`)).toHaveLength(1);
+    expect(document.querySelectorAll(`style[${PRINT_FRAME_ATTRIBUTE}]`)).toHaveLength(1);
   });
 
   it('tells the window the paper size before the print dialog opens', () => {

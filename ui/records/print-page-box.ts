@@ -1,6 +1,8 @@
 // Prints one page box on its own: a copy of it goes into a frame placed out of view, carrying
 // every style rule of the interface plus the rules that put the box at the paper's corner at
 // full scale, and the print dialog opens for that frame. The visible window does not change.
+// Some web views print the top document even when a frame asked to print; for them the top
+// document gets print rules too, which show nothing but the frame, at the paper's corner.
 
 /** Paper size of the next print, read by the window backend when the web view asks to print. */
 export interface PrintPageSize {
@@ -18,9 +20,10 @@ declare global {
 export const PRINT_FRAME_ATTRIBUTE = 'data-print-frame';
 
 /** The text of every rule the document's style sheets hold, in document order. */
-export function documentStyleText(doc: Document): string {
+export function documentStyleText(doc: Document, except?: Element): string {
   const parts: string[] = [];
   for (const sheet of Array.from(doc.styleSheets)) {
+    if (except && sheet.ownerNode === except) continue;
     try {
       for (const rule of Array.from(sheet.cssRules)) parts.push(rule.cssText);
     } catch {
@@ -45,9 +48,26 @@ export function printPageRules({ widthMm, heightMm }: PrintPageSize): string {
   ].join('\n');
 }
 
-/** Removes the frame of an earlier print, if any. */
+/**
+ * Rules of the top document for print only: the paper as for the frame, everything hidden but
+ * the frame, and the frame at the corner at the page's size.
+ */
+export function topDocumentPrintRules({ widthMm, heightMm }: PrintPageSize): string {
+  const frame = `iframe[${PRINT_FRAME_ATTRIBUTE}]`;
+  const size = `width: ${widthMm}mm !important; height: ${heightMm}mm !important;`;
+  return [
+    '@media print {',
+    `  @page { size: ${widthMm}mm ${heightMm}mm; margin: 0; }`,
+    `  html, body { margin: 0 !important; padding: 0 !important; ${size} overflow: hidden !important; background: #ffffff !important; }`,
+    `  body > :not(${frame}) { display: none !important; }`,
+    `  ${frame} { position: absolute !important; left: 0 !important; top: 0 !important; ${size} border: 0 !important; }`,
+    '}',
+  ].join('\n');
+}
+
+/** Removes the frame of an earlier print and its rules, if any. */
 export function removePrintFrame(doc: Document = document): void {
-  doc.querySelectorAll(`iframe[${PRINT_FRAME_ATTRIBUTE}]`).forEach((frame) => frame.remove());
+  doc.querySelectorAll(`[${PRINT_FRAME_ATTRIBUTE}]`).forEach((element) => element.remove());
 }
 
 /**
@@ -70,13 +90,17 @@ export function buildPrintFrame(box: HTMLElement, size: PrintPageSize): HTMLIFra
     border: '0',
   });
   doc.body.appendChild(frame);
+  const topRules = doc.createElement('style');
+  topRules.setAttribute(PRINT_FRAME_ATTRIBUTE, '');
+  topRules.textContent = topDocumentPrintRules(size);
+  doc.head.appendChild(topRules);
 
   const printed = frame.contentDocument!;
   printed.open();
   printed.write('<!DOCTYPE html><html lang="en"><head><meta charset="UTF-8"><title></title></head><body></body></html>');
   printed.close();
   const style = printed.createElement('style');
-  style.textContent = `${documentStyleText(doc)}\n${printPageRules(size)}`;
+  style.textContent = `${documentStyleText(doc, topRules)}\n${printPageRules(size)}`;
   printed.head.appendChild(style);
   printed.body.appendChild(printed.importNode(box, true));
   return frame;
