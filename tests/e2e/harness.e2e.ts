@@ -75,6 +75,37 @@ describe('document and script API', () => {
     await page.close();
   });
 
+  it('records window operations in order, with a pretend maximized state', async () => {
+    const own = await startHarness();
+    try {
+      const page = await browser.newPage();
+      await page.goto(own.url + '/');
+      // The interface maximizes the window as soon as it is drawn: let that happen first.
+      await expect.poll(async () => (await own.windowOps()).length).toBeGreaterThan(0);
+      const answers = [];
+      for (const [op, args] of [
+        ['plugin:window|maximize', { label: 'main' }],
+        ['plugin:window|is_maximized', { label: 'main' }],
+        ['plugin:window|set_size', { label: 'main', value: { Logical: { width: 1024, height: 600 } } }],
+        ['plugin:window|is_maximized', { label: 'main' }],
+        ['plugin:window|center', { label: 'main' }],
+      ] as const) {
+        answers.push(await invokeInPage(page, op, args));
+      }
+      expect(answers).toEqual([{ value: null }, { value: true }, { value: null }, { value: false }, { value: null }]);
+      expect((await own.windowOps()).slice(-5)).toEqual([
+        { op: 'maximize', label: 'main' },
+        { op: 'is_maximized', label: 'main' },
+        { op: 'set_size', label: 'main', width: 1024, height: 600 },
+        { op: 'is_maximized', label: 'main' },
+        { op: 'center', label: 'main' },
+      ]);
+      await page.close();
+    } finally {
+      await own.stop();
+    }
+  });
+
   it('answers a reload at a route of the interface with the document', async () => {
     const page = await openPage('/usr/0/signin');
     expect(await page.evaluate(() => [location.pathname, typeof (window as { __TESSALY__?: unknown }).__TESSALY__]))
