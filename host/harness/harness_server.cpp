@@ -2,7 +2,9 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <future>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "assets/asset_table.h"
@@ -41,6 +43,14 @@ struct HarnessServer::Impl {
   HarnessOptions options;
   std::string page_script;
   httplib::Server server;
+  std::vector<std::string> own_hosts;  // the Host header values that name this server
+
+  // Answers only requests addressed to the loopback address by name or number, so a web page
+  // whose host name was made to resolve to 127.0.0.1 cannot read the token from a document.
+  bool addressed_to_us(const httplib::Request& request) const {
+    const std::string host = request.get_header_value("Host");
+    return std::find(own_hosts.begin(), own_hosts.end(), host) != own_hosts.end();
+  }
 
   bool authorised(const httplib::Request& request, httplib::Response& response) const {
     if (token_matches(request.get_header_value(kTokenHeader), options.token)) return true;
@@ -80,6 +90,12 @@ struct HarnessServer::Impl {
   }
 
   void routes() {
+    server.set_pre_routing_handler([this](const httplib::Request& q, httplib::Response& r) {
+      if (addressed_to_us(q)) return httplib::Server::HandlerResponse::Unhandled;
+      r.status = 403;
+      r.set_content("forbidden", "text/plain");
+      return httplib::Server::HandlerResponse::Handled;
+    });
     server.Post(kInvokePath, [this](const httplib::Request& q, httplib::Response& r) { invoke(q, r); });
     server.Get("/__tessaly/window-ops", [this](const httplib::Request& q, httplib::Response& r) {
       if (authorised(q, r)) send_json(r, options.window->recorded_json());
@@ -101,8 +117,16 @@ HarnessServer::HarnessServer(HarnessOptions options) : impl_(std::make_unique<Im
 HarnessServer::~HarnessServer() = default;
 
 int HarnessServer::bind(int port) {
-  if (port == 0) return impl_->server.bind_to_any_port("127.0.0.1");
-  return impl_->server.bind_to_port("127.0.0.1", port) ? port : -1;
+  int bound = -1;
+  if (port == 0) {
+    bound = impl_->server.bind_to_any_port("127.0.0.1");
+  } else if (impl_->server.bind_to_port("127.0.0.1", port)) {
+    bound = port;
+  }
+  if (bound > 0) {
+    impl_->own_hosts = {"127.0.0.1:" + std::to_string(bound), "localhost:" + std::to_string(bound)};
+  }
+  return bound;
 }
 
 void HarnessServer::listen() { impl_->server.listen_after_bind(); }

@@ -1,5 +1,6 @@
 // The loopback harness seen from a real browser: the document with the injected script API,
 // bridge calls through it, the token check, and the link-click handler.
+import { request } from 'node:http';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
 import { launchChromium } from '../support/browser';
@@ -128,6 +129,23 @@ describe('document and script API', () => {
     const outside = await fetch(harness.url + '/__tessaly/window-ops');
     expect(outside.status).toBe(403);
     await page.close();
+  });
+
+  it('serves only requests addressed to the loopback address, not to another host name', async () => {
+    const statusFor = (host: string) =>
+      new Promise<number>((done, fail) => {
+        const url = new URL(harness.url);
+        request({ hostname: url.hostname, port: url.port, path: '/', headers: { Host: host } }, (res) => {
+          res.resume();
+          done(res.statusCode ?? 0);
+        })
+          .on('error', fail)
+          .end();
+      });
+    const { port } = new URL(harness.url);
+    expect(await statusFor(`127.0.0.1:${port}`)).toBe(200);
+    expect(await statusFor(`localhost:${port}`)).toBe(200);
+    expect(await statusFor(`rebound.example:${port}`)).toBe(403);
   });
 });
 
