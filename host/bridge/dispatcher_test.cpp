@@ -53,14 +53,13 @@ TEST_F(DispatcherTest, AllowListAdmitsTheMainWindowsOperationsOnly) {
   for (const auto& c : cases) {
     const auto answer = call(dispatcher, c.operation, {{"label", "main"}, {"name", "x"}}, c.label);
     const std::string op = c.operation;
-    if (std::string(c.answer) == "ok") {
-      EXPECT_TRUE(answer.ok) << op << " from " << c.label << ": " << answer.body;
-    } else if (std::string(c.answer) == "acl") {
+    const std::string expected = c.answer;
+    EXPECT_EQ(answer.ok, expected == "ok") << op << " from " << c.label << ": " << answer.body;
+    if (expected == "acl") {
       EXPECT_EQ(answer.body, "Command " + op + " not allowed by ACL") << c.label;
-    } else {
+    } else if (expected == "missing") {
       EXPECT_EQ(answer.body, "Command " + op + " not found") << c.label;
     }
-    if (std::string(c.answer) != "ok") EXPECT_FALSE(answer.ok);
   }
   // Nothing refused reached the window.
   EXPECT_EQ(window.calls().size(), 1u);

@@ -240,10 +240,10 @@ TEST_F(SqlBridgeTest, BatchRunsAllStatementsInOneTransaction) {
                           {{{"query", "INSERT INTO t VALUES (6, 'f')"}},
                            {{"query", control}},
                            {{"query", "INSERT INTO t VALUES (1, 'duplicate')"}}}}};
-    const auto answer = call(dispatcher, "plugin:sql|batch", ending);
-    EXPECT_FALSE(answer.ok) << control;
-    EXPECT_EQ(answer.body.rfind("a batch runs in one transaction of its own", 0), 0u)
-        << answer.body;
+    const auto refusal = call(dispatcher, "plugin:sql|batch", ending);
+    EXPECT_FALSE(refusal.ok) << control;
+    EXPECT_EQ(refusal.body.rfind("a batch runs in one transaction of its own", 0), 0u)
+        << refusal.body;
   }
   const json savepoints = {{"db", db},
                            {"statements",
