@@ -1,10 +1,10 @@
 // The company page and sign-out in chromium against the loopback harness and the stand-in.
 import { join } from 'node:path';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, Page } from 'playwright-core';
-import { launchChromium } from '../support/browser';
-import { repoRoot, settingsFor, startHarness, startStandin, type Harness, type Standin } from '../support/services';
+import { describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { repoRoot } from '../support/services';
 import {
+  servicesForFile,
   APP_COMPANY,
   APP_COMPANY_DETAIL,
   DB_VERSION,
@@ -16,27 +16,13 @@ import {
 
 const seed = join(repoRoot, 'tests/e2e/fixtures/accounts.json');
 
-let standin: Standin;
-let harness: Harness;
-let browser: Browser;
-
-beforeAll(async () => {
-  standin = await startStandin({ seed });
-  harness = await startHarness({ settings: settingsFor(standin.url) });
-  browser = await launchChromium();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await harness?.stop();
-  await standin?.stop();
-});
+const services = servicesForFile(seed);
 
 /** Signs in on a fresh installation and opens the company page from the dashboard. */
 async function companyPageOf(phoneNo: string, password: string): Promise<Page> {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const context = await services.browser.newContext({ viewport: { width: 1280, height: 800 } });
   const page = await context.newPage();
-  await page.goto(harness.url + '/');
+  await page.goto(services.harness.url + '/');
   await submitSignin(page, phoneNo, password);
   await page.waitForURL('**/app/0/home');
   await page.getByRole('link', { name: 'USER' }).click();

@@ -1,11 +1,11 @@
 // Sign-in and device release in chromium against the loopback harness and the stand-in services.
 // Each browser context is one installation: its own local storage and device log.
 import { join } from 'node:path';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { launchChromium } from '../support/browser';
-import { repoRoot, settingsFor, startHarness, startStandin, type Harness, type Standin } from '../support/services';
+import { describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { repoRoot, settingsFor, startHarness, startStandin } from '../support/services';
 import {
+  servicesForFile,
   SOFT_USER,
   attemptOutcome,
   codeOfMessage,
@@ -20,27 +20,11 @@ import {
 const seed = join(repoRoot, 'tests/e2e/fixtures/accounts.json');
 const ALDER = 'AccountsCompany00001';
 
-let standin: Standin;
-let harness: Harness;
-let browser: Browser;
-const contexts: BrowserContext[] = [];
-
-beforeAll(async () => {
-  standin = await startStandin({ seed });
-  harness = await startHarness({ settings: settingsFor(standin.url) });
-  browser = await launchChromium();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await harness?.stop();
-  await standin?.stop();
-});
+const services = servicesForFile(seed);
 
 /** A fresh installation: a new browser profile on the sign-in screen. */
 async function newInstallation(): Promise<Page> {
-  const context = await browser.newContext({ viewport: { width: 1024, height: 600 } });
-  contexts.push(context);
+  const context = await services.browser.newContext({ viewport: { width: 1024, height: 600 } });
   const page = await context.newPage();
   await openSignin(page);
   return page;
@@ -48,7 +32,7 @@ async function newInstallation(): Promise<Page> {
 
 /** Loads the sign-in route afresh, as a restart of the interface does. */
 async function openSignin(page: Page): Promise<void> {
-  await page.goto(harness.url + '/usr/0/signin');
+  await page.goto(services.harness.url + '/usr/0/signin');
   await page.getByLabel('Phone No').waitFor();
 }
 
@@ -91,8 +75,7 @@ describe('sign-in', () => {
     const lonely = await startHarness({ settings: settingsFor(gone.url) });
     try {
       await gone.stop();
-      const context = await browser.newContext();
-      contexts.push(context);
+      const context = await services.browser.newContext();
       const page = await context.newPage();
       await page.goto(lonely.url + '/usr/0/signin');
       for (let attempt = 0; attempt < 2; attempt++) {
@@ -115,7 +98,7 @@ describe('one installation per account', () => {
   let firstDeviceId: string;
 
   it('binds the account at its first sign-in: directory, local and remote logs name one Device id', async () => {
-    expect(await directoryUser(standin.url, accountId)).not.toHaveProperty('deviceId');
+    expect(await directoryUser(services.standin.url, accountId)).not.toHaveProperty('deviceId');
     first = await newInstallation();
     const before = Date.now();
     await signsInToHome(first, phoneNo, password);
@@ -125,8 +108,8 @@ describe('one installation per account', () => {
     firstDeviceId = String(log[0].id);
     expect(firstDeviceId).toMatch(/^[A-Za-z0-9]{20}$/);
     expect(log[0]).toEqual({ id: firstDeviceId, iid: 'AccountsIid0000011', cid: ALDER, updateOn: 0 });
-    expect((await directoryUser(standin.url, accountId)).deviceId).toBe(firstDeviceId);
-    const remote = await remoteDeviceLog(standin.url, ALDER);
+    expect((await directoryUser(services.standin.url, accountId)).deviceId).toBe(firstDeviceId);
+    const remote = await remoteDeviceLog(services.standin.url, ALDER);
     expect(remote.filter((doc) => doc.iid === 'AccountsIid0000011')).toEqual([
       { id: firstDeviceId, iid: 'AccountsIid0000011', cid: ALDER, updateOn: expect.any(Number) },
     ]);
@@ -143,20 +126,20 @@ describe('one installation per account', () => {
     expect(await localDeviceLog(first)).toEqual([
       { id: firstDeviceId, iid: 'AccountsIid0000011', cid: ALDER, updateOn: 0 },
     ]);
-    expect((await directoryUser(standin.url, accountId)).deviceId).toBe(firstDeviceId);
-    expect((await remoteDeviceLog(standin.url, ALDER)).map((doc) => doc.id)).toEqual([firstDeviceId]);
+    expect((await directoryUser(services.standin.url, accountId)).deviceId).toBe(firstDeviceId);
+    expect((await remoteDeviceLog(services.standin.url, ALDER)).map((doc) => doc.id)).toEqual([firstDeviceId]);
   });
 
   it('refuses the account on a second installation and writes nothing anywhere', async () => {
-    const directoryBefore = await directoryUser(standin.url, accountId);
-    const remoteBefore = await remoteDeviceLog(standin.url, ALDER);
+    const directoryBefore = await directoryUser(services.standin.url, accountId);
+    const remoteBefore = await remoteDeviceLog(services.standin.url, ALDER);
     second = await newInstallation();
     await submitSignin(second, phoneNo, password);
 
     expect(await attemptOutcome(second)).toBe('You are already logged-in. Please logout from other device.');
     expect(await second.getByRole('button', { name: 'Logout from all Devices' }).isVisible()).toBe(true);
-    expect(await directoryUser(standin.url, accountId)).toEqual(directoryBefore);
-    expect(await remoteDeviceLog(standin.url, ALDER)).toEqual(remoteBefore);
+    expect(await directoryUser(services.standin.url, accountId)).toEqual(directoryBefore);
+    expect(await remoteDeviceLog(services.standin.url, ALDER)).toEqual(remoteBefore);
     expect(await localDeviceLog(second)).toEqual([]);
     expect(await localSettings(second)).toEqual({});
   });
@@ -172,7 +155,7 @@ describe('one installation per account', () => {
 
     await second.getByRole('button', { name: 'Logout from all Devices' }).click();
     await second.getByText('OTP sent to your whatsapp number').waitFor();
-    const staleCode = await codeOfMessage(standin.url, 1);
+    const staleCode = await codeOfMessage(services.standin.url, 1);
     expect(Number(staleCode)).toBeGreaterThanOrEqual(11111);
     expect(Number(staleCode)).toBeLessThanOrEqual(21111);
 
@@ -184,9 +167,9 @@ describe('one installation per account', () => {
     expect(await second.getByLabel('Phone No').inputValue()).toBe(phoneNo);
     await second.getByRole('button', { name: 'Logout from all Devices' }).click();
     expect(await second.getByLabel('Enter OTP').inputValue()).toBe('');
-    const code = await codeOfMessage(standin.url, 2);
+    const code = await codeOfMessage(services.standin.url, 2);
     if (code !== staleCode) await tryCode(staleCode);
-    expect((await directoryUser(standin.url, accountId)).deviceId).toBe(firstDeviceId);
+    expect((await directoryUser(services.standin.url, accountId)).deviceId).toBe(firstDeviceId);
 
     await second.getByLabel('Enter OTP').fill(code);
     await logout().click();
@@ -198,8 +181,8 @@ describe('one installation per account', () => {
     expect(log).toHaveLength(1);
     const secondDeviceId = String(log[0].id);
     expect(secondDeviceId).not.toBe(firstDeviceId);
-    expect((await directoryUser(standin.url, accountId)).deviceId).toBe(secondDeviceId);
-    expect((await remoteDeviceLog(standin.url, ALDER)).map((doc) => doc.id)).toEqual([secondDeviceId]);
+    expect((await directoryUser(services.standin.url, accountId)).deviceId).toBe(secondDeviceId);
+    expect((await remoteDeviceLog(services.standin.url, ALDER)).map((doc) => doc.id)).toEqual([secondDeviceId]);
     const user = await storedUser(second);
     expect(user).toMatchObject({ id: accountId });
     expect(user).not.toHaveProperty('password');

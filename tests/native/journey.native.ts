@@ -6,6 +6,19 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { settingsFor, startStandin, type Standin } from '../support/services';
+import {
+  DEMO_COMPANY_NAME,
+  DEMO_PASSWORD,
+  DEMO_PHONE,
+  FIELDS,
+  PAGE,
+  PAGE_CARD_TITLE,
+  RECORD_PRINTS_SCRIPT,
+  RECORDS,
+  WANTED_RECORD,
+  printedRecordProblems,
+  type PrintedFrame,
+} from './journey-data';
 import { JourneyPage } from './journey-page';
 import { Session, startDriver, type Driver } from './webdriver';
 
@@ -13,29 +26,6 @@ const repoRoot = resolve(__dirname, '../..');
 const buildDir = process.env.TESSALY_BUILD_DIR ?? join(repoRoot, 'build/cmake');
 const automationBin = join(buildDir, 'host/app/tessaly-automation');
 
-// WebKit ignores print() in a page under automation: every frame's print() is recorded instead.
-const recordPrints = `(() => {
-  const printed = (window.__journeyPrinted = []);
-  const getter = Object.getOwnPropertyDescriptor(HTMLIFrameElement.prototype, 'contentWindow').get;
-  Object.defineProperty(HTMLIFrameElement.prototype, 'contentWindow', {
-    configurable: true,
-    get() {
-      const frameWindow = getter.call(this);
-      if (frameWindow) frameWindow.print = () => printed.push({ html: frameWindow.document.body.innerHTML, page: window.__tessalyPrintPage });
-      return frameWindow;
-    },
-  });
-})();`;
-
-const FIELDS = [
-  { name: 'Customer', sample: 'Sample Customer' },
-  { name: 'Town', sample: 'Sample Town' },
-  { name: 'Amount', sample: '999' },
-];
-const RECORDS = [
-  { Customer: 'Meera Textiles', Town: 'Pune', Amount: '1500' },
-  { Customer: 'Kiran Hardware', Town: 'Nashik', Amount: '320' },
-];
 const ID = '[A-Za-z0-9]{20}';
 
 let standin: Standin;
@@ -56,12 +46,14 @@ beforeAll(async () => {
     XDG_DATA_HOME: join(home, 'data'),
     TESSALY_AUTOMATION_BIN: automationBin,
     TESSALY_EXIT_FILE: join(home, 'exit-status'),
-    TESSALY_TEST_SCRIPT: recordPrints,
+    // WebKit ignores print() in a page under automation: the frames' print() is recorded instead.
+    TESSALY_TEST_SCRIPT: RECORD_PRINTS_SCRIPT,
   });
   session = await Session.start(driver, join(__dirname, 'record-exit.sh'));
   page = new JourneyPage(driver, session);
 });
 
+// With TESSALY_JOURNEY_SHOTS naming a folder, a failed step leaves a picture of the window there.
 afterEach(async (context) => {
   if (context.task.result?.state !== 'fail' || !process.env.TESSALY_JOURNEY_SHOTS) return;
   writeFileSync(join(process.env.TESSALY_JOURNEY_SHOTS, `${context.task.name}.png`), await page.screenshot());
@@ -79,8 +71,8 @@ const dashboardCard = (name: string) => `//*[@data-testid='config-card'][.//*[no
 describe('the journey of one operator in the window', () => {
   it('signs in with the demo account and reaches the dashboard', async () => {
     await page.waitForPath('/usr/0/signin');
-    await page.fill('Phone No', '9000000001');
-    await page.fill('Password', 'demo1234');
+    await page.fill('Phone No', DEMO_PHONE);
+    await page.fill('Password', DEMO_PASSWORD);
     await page.clickButton('Sign in');
     await page.waitForPath('/app/0/home');
   });
@@ -90,9 +82,9 @@ describe('the journey of one operator in the window', () => {
     await page.waitForPath('/conf/list');
     await page.clickLink('NEW');
     await page.waitForPath('/conf/n/save');
-    await page.fill('Name', 'Delivery Note');
-    await page.fill('Width (mm)', '148');
-    await page.fill('Height (mm)', '105');
+    await page.fill('Name', PAGE.name);
+    await page.fill('Width (mm)', String(PAGE.widthMm));
+    await page.fill('Height (mm)', String(PAGE.heightMm));
     for (const field of FIELDS) {
       await page.clickButton('ADD');
       await page.fill('Name', field.name, 1);
@@ -100,17 +92,17 @@ describe('the journey of one operator in the window', () => {
       await page.clickButton('ADD');
     }
     await page.clickButton('SAVE CONFIG');
-    await page.fill('Type', 'Note');
+    await page.fill('Type', PAGE.type);
     await page.clickXpath("//*[@role='dialog']//button[normalize-space()='SAVE']", 'the dialog SAVE');
     await page.waitForPath('/conf/list');
-    await page.waitForText('Delivery Note');
+    await page.waitForText(PAGE.name);
   });
 
   it('enters two records', async () => {
     for (const record of RECORDS) {
       await page.clickButton('back');
       await page.waitForPath('/app/0/home');
-      await page.clickXpath(`${dashboardCard('DELIVERY NOTE')}//a[normalize-space()='CREATE']`, 'CREATE');
+      await page.clickXpath(`${dashboardCard(PAGE_CARD_TITLE)}//a[normalize-space()='CREATE']`, 'CREATE');
       await page.waitForPath(new RegExp(`^/prnt/${ID}/n/save$`));
       for (const [name, value] of Object.entries(record)) await page.fill(name, value);
       await page.clickXpath("//button[normalize-space()='SAVE']", 'SAVE');
@@ -118,32 +110,32 @@ describe('the journey of one operator in the window', () => {
     }
     await page.clickButton('back');
     await page.waitForPath('/app/0/home');
-    await page.find(`${dashboardCard('DELIVERY NOTE')}//*[normalize-space()='2']`, 'the count 2');
+    await page.find(`${dashboardCard(PAGE_CARD_TITLE)}//*[normalize-space()='${RECORDS.length}']`, 'the record count');
   });
 
   it('finds one record by searching and prints it', async () => {
-    await page.clickXpath(`${dashboardCard('DELIVERY NOTE')}//a[normalize-space()='VIEW']`, 'VIEW');
+    await page.clickXpath(`${dashboardCard(PAGE_CARD_TITLE)}//a[normalize-space()='VIEW']`, 'VIEW');
     await page.waitForPath(new RegExp(`^/prnt/${ID}/list$`));
-    await page.waitForText('Meera Textiles');
+    await page.waitForText(RECORDS[0].Customer);
     // The list searches by its first field until another is chosen.
-    await page.fill('Search', 'kiran');
-    await page.waitForScript('one row left', `
-      const rows = [...document.querySelectorAll('[role=row]')].filter((row) => row.querySelector('[role=cell]'));
-      return rows.length === 1 && rows[0].textContent.includes('Kiran Hardware');`);
+    await page.fill('Search', WANTED_RECORD.Customer.slice(0, 5).toLowerCase());
+    await page.waitForScript(
+      'one row left',
+      `const rows = [...document.querySelectorAll('[role=row]')].filter((row) => row.querySelector('[role=cell]'));
+       return rows.length === 1 && rows[0].textContent.includes(arguments[0]);`,
+      [WANTED_RECORD.Customer],
+    );
     await page.clickButton('view record');
     await page.waitForPath(new RegExp(`^/prnt/${ID}/${ID}/save$`));
     await page.waitForScript('the record loaded', `
-      return [...document.querySelectorAll('input')].some((input) => input.value === 'Kiran Hardware');`);
+      return [...document.querySelectorAll('input')].some((input) => input.value === arguments[0]);`, [WANTED_RECORD.Customer]);
     await page.clickButton('PRINT');
 
-    const printed = await page.waitForScript<Array<{ html: string; page: unknown }>>(
+    const printed = await page.waitForScript<PrintedFrame[]>(
       'the print frame printed',
       'return window.__journeyPrinted.length ? window.__journeyPrinted : null',
     );
-    expect(printed).toHaveLength(1);
-    expect(printed[0].page).toEqual({ widthMm: 148, heightMm: 105 });
-    for (const value of Object.values(RECORDS[1])) expect(printed[0].html).toContain(value);
-    expect(printed[0].html).not.toContain('Meera Textiles');
+    expect(printedRecordProblems(printed)).toEqual([]);
   });
 
   it('opens the company page and signs out', async () => {
@@ -153,7 +145,7 @@ describe('the journey of one operator in the window', () => {
     await page.waitForPath('/app/0/home');
     await page.clickLink('USER');
     await page.waitForPath('/usr/0/company');
-    await page.waitForText('Tessaly Demo Printers');
+    await page.waitForText(DEMO_COMPANY_NAME);
     await page.clickButton('SIGN-OUT');
     await page.clickXpath("//*[@role='dialog']//button[normalize-space()='Sign Out']", 'Sign Out');
     await page.waitForPath('/usr/0/signin');
