@@ -9,6 +9,7 @@ import { afterAll, beforeAll, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
 import { launchChromium } from '../../tests/support/browser';
 import { settingsFor, startHarness, startStandin, type Harness, type Standin } from '../../tests/support/services';
+import { DEMO_COMPANY, signInAsDemo } from '../../tests/support/demo-session';
 import { PRINT_CONFIG_COLUMNS, PRINT_CONFIG_COMPONENTS_COLUMNS } from '@/storage/base-schema';
 import type { ColumnMap } from '@/storage/company-db';
 import { labelFromName } from '@/designer/label-from-name';
@@ -17,7 +18,6 @@ import { RECORD_LIMIT, recordColumnMap } from '@/records/record-tables';
 const CONFIGS = Number(process.env.BENCH_CONFIGS ?? 200);
 const RECORDS_EACH = 1_000;
 const BIG_RECORDS = 100_000;
-const COMPANY = 'TessalyDemoCompany01';
 const TARGETS_MS = { dashboard: 1000, list: 150, keystroke: 100 };
 const RUNS = { dashboard: 7, list: 9, keystroke: 15, cli: 9 };
 
@@ -68,7 +68,7 @@ function databaseScript(): string {
     lines.push(createSql(`tbl_${id}`, recordColumns));
     lines.push(
       `INSERT INTO tbl_${id} WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < ${records}) ` +
-        `SELECT printf('R%019d', n), ${sqlText(COMPANY)}, 0, ${VALUE_SQL.join(', ')} FROM c;`,
+        `SELECT printf('R%019d', n), ${sqlText(DEMO_COMPANY)}, 0, ${VALUE_SQL.join(', ')} FROM c;`,
     );
   }
   lines.push('COMMIT;');
@@ -104,13 +104,6 @@ const untilDrawn = `
     watch.observe(document.body, { subtree: true, childList: true, characterData: true });
   })`;
 
-async function signIn() {
-  await page.goto(harness.url + '/');
-  await page.getByLabel('Phone No').fill('9000000001');
-  await page.getByLabel('Password').fill('demo1234');
-  await page.getByRole('button', { name: /^sign in$/i }).click();
-  await page.waitForURL('**/app/0/home', { timeout: 120_000 });
-}
 
 /** From the configuration list, back to the dashboard until every card shows its count. */
 async function dashboardMs(cards: number): Promise<number> {
@@ -191,7 +184,7 @@ async function keystrokeMs(prefix: string, key: string): Promise<number> {
 beforeAll(async () => {
   dir = mkdtempSync(join(tmpdir(), 'tessaly-bench-records-'));
   mkdirSync(join(dir, 'com.tessaly.app'), { recursive: true });
-  dbFile = join(dir, 'com.tessaly.app', `${COMPANY}.db`);
+  dbFile = join(dir, 'com.tessaly.app', `${DEMO_COMPANY}.db`);
   const script = join(dir, 'make.sql');
   writeFileSync(script, databaseScript());
   execFileSync('sqlite3', [dbFile, `.read ${script}`]);
@@ -199,7 +192,7 @@ beforeAll(async () => {
   harness = await startHarness({ settings: settingsFor(standin.url), configHome: dir });
   browser = await launchChromium();
   page = await browser.newPage({ viewport: { width: 1600, height: 900 } });
-  await signIn();
+  await signInAsDemo(page, harness.url, 120_000);
 });
 
 afterAll(async () => {

@@ -6,31 +6,18 @@ import type { Browser, Page } from 'playwright-core';
 import { launchChromium } from '../support/browser';
 import { installHarnessBridge, settingsFor, startHarness, startStandin, type Harness, type Standin } from '../support/services';
 import { installMemoryLocalStorage } from '../integration/cloud-env';
+import { DEMO_COMPANY, demoCompanyRows, signInAsDemo } from '../support/demo-session';
 import { newComponent, newPage, savePrintConfig, type PrintComponent } from '@/designer/print-config';
 import { labelFromName } from '@/designer/label-from-name';
 import { saveRecord } from '@/records/record-tables';
-
-const DEMO_PHONE = '9000000001';
-const DEMO_PASSWORD = 'demo1234';
-const DEMO_DB = 'sqlite:TessalyDemoCompany01.db';
 
 let standin: Standin;
 let harness: Harness;
 let browser: Browser;
 let page: Page;
 
-async function storedRows(query: string, values: unknown[] = []) {
-  const db = await harness.invoke<string>('plugin:sql|load', { db: DEMO_DB });
-  return harness.invoke<Array<Record<string, unknown>>>('plugin:sql|select', { db, query, values });
-}
-
-async function signIn() {
-  await page.goto(harness.url + '/');
-  await page.getByLabel('Phone No').fill(DEMO_PHONE);
-  await page.getByLabel('Password').fill(DEMO_PASSWORD);
-  await page.getByRole('button', { name: /^sign in$/i }).click();
-  await page.waitForURL('**/app/0/home');
-}
+const storedRows = (query: string, values: unknown[] = []) => demoCompanyRows(harness, query, values);
+const signIn = () => signInAsDemo(page, harness.url);
 
 const component = (cname: string, x: number, y: number): PrintComponent => ({ ...newComponent(), cname, content: cname, x, y, w: 150 });
 
@@ -110,7 +97,7 @@ describe('records', () => {
 
     const rows = await storedRows(`SELECT * FROM tbl_${invoiceId}`);
     expect(rows).toEqual([
-      { id: expect.stringMatching(/^[A-Za-z0-9]{20}$/), cid: 'TessalyDemoCompany01', updateOn: 0, party_name: 'Ravi Traders', city: 'Pune', amount: '1200' },
+      { id: expect.stringMatching(/^[A-Za-z0-9]{20}$/), cid: DEMO_COMPANY, updateOn: 0, party_name: 'Ravi Traders', city: 'Pune', amount: '1200' },
     ]);
   });
 

@@ -3,6 +3,7 @@ import { act, cleanup, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { Route, Routes, useLocation } from 'react-router-dom';
 import { renderWithProviders } from '@/shell/test-utils';
+import { deferred } from '@/records/test-deferred';
 import { newComponent, newPage, type PrintComponent } from '@/designer/print-config';
 import { NO_RECORDS_TEXT } from '@/designer/data-grid';
 import { RecordListScreen } from '@/records/record-list-screen';
@@ -43,16 +44,6 @@ function openList() {
 
 const bodyRows = () => screen.getAllByRole('row').slice(1);
 const cellTexts = (column: number) => bodyRows().map((r) => within(r).getAllByRole('cell')[column].textContent);
-
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  let reject!: (reason: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
 
 beforeEach(() => {
   config.getPrintConfig.mockResolvedValue({ ...newPage(), id: CONFIG_ID, configName: 'Tax Invoice' });
@@ -123,8 +114,8 @@ describe('record list', () => {
   it('shows the title and search types but no rows while the configuration has no record table', async () => {
     tables.listRecords.mockRejectedValue(new Error('no such table: tbl_x'));
     openList();
-    expect(await screen.findByText(NO_RECORDS_TEXT)).toBeTruthy();
-    expect(screen.getByText('Tax Invoice')).toBeTruthy();
+    expect(await screen.findByText('Tax Invoice')).toBeTruthy();
+    expect(screen.getByText(NO_RECORDS_TEXT)).toBeTruthy();
     expect(screen.getByRole('combobox', { name: 'Search Type' }).textContent).toBe('PARTY NAME');
   });
 

@@ -2,6 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { cleanup, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { renderWithProviders } from '@/shell/test-utils';
+import { deferred } from '@/records/test-deferred';
 import { newComponent, newPage, type PrintComponent } from '@/designer/print-config';
 import { RecordScreen } from '@/records/record-screen';
 import { CONFIG_NOT_FOUND } from '@/records/load-configuration';
@@ -33,17 +34,6 @@ function openScreen(recordId = 'n', configId = CONFIG_ID) {
 const saveButton = () => screen.getByRole('button', { name: 'SAVE' });
 const statusLine = () => screen.getByRole('status');
 const previewTexts = () => within(screen.getByTestId('page-box')).getAllByTestId('page-text').map((p) => p.textContent);
-
-/** A promise with its settle functions, to hold a call open while the screen is looked at. */
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  let reject!: (reason: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
 
 beforeEach(() => {
   config.getPrintConfig.mockResolvedValue({ ...newPage(), id: CONFIG_ID, configName: 'Tax Invoice', w: 100, h: 50 });
