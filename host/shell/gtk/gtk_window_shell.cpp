@@ -67,6 +67,12 @@ class GtkWindowShell final : public WindowShell {
       : settings_(settings), test_(test) {}
 
   ~GtkWindowShell() override {
+    {
+      std::lock_guard lock(queue_mutex_);
+      if (drain_source_) g_source_remove(drain_source_);
+      drain_source_ = 0;
+      queue_.clear();
+    }
     if (!window_) return;
     g_signal_handlers_disconnect_by_data(window_, this);
     gtk_widget_destroy(window_);
@@ -99,9 +105,8 @@ class GtkWindowShell final : public WindowShell {
   void dispatch(std::function<void()> task) override {
     std::lock_guard lock(queue_mutex_);
     queue_.push_back(std::move(task));
-    if (drain_scheduled_) return;
-    drain_scheduled_ = true;
-    g_idle_add_full(G_PRIORITY_DEFAULT, &GtkWindowShell::drain, this, nullptr);
+    if (drain_source_) return;
+    drain_source_ = g_idle_add_full(G_PRIORITY_DEFAULT, &GtkWindowShell::drain, this, nullptr);
   }
 
   void maximize() override {
@@ -139,7 +144,7 @@ class GtkWindowShell final : public WindowShell {
 
   std::mutex queue_mutex_;
   std::deque<std::function<void()>> queue_;
-  bool drain_scheduled_ = false;
+  guint drain_source_ = 0;  // the idle source that will run the queue, while one is pending
 };
 
 bool GtkWindowShell::build(std::string& error) {
@@ -224,7 +229,7 @@ gboolean GtkWindowShell::drain(gpointer self) {
   {
     std::lock_guard lock(shell->queue_mutex_);
     tasks.swap(shell->queue_);
-    shell->drain_scheduled_ = false;
+    shell->drain_source_ = 0;
   }
   for (auto& task : tasks) task();
   return G_SOURCE_REMOVE;
