@@ -18,6 +18,9 @@ export const SEARCH_TYPE_LABEL = 'Search Type';
 export const SEARCH_LABEL = 'Search';
 export const VIEW_RECORD_NAME = 'view record';
 
+/** One icon element shared by every row's VIEW button. */
+const VIEW_ICON = <OpenInNewIcon sx={{ fontSize: 18 }} />;
+
 export function RecordListScreen() {
   const { id: configId = '' } = useParams();
   const navigate = useNavigate();
@@ -29,10 +32,11 @@ export function RecordListScreen() {
     const columns = recordGridColumns(comps, (row) => (
       <IconButton
         aria-label={VIEW_RECORD_NAME}
+        disableRipple
         sx={{ p: 0, m: 0 }}
         onClick={() => navigate(recordRoute(configId, String(row.id)))}
       >
-        <OpenInNewIcon sx={{ fontSize: 18 }} />
+        {VIEW_ICON}
       </IconButton>
     ));
     return <DataGrid columns={columns} rows={records} />;
