@@ -10,6 +10,7 @@ import {
   DB_VERSION,
   SOFT_USER,
   localDeviceLog,
+  PATIENCE,
   localSettings,
   submitSignin,
 } from './accounts-probes';
@@ -48,14 +49,14 @@ describe('company page', () => {
   it("shows the administrator's three companies newest first and every account of the company", async () => {
     const page = await companyPageOf('8100000001', 'birch-pass');
 
-    await expect.poll(() => companyCardTitles(page)).toEqual(['Birch Forms Ltd', 'Cedar Stationers', 'Alder Printing Works']);
+    await expect.poll(() => companyCardTitles(page), PATIENCE).toEqual(['Birch Forms Ltd', 'Cedar Stationers', 'Alder Printing Works']);
     expect(await page.getByText('Mysore 570001 | PhoneNo: 8000000101').count()).toBe(1);
     for (const button of await page.getByRole('button', { name: 'SELECT COMPANY' }).all()) {
       expect(await button.isDisabled()).toBe(true);
     }
     expect(await page.getByRole('button', { name: 'ADD' }).isDisabled()).toBe(true);
 
-    await expect.poll(() => userCardNames(page)).toEqual([
+    await expect.poll(() => userCardNames(page), PATIENCE).toEqual([
       { name: 'Tara Three', href: '/suser/AccountsUser00000002/save' },
       { name: 'Tara Three', href: '/suser/AccountsLedger000004/save' },
       { name: 'Umar Ordinary', href: '/suser/AccountsUser00000005/save' },
@@ -64,7 +65,7 @@ describe('company page', () => {
     ]);
 
     // The page caches the company record and the company detail of the session's company.
-    await expect.poll(async () => JSON.parse((await localSettings(page))[APP_COMPANY] ?? '{}').id).toBe('AccountsCompany00002');
+    await expect.poll(async () => JSON.parse((await localSettings(page))[APP_COMPANY] ?? '{}').id, PATIENCE).toBe('AccountsCompany00002');
     await expect
       .poll(async () => JSON.parse((await localSettings(page))[APP_COMPANY_DETAIL] ?? '{}').companyName)
       .toBe('Birch Forms Ltd');
@@ -72,7 +73,7 @@ describe('company page', () => {
 
   it('shows an ordinary user the users card without user cards', async () => {
     const page = await companyPageOf('8200000001', 'plain-pass');
-    await expect.poll(() => companyCardTitles(page)).toEqual(['Birch Forms Ltd']);
+    await expect.poll(() => companyCardTitles(page), PATIENCE).toEqual(['Birch Forms Ltd']);
     expect(await page.getByText('USERS').count()).toBe(1);
     expect(await page.getByRole('link', { name: 'edit user' }).count()).toBe(0);
   });
@@ -81,7 +82,7 @@ describe('company page', () => {
 describe('sign-out', () => {
   it('asks first, then removes exactly the session keys and leaves the device bound', async () => {
     const page = await companyPageOf('8300000001', 'newer-pass');
-    await expect.poll(async () => Object.keys(await localSettings(page)).sort()).toEqual(
+    await expect.poll(async () => Object.keys(await localSettings(page)).sort(), PATIENCE).toEqual(
       [APP_COMPANY_DETAIL, APP_COMPANY, DB_VERSION, SOFT_USER].sort(),
     );
     const deviceLog = await localDeviceLog(page);

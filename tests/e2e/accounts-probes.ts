@@ -13,6 +13,9 @@ export const PROJECT = 'demo-tessaly';
 
 export type Row = Record<string, unknown>;
 
+/** How long a poll waits for the page or the services: the machine may be busy. */
+export const PATIENCE = { timeout: 20_000, interval: 100 };
+
 export interface Services {
   standin: Standin;
   harness: Harness;
@@ -115,7 +118,7 @@ export async function sentMessages(standinUrl: string): Promise<SentMessage[]> {
 
 /** Waits for the stand-in to record message number `count` and gives its one-time code. */
 export async function codeOfMessage(standinUrl: string, count: number): Promise<string> {
-  await expect.poll(async () => (await sentMessages(standinUrl)).length).toBeGreaterThanOrEqual(count);
+  await expect.poll(async () => (await sentMessages(standinUrl)).length, PATIENCE).toBeGreaterThanOrEqual(count);
   const message = (await sentMessages(standinUrl))[count - 1];
   expect(message.parameters.button).toEqual(message.parameters.body);
   return message.parameters.body[0];
@@ -131,6 +134,6 @@ export async function submitSignin(page: Page, phoneNo: string, password: string
 /** Once the attempt has ended (no progress bar, main button enabled), the alert's text. */
 export async function attemptOutcome(page: Page): Promise<string> {
   const button = page.getByRole('button', { name: /^sign in$/i });
-  await expect.poll(async () => (await page.getByRole('progressbar').count()) === 0 && (await button.isEnabled())).toBe(true);
+  await expect.poll(async () => (await page.getByRole('progressbar').count()) === 0 && (await button.isEnabled()), PATIENCE).toBe(true);
   return (await page.getByRole('alert').first().textContent()) ?? '';
 }

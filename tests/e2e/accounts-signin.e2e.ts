@@ -11,6 +11,7 @@ import {
   codeOfMessage,
   directoryUser,
   localDeviceLog,
+  PATIENCE,
   localSettings,
   remoteDeviceLog,
   submitSignin,
@@ -67,6 +68,16 @@ describe('sign-in', () => {
     const page = await newInstallation();
     await submitSignin(page, phoneNo, password);
     expect(await attemptOutcome(page)).toBe(text);
+    expect(await storedUser(page)).toBeNull();
+  });
+
+  it('ends in "Something happened wrong" when the directory never answers', async () => {
+    const page = await newInstallation();
+    await page.route('**/norvik/fsdb/get/rows', () => {
+      // Held: the request stays unanswered until the page gives up on it.
+    });
+    await submitSignin(page, '8300000001', 'newer-pass');
+    expect(await attemptOutcome(page)).toBe('Something happened wrong');
     expect(await storedUser(page)).toBeNull();
   });
 
@@ -150,7 +161,7 @@ describe('one installation per account', () => {
     const tryCode = async (code: string) => {
       await second.getByLabel('Enter OTP').fill(code);
       await logout().click();
-      await expect.poll(() => panelError().textContent()).toBe('Invalid OTP');
+      await expect.poll(() => panelError().textContent(), PATIENCE).toBe('Invalid OTP');
     };
 
     await second.getByRole('button', { name: 'Logout from all Devices' }).click();

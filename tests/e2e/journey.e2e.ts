@@ -7,6 +7,7 @@ import {
   APP_COMPANY_DETAIL,
   DB_VERSION,
   SOFT_USER,
+  PATIENCE,
   localSettings,
   servicesForFile,
   submitSignin,
@@ -77,29 +78,29 @@ describe('the journey of one operator', () => {
       await page.waitForURL(/\/prnt\/[A-Za-z0-9]{20}\/n\/save$/);
       for (const [name, value] of Object.entries(record)) await page.getByLabel(name).fill(value);
       await page.getByRole('button', { name: 'SAVE', exact: true }).click();
-      await expect.poll(() => status().innerText()).toBe('Data saved successfully');
+      await expect.poll(() => status().innerText(), PATIENCE).toBe('Data saved successfully');
     }
     await back();
     await page.waitForURL('**/app/0/home');
-    await expect.poll(() => card().getByRole('heading').innerText()).toBe(String(RECORDS.length));
+    await expect.poll(() => card().getByRole('heading').innerText(), PATIENCE).toBe(String(RECORDS.length));
   });
 
   it('finds one record by searching another field and prints it', async () => {
     await card().getByRole('link', { name: 'VIEW' }).click();
     await page.waitForURL(/\/prnt\/[A-Za-z0-9]{20}\/list$/);
     const rows = page.getByRole('row').filter({ has: page.getByRole('cell') });
-    await expect.poll(() => rows.count()).toBe(RECORDS.length);
+    await expect.poll(() => rows.count(), PATIENCE).toBe(RECORDS.length);
     await page.getByLabel('Search Type').click();
     await page.getByRole('option', { name: 'TOWN' }).click();
     await page.getByLabel('Search', { exact: true }).fill(WANTED_RECORD.Town.slice(0, 3).toLowerCase());
-    await expect.poll(() => rows.allInnerTexts()).toEqual([expect.stringContaining(WANTED_RECORD.Customer)]);
+    await expect.poll(() => rows.allInnerTexts(), PATIENCE).toEqual([expect.stringContaining(WANTED_RECORD.Customer)]);
 
     await rows.first().getByRole('button', { name: 'view record' }).click();
     await page.waitForURL(/\/prnt\/[A-Za-z0-9]{20}\/[A-Za-z0-9]{20}\/save$/);
-    await expect.poll(() => page.getByLabel('Customer').inputValue()).toBe(WANTED_RECORD.Customer);
+    await expect.poll(() => page.getByLabel('Customer').inputValue(), PATIENCE).toBe(WANTED_RECORD.Customer);
     await page.getByRole('button', { name: 'PRINT' }).click();
 
-    await expect.poll(async () => (await printedFrames()).length).toBeGreaterThan(0);
+    await expect.poll(async () => (await printedFrames()).length, PATIENCE).toBeGreaterThan(0);
     expect(printedRecordProblems(await printedFrames())).toEqual([]);
   });
 
@@ -110,7 +111,7 @@ describe('the journey of one operator', () => {
     await page.getByRole('link', { name: 'USER' }).click();
     await page.waitForURL('**/usr/0/company');
     await page.getByText(DEMO_COMPANY_NAME).first().waitFor();
-    await expect.poll(async () => Object.keys(await localSettings(page)).sort()).toEqual(
+    await expect.poll(async () => Object.keys(await localSettings(page)).sort(), PATIENCE).toEqual(
       [APP_COMPANY_DETAIL, APP_COMPANY, DB_VERSION, SOFT_USER].sort(),
     );
 
