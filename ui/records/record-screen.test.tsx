@@ -33,6 +33,7 @@ function openScreen(recordId = 'n', configId = CONFIG_ID) {
 
 const saveButton = () => screen.getByRole('button', { name: 'SAVE' });
 const statusLine = () => screen.getByRole('status');
+const statusLineText = () => screen.queryByRole('status')?.textContent ?? '';
 const previewTexts = () => within(screen.getByTestId('page-box')).getAllByTestId('page-text').map((p) => p.textContent);
 
 beforeEach(() => {
@@ -180,6 +181,23 @@ describe('record entry', () => {
     await waitFor(() => expect(tables.saveRecord).toHaveBeenCalled());
     expect(statusLine().textContent).toBe(SAVING);
     expect((saveButton() as HTMLButtonElement).disabled).toBe(true);
+  });
+});
+
+describe('printing', () => {
+  it('prints a copy of the page box at the page size and takes its frame along when the screen closes', async () => {
+    const user = userEvent.setup();
+    const { unmount } = openScreen();
+    await user.type(await screen.findByLabelText('Party Name'), 'Ravi');
+    await user.click(screen.getByRole('button', { name: 'PRINT' }));
+
+    const frame = document.querySelector('iframe[data-print-frame]') as HTMLIFrameElement;
+    expect(frame.contentDocument!.body.textContent).toBe('Ravi');
+    expect(window.__tessalyPrintPage).toEqual({ widthMm: 100, heightMm: 50 });
+    expect(statusLineText()).toBe('');
+
+    unmount();
+    expect(document.querySelectorAll('[data-print-frame]')).toHaveLength(0);
   });
 });
 

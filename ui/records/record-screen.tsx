@@ -1,6 +1,6 @@
 // Record entry and print: one field per component beside a live preview of the page with the
 // values at their places; "SAVE" stores the record, "PRINT" prints the preview's page box.
-import { useRef } from 'react';
+import { useEffect, useRef } from 'react';
 import { useParams } from 'react-router-dom';
 import Box from '@mui/material/Box';
 import Button from '@mui/material/Button';
@@ -8,7 +8,7 @@ import Grid from '@mui/material/Grid';
 import TextField from '@mui/material/TextField';
 import { PageBox } from '@/designer/page-box';
 import { configProblem } from '@/records/load-configuration';
-import { printPageBox } from '@/records/print-page-box';
+import { printPageBox, removePrintFrame } from '@/records/print-page-box';
 import { NEW_RECORD_ID } from '@/records/record-routes';
 import { MessageLine, ScreenCard } from '@/records/screen-card';
 import { useRecordEntry } from '@/records/use-record-entry';
@@ -22,6 +22,9 @@ export function RecordScreen() {
   const pageBox = useRef<HTMLDivElement>(null);
   const page = config.kind === 'ready' ? config.config : undefined;
   const problem = configProblem(config);
+
+  // The last print's frame and its rules go with the screen.
+  useEffect(() => () => removePrintFrame(), []);
 
   const print = () => {
     if (page && pageBox.current) printPageBox(pageBox.current, { widthMm: page.w, heightMm: page.h });
