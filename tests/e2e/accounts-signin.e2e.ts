@@ -48,6 +48,23 @@ const storedUser = async (page: Page): Promise<Row | null> => {
 };
 
 describe('sign-in', () => {
+  it.each([
+    [800, 12],
+    [1000, 6],
+    [1300, 4],
+    [1600, 3],
+  ])('at %i px wide, lays the form out %i of 12 columns wide, centred in the page area', async (width, columns) => {
+    const context = await services.browser.newContext({ viewport: { width, height: 700 } });
+    const page = await context.newPage();
+    await openSignin(page);
+    const box = (await page.locator('.MuiCard-root').boundingBox())!;
+    expect(box.width).toBeCloseTo((width * columns) / 12, 0);
+    expect(box.x + box.width / 2).toBeCloseTo(width / 2, 0);
+    // The page area starts 50px down, below the space kept for the title bar.
+    expect(box.y + box.height / 2).toBeCloseTo((50 + 700) / 2, 0);
+    await context.close();
+  });
+
   it('signs into the newer of two companies and accepts only that account’s password', async () => {
     const page = await newInstallation();
     expect(await page.getByRole('button', { name: /^sign in$/i }).textContent()).toBe('Sign in');

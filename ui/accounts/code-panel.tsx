@@ -30,7 +30,7 @@ export function CodePanel({ onLogout, onBack }: CodePanelProps) {
 
   return (
     <Box sx={{ width: '100%', p: '10px' }}>
-      <Stack spacing={2}>
+      <Stack spacing={2} useFlexGap>
         <Typography component="h1" align="center" sx={{ fontSize: 24, fontWeight: 400 }}>
           {VERIFY_HEADING}
         </Typography>

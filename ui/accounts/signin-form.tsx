@@ -41,7 +41,7 @@ function mainCaption(busy: boolean, attempted: boolean): string {
 export function SigninForm(props: SigninFormProps) {
   const { busy, message } = props;
   return (
-    <Stack spacing={2}>
+    <Stack spacing={2} useFlexGap>
       <Avatar sx={{ alignSelf: 'center', bgcolor: AVATAR_COLOUR }}>
         <LockOutlinedIcon />
       </Avatar>
