@@ -1,14 +1,12 @@
 // Binding an account to this installation: the directory's `deviceId`, the local device log and
 // the company's remote device log all come to name the same Device id.
 import { markActive, setUserDevice, type AccountUser } from '@/cloud/directory';
+import { COLLECTIONS } from '@/cloud/firestore-client';
 import { mintId } from '@/cloud/mint-id';
-import { deviceIdFor, registerDevice } from '@/storage/device-log';
+import { deviceIdFor, registerDevice, type AccountKey } from '@/storage/device-log';
 import { SOFT_USER, writeSetting } from '@/storage/settings-store';
 import type { SessionUser } from '@/storage/session-slice';
 import { withoutPassword } from '@/accounts/account-record';
-
-/** The collection Device ids are minted in and mirrored to. */
-const DEVICE_LOG_COLLECTION = 'APP_LOG_HISTORY';
 
 /** Any failure of the device log or the remote document store while binding. */
 export const DEVICE_BINDING_FAILED = 'Could not record this device. Please try again.';
@@ -17,7 +15,7 @@ export type BindOutcome = { user: SessionUser } | { boundElsewhere: true };
 
 /** A new Device id; empty text when none could be made. */
 export async function mintDeviceId(): Promise<string> {
-  return (await mintId(DEVICE_LOG_COLLECTION)) ?? '';
+  return (await mintId(COLLECTIONS.APP_LOG_HISTORY)) ?? '';
 }
 
 /**
@@ -41,7 +39,7 @@ export async function recordDeviceBinding(account: AccountUser, deviceId: string
  * nothing is written.
  */
 export async function bindAccount(account: AccountUser): Promise<BindOutcome> {
-  const known = await deviceIdFor(account.iid as string);
+  const known = await deviceIdFor(account.iid as AccountKey);
   const deviceId = known || (await mintDeviceId());
   if (account.deviceId && account.deviceId !== deviceId) return { boundElsewhere: true };
   return { user: await recordDeviceBinding(account, deviceId) };

@@ -52,7 +52,6 @@ export function useSignin() {
       return;
     }
     dispatch(login({ user: outcome.user }));
-    setBusy(false);
     navigate(STARTUP_PATH);
   }
 
