@@ -2,7 +2,8 @@
 // a one-line page from a custom scheme, and a script-message handler that answers at once.
 // The page runs the script in $BENCH_SCRIPT at document start; its console goes to stdout.
 // Messages: "empty" answers "null"; "rows" answers a 300-row JSON text (about 60 KB);
-// "close" ends the program.
+// "close" ends the program. Like the interface at its start, it maximizes its window, so both
+// programs are measured with windows of one size.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
   gtk_container_add(GTK_CONTAINER(window), view);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   gtk_widget_show_all(window);
+  gtk_window_maximize(GTK_WINDOW(window));
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), "bench://app/");
   gtk_main();
   return 0;
