@@ -39,8 +39,8 @@ export function CompanyScreen() {
 
   useEffect(() => {
     let current = true;
-    const cachedCompany = readSetting(APP_COMPANY);
     (async () => {
+      const cachedCompany = readSetting(APP_COMPANY);
       const found = await personAccounts(user.contactId);
       if (!current) return;
       setAccounts(found);
