@@ -236,3 +236,37 @@ describe('printing from the window', () => {
     }
   });
 });
+
+describe('the web view profile', () => {
+  // Run 1 stores a value in local storage; run 2, on the same per-user folders, copies what it
+  // finds into a company database through the bridge. Each run closes its window itself.
+  const storeThenClose = `window.addEventListener('load', () => setTimeout(async () => {
+    localStorage.setItem('tessaly.probe', 'kept across runs');
+    window.__TESSALY__.invoke('plugin:window|close', { label: 'main' });
+  }, 300));`;
+  const reportThenClose = `window.addEventListener('load', () => setTimeout(async () => {
+    const api = window.__TESSALY__;
+    const db = 'sqlite:probe.db';
+    await api.invoke('plugin:sql|load', { db });
+    await api.invoke('plugin:sql|execute', { db, query: 'CREATE TABLE found (value TEXT)', values: [] });
+    await api.invoke('plugin:sql|execute', { db, query: 'INSERT INTO found VALUES (?)', values: [String(localStorage.getItem('tessaly.probe'))] });
+    api.invoke('plugin:window|close', { label: 'main' });
+  }, 300));`;
+
+  it('keeps local storage from run to run in the per-user data folder', async () => {
+    const { home, env } = userHome();
+    try {
+      for (const script of [storeThenClose, reportThenClose]) {
+        const child = spawn(automationBin, [], { env: { ...env, TESSALY_TEST_SCRIPT: script }, stdio: 'ignore' });
+        expect(await exitOf(child)).toBe(0);
+      }
+      const found = execFileSync('sqlite3', [join(env.XDG_CONFIG_HOME, 'com.tessaly.app/probe.db'), 'SELECT value FROM found'], {
+        encoding: 'utf8',
+      });
+      expect(found.trim()).toBe('kept across runs');
+      expect(existsSync(join(env.XDG_DATA_HOME, 'com.tessaly.app/webview/data'))).toBe(true);
+    } finally {
+      rmSync(home, { recursive: true, force: true });
+    }
+  });
+});
