@@ -270,3 +270,59 @@ describe('the web view profile', () => {
     }
   });
 });
+
+describe('a web process that dies', () => {
+  // Each load of the page adds a row to a company database, through the bridge.
+  const countLoads = `window.addEventListener('load', async () => {
+    const api = window.__TESSALY__;
+    const db = 'sqlite:loads.db';
+    await api.invoke('plugin:sql|load', { db });
+    await api.invoke('plugin:sql|execute', { db, query: 'CREATE TABLE IF NOT EXISTS loads (at INTEGER)', values: [] });
+    await api.invoke('plugin:sql|execute', { db, query: 'INSERT INTO loads VALUES (?)', values: [Date.now()] });
+  });`;
+
+  /** Process ids below pid whose command name starts with name. */
+  function descendantsNamed(pid: number, name: string): number[] {
+    const table = execFileSync('ps', ['-e', '-o', 'pid=,ppid=,comm='], { encoding: 'utf8' })
+      .split('\n')
+      .map((line) => line.trim().split(/\s+/))
+      .filter((cols) => cols.length >= 3)
+      .map(([p, pp, comm]) => ({ pid: Number(p), ppid: Number(pp), comm }));
+    const below = new Set([pid]);
+    for (let grew = true; grew; ) {
+      grew = false;
+      for (const row of table) {
+        if (below.has(row.ppid) && !below.has(row.pid)) {
+          below.add(row.pid);
+          grew = true;
+        }
+      }
+    }
+    return table.filter((row) => below.has(row.pid) && row.pid !== pid && row.comm.startsWith(name)).map((r) => r.pid);
+  }
+
+  it('is replaced and the page loaded again', async () => {
+    const { home, env } = userHome();
+    const child = spawn(automationBin, [], { env: { ...env, TESSALY_TEST_SCRIPT: countLoads }, stdio: 'ignore' });
+    const loads = () => {
+      try {
+        const db = join(env.XDG_CONFIG_HOME, 'com.tessaly.app/loads.db');
+        return Number(execFileSync('sqlite3', [db, 'SELECT COUNT(*) FROM loads'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }));
+      } catch {
+        return 0;
+      }
+    };
+    try {
+      await waitFor('the first load', () => loads() === 1 || undefined);
+      // ps shows the first 15 characters of a command name.
+      const webProcess = await waitFor('the web process', () => descendantsNamed(child.pid!, 'WebKitWebProces')[0]);
+      process.kill(webProcess, 'SIGKILL');
+      await waitFor('the second load', () => loads() === 2 || undefined);
+      pressKeys(await windowOf(child.pid!), 'alt+F4');
+      expect(await exitOf(child)).toBe(0);
+    } finally {
+      child.kill('SIGKILL');
+      rmSync(home, { recursive: true, force: true });
+    }
+  });
+});

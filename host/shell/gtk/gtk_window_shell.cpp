@@ -132,6 +132,8 @@ class GtkWindowShell final : public WindowShell {
   static gboolean on_print(WebKitWebView*, WebKitPrintOperation* operation, gpointer self);
   static gboolean on_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
   static void on_destroy(GtkWidget*, gpointer self);
+  static void on_web_process_ended(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                                   gpointer self);
 
   WindowSettings settings_;
   TestOptions test_;
@@ -141,6 +143,7 @@ class GtkWindowShell final : public WindowShell {
   WebKitUserContentManager* content_manager_ = nullptr;  // owned by the view
   std::optional<PaperSize> paper_;
   std::optional<std::pair<int, int>> size_after_unmaximize_;
+  gint64 last_reload_after_crash_us_ = 0;
 
   std::mutex queue_mutex_;
   std::deque<std::function<void()>> queue_;
@@ -220,6 +223,7 @@ bool GtkWindowShell::build(std::string& error) {
   g_signal_connect(view_, "script-dialog", G_CALLBACK(on_script_dialog), this);
   g_signal_connect(window_, "window-state-event", G_CALLBACK(on_state), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_ended), this);
   return true;
 }
 
@@ -317,6 +321,21 @@ void GtkWindowShell::center() {
   int height = 0;
   gtk_window_get_size(window, &width, &height);
   gtk_window_move(window, area.x + (area.width - width) / 2, area.y + (area.height - height) / 2);
+}
+
+void GtkWindowShell::on_web_process_ended(WebKitWebView* view,
+                                          WebKitWebProcessTerminationReason reason, gpointer self) {
+  // The page went with its process, leaving an empty window: load it again, unless the last
+  // such reload was a moment ago (a page that brings its process down at once would loop).
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+  auto* shell = static_cast<GtkWindowShell*>(self);
+  constexpr gint64 kMinimumIntervalUs = 10 * G_USEC_PER_SEC;
+  const gint64 now = g_get_monotonic_time();
+  if (shell->last_reload_after_crash_us_ && now - shell->last_reload_after_crash_us_ < kMinimumIntervalUs) {
+    return;
+  }
+  shell->last_reload_after_crash_us_ = now;
+  webkit_web_view_reload(view);
 }
 
 void GtkWindowShell::on_destroy(GtkWidget*, gpointer self) {
