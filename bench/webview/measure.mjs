@@ -34,6 +34,12 @@ const bareCalls = `
 
 const tessalyCalls = `
   const api = window.__TESSALY__;
+  // The interface's bundle reads window.__TESSALY__ as it starts: note when that first happens.
+  let interfaceStart;
+  Object.defineProperty(window, '__TESSALY__', {
+    configurable: true,
+    get() { if (interfaceStart === undefined) interfaceStart = Date.now(); return api; },
+  });
   const db = 'sqlite:bench.db';
   const load = () => api.invoke('plugin:sql|load', { db });
   const calls = {
@@ -69,7 +75,7 @@ function pageScript(calls) {
     return samples[samples.length >> 1];
   }
   window.addEventListener('load', () => setTimeout(async () => {
-    report('loaded', { firstScript });
+    report('loaded', { firstScript, interfaceStart: typeof interfaceStart === 'undefined' ? undefined : interfaceStart });
     await new Promise((r) => setTimeout(r, 3000)); // memory is measured meanwhile
     try {
       if (calls.setup) await calls.setup();
@@ -150,6 +156,7 @@ function runOnce(name, binary, extraEnv) {
       const message = JSON.parse(line.slice(at + 'CONSOLE LOG BENCH '.length));
       if (message.what === 'loaded') {
         out.start = message.firstScript - started;
+        if (message.interfaceStart) out.interfaceStart = message.interfaceStart - started;
         setTimeout(() => (out.pss = pssOfDescendants(child.pid)), 2000);
       } else if (message.what === 'result') {
         Object.assign(out, message);
@@ -190,6 +197,7 @@ const figures = {
   one: m(ours, (r) => r.one),
   rows: m(ours, (r) => r.rows),
   start: m(ours, (r) => r.start),
+  interfaceStart: m(ours, (r) => r.interfaceStart ?? NaN),
   pss: m(ours, (r) => r.pss.mb),
 };
 const bytes = { bare: bare[0].rowsBytes, ours: ours[0].rowsBytes };
@@ -205,4 +213,5 @@ console.log(row('(a) greet round trip vs bare empty', figures.greet, 'ms', figur
 console.log(row('(b) sql load + select 1 row vs (a)', figures.one, 'ms', figures.greet, 2.5));
 console.log(row(`(c) load + select 300 rows (${bytes.ours} B) vs bare`, figures.rows, 'ms', figures.bareRows, 1.3));
 console.log(row('(d) start to first page script vs bare', figures.start, 'ms', figures.bareStart, 1.15));
+console.log(row("    start to the interface's first script vs bare", figures.interfaceStart, 'ms', figures.bareStart, 1.15));
 console.log(row(`(e) PSS host + web view vs bare (${ours[0].pss.processes} vs ${bare[0].pss.processes} proc.)`, figures.pss, 'MB', figures.barePss, 1.3));
