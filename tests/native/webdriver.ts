@@ -45,7 +45,8 @@ export async function startDriver(env: NodeJS.ProcessEnv): Promise<Driver> {
   };
 }
 
-async function command<T>(method: string, url: string, body?: unknown): Promise<T> {
+/** One WebDriver command: its answer's value, or an error naming the driver's error and message. */
+export async function command<T>(method: string, url: string, body?: unknown): Promise<T> {
   const response = await fetch(url, {
     method,
     headers: { 'Content-Type': 'application/json' },
@@ -56,7 +57,7 @@ async function command<T>(method: string, url: string, body?: unknown): Promise<
   return answer.value;
 }
 
-const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
+export const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 
 export class Session {
   private constructor(
