@@ -17,9 +17,17 @@ pids=()
 trap 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done' EXIT
 
 if [ -x "$standin" ]; then
+  standin_out=$(mktemp)
   "$standin" --port "$standin_port" --data "$data_dir/standin.db" \
-    --seed cloud-standin/seed/demo.json --whatsapp-token local-standin-token >/dev/null &
+    --seed cloud-standin/seed/demo.json --whatsapp-token local-standin-token >"$standin_out" &
   pids+=($!)
+  # Ready once it has printed its line; gone means it could not start (port taken?).
+  for _ in $(seq 1 100); do
+    [ -s "$standin_out" ] && break
+    kill -0 "${pids[-1]}" 2>/dev/null || { echo "the stand-in services did not start (is port $standin_port taken?)" >&2; rm -f "$standin_out"; exit 1; }
+    sleep 0.1
+  done
+  rm -f "$standin_out"
   echo "stand-in services on http://127.0.0.1:$standin_port (one-time codes: http://127.0.0.1:$standin_port/__standin/)"
 else
   echo "$standin is not built: the interface will not reach its remote services." >&2
