@@ -85,18 +85,37 @@ describe('the product window', () => {
   });
 });
 
+/** Makes record-url.sh the desktop's default handler of https and mailto addresses for env. */
+function installUrlRecorder(env: { XDG_CONFIG_HOME: string; XDG_DATA_HOME: string }) {
+  mkdirSync(join(env.XDG_DATA_HOME, 'applications'), { recursive: true });
+  mkdirSync(env.XDG_CONFIG_HOME, { recursive: true });
+  writeFileSync(
+    join(env.XDG_DATA_HOME, 'applications/tessaly-test-opener.desktop'),
+    ['[Desktop Entry]', 'Type=Application', 'Name=Address recorder', `Exec=${join(__dirname, 'record-url.sh')} %u`,
+      'MimeType=x-scheme-handler/https;x-scheme-handler/mailto;', 'NoDisplay=true', ''].join('\n'),
+  );
+  writeFileSync(
+    join(env.XDG_CONFIG_HOME, 'mimeapps.list'),
+    ['[Default Applications]', 'x-scheme-handler/https=tessaly-test-opener.desktop',
+      'x-scheme-handler/mailto=tessaly-test-opener.desktop', ''].join('\n'),
+  );
+}
+
 describe('the window driven through WebDriver', () => {
   let driver: Driver;
   let session: Session;
   let window: string;
   const { home, env } = userHome();
   const exitFile = join(home, 'exit-status');
+  const openedUrls = join(home, 'opened-urls');
 
   beforeAll(async () => {
+    installUrlRecorder(env);
     driver = await startDriver({
       ...env,
       TESSALY_AUTOMATION_BIN: automationBin,
       TESSALY_EXIT_FILE: exitFile,
+      TESSALY_OPENED_URLS: openedUrls,
     });
     session = await Session.start(driver, join(__dirname, 'record-exit.sh'));
     const pid = await waitFor('the test build to start', () =>
@@ -172,6 +191,24 @@ describe('the window driven through WebDriver', () => {
     execFileSync('xdotool', ['mousemove', '--window', window, '300', '300', 'keydown', 'ctrl', 'click', '--repeat', '3', '4', 'keyup', 'ctrl']);
     await session.execute('return 1'); // a round trip after the input events
     expect(await session.execute('return window.innerWidth')).toBe(width);
+  });
+
+  it('hands a click on an external link to the desktop default handler and stays on the page', async () => {
+    await session.execute(`
+      const link = document.createElement('a');
+      link.id = 'native-external';
+      link.href = 'https://example.com/from-the-window';
+      link.target = '_blank';
+      link.textContent = 'external';
+      link.style.cssText = 'position:fixed;left:40px;top:120px;z-index:99999;font-size:24px';
+      document.body.appendChild(link);`);
+    const before = await session.url();
+    await session.click('#native-external');
+    const opened = await waitFor('the address to be opened', () =>
+      existsSync(openedUrls) ? readFileSync(openedUrls, 'utf8').trim() || undefined : undefined,
+    );
+    expect(opened).toBe('https://example.com/from-the-window');
+    expect(await session.url()).toBe(before);
   });
 
   it('minimizes the window: the page becomes hidden', async () => {
