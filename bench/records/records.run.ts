@@ -122,17 +122,21 @@ async function dashboardMs(cards: number): Promise<number> {
   );
 }
 
-/** From the dashboard, the record list of one configuration until its rows are drawn. */
-async function listLoadMs(name: string, rows: number): Promise<number> {
+/**
+ * From the dashboard, the record list of one configuration: the time until its first rows are
+ * drawn (what a window shows) and until all of them are.
+ */
+async function listLoadMs(name: string, rows: number): Promise<{ first: number; all: number }> {
   return page.evaluate(
-    ([name, rows, untilDrawn]) => {
+    async ([name, rows, untilDrawn]) => {
       const wait = eval(untilDrawn as string);
       const card = [...document.querySelectorAll('[data-testid=config-card]')].find((c) => c.textContent?.includes(name as string))!;
       const view = [...card.querySelectorAll('a')].find((a) => a.textContent === 'VIEW')!;
-      const done = () => document.querySelectorAll('[role=row]').length === (rows as number) + 1;
+      const drawnRows = () => document.querySelectorAll('[role=row]').length - 1;
       const start = performance.now();
       view.click();
-      return wait(start, done);
+      const [first, all] = await Promise.all([wait(start, () => drawnRows() >= 20), wait(start, () => drawnRows() === rows)]);
+      return { first, all };
     },
     [name, rows, untilDrawn] as const,
   );
@@ -226,13 +230,15 @@ it('measures the record screens', async () => {
     dashboard.push(await dashboardMs(cards));
   }
 
-  const lists: Record<string, number[]> = { small: [], big: [] };
+  const lists: Record<string, { first: number; all: number }[]> = { small: [], big: [] };
   for (let i = 0; i < RUNS.list; i++) {
     for (const [kind, name] of [['small', 'FORM 3'], ['big', BIG_NAME]] as const) {
       lists[kind].push(await listLoadMs(name, RECORD_LIMIT));
       await dashboardMs(cards);
     }
   }
+  const firstRows = (kind: string) => median(lists[kind].map((t) => t.first));
+  const allRows = (kind: string) => median(lists[kind].map((t) => t.all));
 
   await listLoadMs(BIG_NAME, RECORD_LIMIT);
   const keystrokes: number[] = [];
@@ -249,7 +255,11 @@ it('measures the record screens', async () => {
   console.log(`\nrecord screens: ${CONFIGS} configurations x ${RECORDS_EACH} records + one of ${BIG_RECORDS}; medians`);
   console.log(`${'case'.padEnd(46)} ${'interface'.padStart(12)} ${'sqlite3 CLI'.padStart(12)} ${'ratio'.padStart(9)}   target`);
   report(`dashboard, open to all ${cards} counts shown`, median(dashboard), cliMedianMs([configRows, ...counts]), TARGETS_MS.dashboard);
-  report('record list first load, 1,000 records', median(lists.small), cliMedianMs(listQueries(configId(3))), TARGETS_MS.list);
-  report('record list first load, 100,000 records', median(lists.big), cliMedianMs(listQueries(BIG_ID)), TARGETS_MS.list);
+  const smallCli = cliMedianMs(listQueries(configId(3)));
+  const bigCli = cliMedianMs(listQueries(BIG_ID));
+  report('record list first load, 1,000: first rows', firstRows('small'), smallCli, TARGETS_MS.list);
+  report('record list first load, 1,000: all 300 rows', allRows('small'), smallCli, TARGETS_MS.list);
+  report('record list first load, 100,000: first rows', firstRows('big'), bigCli, TARGETS_MS.list);
+  report('record list first load, 100,000: all 300 rows', allRows('big'), bigCli, TARGETS_MS.list);
   report('search keystroke to rows, 100,000 records', median(keystrokes), median(searchQueries.map((q) => cliMedianMs(q))), TARGETS_MS.keystroke);
 });

@@ -13,6 +13,7 @@ import { recordGridColumns } from '@/records/record-grid-columns';
 import { recordRoute } from '@/records/record-routes';
 import { MessageLine, ScreenCard } from '@/records/screen-card';
 import { useRecordList } from '@/records/use-record-list';
+import { useProgressiveRows } from '@/records/use-progressive-rows';
 
 export const SEARCH_TYPE_LABEL = 'Search Type';
 export const SEARCH_LABEL = 'Search';
@@ -26,6 +27,7 @@ export function RecordListScreen() {
   const navigate = useNavigate();
   const { config, comps, records, searchKey, setSearchKey, searchText, search } = useRecordList(configId);
   const problem = configProblem(config);
+  const shownRows = useProgressiveRows(records);
 
   // The grid is drawn again only when its rows or columns change, not at every keystroke.
   const grid = useMemo(() => {
@@ -39,8 +41,8 @@ export function RecordListScreen() {
         {VIEW_ICON}
       </IconButton>
     ));
-    return <DataGrid columns={columns} rows={records} />;
-  }, [comps, records, configId, navigate]);
+    return <DataGrid columns={columns} rows={shownRows} />;
+  }, [comps, shownRows, configId, navigate]);
 
   return (
     <ScreenCard
