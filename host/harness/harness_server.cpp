@@ -29,7 +29,9 @@ std::string raw_path(const httplib::Request& request) {
 
 std::string answer_json(const bridge::Reply& reply) {
   if (reply.ok) return R"({"ok":true,"value":)" + reply.body + "}";
-  return nlohmann::json{{"ok", false}, {"message", reply.body}}.dump();
+  // A message may quote the page's own text; ill-formed UTF-8 in it becomes U+FFFD.
+  return nlohmann::json{{"ok", false}, {"message", reply.body}}.dump(
+      -1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 void send_json(httplib::Response& response, std::string body) {
