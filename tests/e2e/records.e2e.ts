@@ -29,6 +29,7 @@ async function storeConfiguration(configName: string, comps: PrintComponent[]): 
 }
 
 const card = (name: string) => page.getByTestId('config-card').filter({ hasText: name });
+const card0 = () => page.getByTestId('config-card').first();
 const status = () => page.getByRole('status');
 const saveButton = () => page.getByRole('button', { name: 'SAVE', exact: true });
 const previewText = (text: string) => page.getByTestId('page-box').getByTestId('page-text').filter({ hasText: text });
@@ -187,5 +188,27 @@ describe('records', () => {
     await page.waitForURL('**/app/0/home');
     await expect.poll(() => card('TAX INVOICE').getByRole('heading').innerText()).toBe('5');
     expect(await card('ORDER SLIP').getByRole('heading').innerText()).toBe('0');
+  });
+
+  it('lays the cards out six to a row from 1536 px, four from 1200 px, and at their own width below', async () => {
+    const cardShare = async () =>
+      page.evaluate(() => {
+        const cell = document.querySelector('[data-testid=config-card]')!.parentElement!;
+        return cell.getBoundingClientRect().width / cell.parentElement!.getBoundingClientRect().width;
+      });
+    for (const [width, share] of [
+      [1600, 1 / 6],
+      [1300, 1 / 4],
+    ]) {
+      await page.setViewportSize({ width, height: 768 });
+      expect(Math.abs((await cardShare()) - share)).toBeLessThan(0.01);
+    }
+    await page.setViewportSize({ width: 1024, height: 600 });
+    const card = card0();
+    const buttonsWidth = await card.getByRole('group').evaluate((group) => group.scrollWidth);
+    const cardWidth = (await card.boundingBox())!.width;
+    expect(cardWidth).toBeLessThan(1024 / 4);
+    expect(cardWidth).toBeGreaterThanOrEqual(buttonsWidth);
+    await page.setViewportSize({ width: 1366, height: 768 });
   });
 });
