@@ -111,6 +111,16 @@ describe('record list', () => {
     expect(cellTexts(1)).toEqual(['Ravi', 'Asha']);
   });
 
+  it('shows the loaded rows when typing began before the list had answered', async () => {
+    const user = userEvent.setup();
+    const listed = deferred<RecordRow[]>();
+    tables.listRecords.mockReturnValue(listed.promise);
+    openList();
+    await user.type(screen.getByLabelText('Search'), 'R');
+    await act(async () => listed.resolve([row('r1', 'Ravi')]));
+    expect(await screen.findByText('Ravi')).toBeTruthy();
+  });
+
   it('shows the title and search types but no rows while the configuration has no record table', async () => {
     tables.listRecords.mockRejectedValue(new Error('no such table: tbl_x'));
     openList();

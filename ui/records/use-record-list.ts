@@ -39,6 +39,9 @@ export function useRecordList(configId: string) {
 
   const search = (text: string) => {
     setSearchText(text);
+    // Without a chosen field (not loaded yet, or no components) a search could only fail, and
+    // the rows stay as they are; it must not hide the answer of a load still on its way.
+    if (!labels.includes(searchKey)) return;
     const isLatest = gate.begin();
     searchRecords(configId, searchKey, text, labels).then(
       (rows) => {
