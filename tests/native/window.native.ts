@@ -157,18 +157,29 @@ describe('the window driven through WebDriver', () => {
     expect(await session.invoke('plugin:window|is_maximized', { label: 'main' })).toEqual({ value: true });
     expect(geometry(window)).toMatchObject(screenSize());
 
-    await session.invoke('plugin:window|set_size', { label: 'main', value: { Logical: { width: 1024, height: 600 } } });
-    await waitFor('1024 x 600', () => {
+    // Restored the way the interface's title bar does it: size and centre sent together.
+    await session.executeAsync(`
+      const done = arguments[arguments.length - 1];
+      const api = window.__TESSALY__;
+      Promise.all([
+        api.invoke('plugin:window|set_size', { label: 'main', value: { Logical: { width: 1024, height: 600 } } }),
+        api.invoke('plugin:window|center', { label: 'main' }),
+      ]).then(done, (error) => done(String(error)));`);
+    const screen = screenSize();
+    const centred = { x: (screen.width - 1024) / 2, y: (screen.height - 600) / 2 };
+    await waitFor('1024 x 600 at the centre', () => {
       const g = geometry(window);
-      return (g.width === 1024 && g.height === 600 && !isMaximizedByWm(window)) || undefined;
-    });
+      const placed = g.width === 1024 && g.height === 600 && Math.abs(g.x - centred.x) <= 1 && Math.abs(g.y - centred.y) <= 1;
+      return (placed && !isMaximizedByWm(window)) || undefined;
+    }, 10_000);
     expect(await session.invoke('plugin:window|is_maximized', { label: 'main' })).toEqual({ value: false });
     expect(property(window, '_NET_FRAME_EXTENTS')).toMatch(/= 0, 0, 0, 0$/);
 
+    // Centring a window that was moved away brings it back.
+    execFileSync('xdotool', ['windowmove', window, '0', '0']);
+    await waitFor('moved away', () => geometry(window).x === 0 || undefined);
     await session.invoke('plugin:window|center', { label: 'main' });
-    const screen = screenSize();
-    const centred = { x: (screen.width - 1024) / 2, y: (screen.height - 600) / 2 };
-    await waitFor('centred', () => {
+    await waitFor('centred again', () => {
       const g = geometry(window);
       return (Math.abs(g.x - centred.x) <= 1 && Math.abs(g.y - centred.y) <= 1) || undefined;
     });

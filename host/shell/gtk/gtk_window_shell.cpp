@@ -7,6 +7,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <tuple>
 
 #include "shell/gtk/asset_scheme.h"
 #include "shell/gtk/automation.h"
@@ -131,6 +132,8 @@ class GtkWindowShell final : public WindowShell {
   static gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self);
   static gboolean on_print(WebKitWebView*, WebKitPrintOperation* operation, gpointer self);
   static gboolean on_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
+  static gboolean on_configure(GtkWidget*, GdkEventConfigure* event, gpointer self);
+  void move_to_center();
   static void on_destroy(GtkWidget*, gpointer self);
   static void on_web_process_ended(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
                                    gpointer self);
@@ -142,7 +145,12 @@ class GtkWindowShell final : public WindowShell {
   WebKitWebView* view_ = nullptr;
   WebKitUserContentManager* content_manager_ = nullptr;  // owned by the view
   std::optional<PaperSize> paper_;
-  std::optional<std::pair<int, int>> size_after_unmaximize_;
+  // While the window manager takes the window out of the maximized state, a size and a
+  // centring asked for meanwhile wait: it restores the size and place from before maximizing.
+  bool leaving_maximized_ = false;
+  bool center_after_leaving_maximized_ = false;
+  // The last size asked for, until the window has it: centring uses it, not the current size.
+  std::optional<std::pair<int, int>> requested_size_;
   gint64 last_reload_after_crash_us_ = 0;
 
   std::mutex queue_mutex_;
@@ -222,6 +230,7 @@ bool GtkWindowShell::build(std::string& error) {
   g_signal_connect(view_, "print", G_CALLBACK(on_print), this);
   g_signal_connect(view_, "script-dialog", G_CALLBACK(on_script_dialog), this);
   g_signal_connect(window_, "window-state-event", G_CALLBACK(on_state), this);
+  g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_ended), this);
   return true;
@@ -285,29 +294,51 @@ gboolean GtkWindowShell::on_print(WebKitWebView*, WebKitPrintOperation* operatio
 void GtkWindowShell::set_size(int width, int height) {
   if (!window_ || width <= 0 || height <= 0) return;
   GtkWindow* window = GTK_WINDOW(window_);
+  requested_size_ = std::make_pair(width, height);
   if (gtk_window_is_maximized(window)) {
-    // The window manager restores the size from before maximizing when it leaves that
-    // state; the requested size is applied again once it has.
-    size_after_unmaximize_ = std::make_pair(width, height);
+    leaving_maximized_ = true;
     gtk_window_unmaximize(window);
   }
   gtk_window_resize(window, width, height);
+}
+
+void GtkWindowShell::center() {
+  if (!window_) return;
+  if (leaving_maximized_) {
+    center_after_leaving_maximized_ = true;
+    return;
+  }
+  move_to_center();
 }
 
 gboolean GtkWindowShell::on_state(GtkWidget* widget, GdkEventWindowState* event, gpointer self) {
   auto* shell = static_cast<GtkWindowShell*>(self);
   const bool left_maximized = (event->changed_mask & GDK_WINDOW_STATE_MAXIMIZED) &&
                               !(event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED);
-  if (left_maximized && shell->size_after_unmaximize_) {
-    auto [width, height] = *shell->size_after_unmaximize_;
-    shell->size_after_unmaximize_.reset();
-    gtk_window_resize(GTK_WINDOW(widget), width, height);
+  if (left_maximized && shell->leaving_maximized_) {
+    shell->leaving_maximized_ = false;
+    if (shell->requested_size_) {
+      gtk_window_resize(GTK_WINDOW(widget), shell->requested_size_->first,
+                        shell->requested_size_->second);
+    }
+    if (shell->center_after_leaving_maximized_) {
+      shell->center_after_leaving_maximized_ = false;
+      shell->move_to_center();
+    }
   }
   return FALSE;
 }
 
-void GtkWindowShell::center() {
-  if (!window_) return;
+gboolean GtkWindowShell::on_configure(GtkWidget*, GdkEventConfigure* event, gpointer self) {
+  auto* shell = static_cast<GtkWindowShell*>(self);
+  if (shell->requested_size_ && !shell->leaving_maximized_ &&
+      *shell->requested_size_ == std::make_pair(event->width, event->height)) {
+    shell->requested_size_.reset();
+  }
+  return FALSE;
+}
+
+void GtkWindowShell::move_to_center() {
   GtkWindow* window = GTK_WINDOW(window_);
   GdkWindow* gdk_window = gtk_widget_get_window(window_);
   GdkDisplay* display = gtk_widget_get_display(window_);
@@ -319,7 +350,11 @@ void GtkWindowShell::center() {
   gdk_monitor_get_workarea(monitor, &area);
   int width = 0;
   int height = 0;
-  gtk_window_get_size(window, &width, &height);
+  if (requested_size_) {
+    std::tie(width, height) = *requested_size_;
+  } else {
+    gtk_window_get_size(window, &width, &height);
+  }
   gtk_window_move(window, area.x + (area.width - width) / 2, area.y + (area.height - height) / 2);
 }
 
