@@ -5,6 +5,7 @@ import {
   connectFirestoreEmulator,
   doc,
   getFirestore,
+  setLogLevel,
   type DocumentReference,
   type Firestore,
 } from 'firebase/firestore/lite';
@@ -40,6 +41,8 @@ function emulatorAddress(setting: string): { host: string; port: number } {
 export function ensureFirestore(): Firestore {
   if (client) return client;
   const settings = appSettings();
+  // The client's own console messages quote request addresses, which carry the API key.
+  setLogLevel('silent');
   const firestore = getFirestore(initializeApp(settings.firebase));
   if (settings.firestoreEmulatorHost) {
     const { host, port } = emulatorAddress(settings.firestoreEmulatorHost);
