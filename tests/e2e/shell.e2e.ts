@@ -106,12 +106,8 @@ describe('Interface shell', () => {
     await waitForOps(before + 3);
     const [asked, ...restore] = await windowOpsSince(before);
     expect(asked).toEqual({ op: 'is_maximized' });
-    // The page sends both at once; the harness carries each call on its own HTTP request, so
-    // their arrival order is not fixed here (the unit test checks the order they are sent in).
-    expect(restore).toHaveLength(2);
-    expect(restore).toEqual(
-      expect.arrayContaining([{ op: 'set_size', width: 1024, height: 600 }, { op: 'center' }]),
-    );
+    // The page sends both without waiting; they reach the host in the order sent.
+    expect(restore).toEqual([{ op: 'set_size', width: 1024, height: 600 }, { op: 'center' }]);
     await page.getByRole('button', { name: 'maximize' }).click();
     await waitForOps(before + 5);
     expect((await windowOpsSince(before + 3))).toEqual([{ op: 'is_maximized' }, { op: 'maximize' }]);

@@ -1,9 +1,14 @@
 // Transport of the loopback test harness: POST to the harness with its per-run token. The
 // harness answers {"ok": true, "value": ...} or {"ok": false, "message": "..."}.
+// Window operations must reach the host in the order the page sent them, as they do over the
+// window's own channel; separate HTTP requests may be served in any order, so each window
+// operation is posted once the one before it has been answered. Other calls go out at once.
 (function (endpoint, token) {
   'use strict';
   var post = window.fetch.bind(window);
-  return function (message) {
+  var windowQueue = Promise.resolve();
+
+  function send(message) {
     return post(endpoint, {
       method: 'POST',
       headers: { 'Content-Type': 'application/json', 'X-Tessaly-Token': token },
@@ -17,5 +22,23 @@
         if (answer.ok) return answer.value;
         throw new Error(answer.message);
       });
+  }
+
+  function isWindowOperation(message) {
+    try {
+      return String(JSON.parse(message).operation).indexOf('plugin:window|') === 0;
+    } catch (error) {
+      return false;
+    }
+  }
+
+  return function (message) {
+    if (!isWindowOperation(message)) return send(message);
+    var sendNow = function () {
+      return send(message);
+    };
+    var answer = windowQueue.then(sendNow, sendNow);
+    windowQueue = answer.catch(function () {});
+    return answer;
   };
 })
