@@ -5,16 +5,17 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
 
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display to open the window on: run 'xvfb-run -a bash scripts/run.sh', or open the interface in a browser with 'bash scripts/run-harness.sh'." >&2
+  exit 1
+fi
+
 data_dir="${XDG_DATA_HOME:-$HOME/.local/share}/com.tessaly.app"
 mkdir -p "$data_dir"
 ./build/cmake/cloud-standin/tessaly-standin --port 47810 --data "$data_dir/standin.db" \
-  --seed cloud-standin/seed/demo.json --whatsapp-token local-standin-token &
+  --seed cloud-standin/seed/demo.json --whatsapp-token local-standin-token >/dev/null &
 standin=$!
 trap 'kill $standin 2>/dev/null || true' EXIT
-echo "stand-in services on http://127.0.0.1:47810 (one-time codes: http://127.0.0.1:47810/__standin/)"
-
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display: run 'xvfb-run -a bash scripts/run.sh', or open the interface in a browser with 'bash scripts/run-harness.sh'." >&2
-  exit 1
-fi
+echo "stand-in services on http://127.0.0.1:47810 (WhatsApp one-time codes: http://127.0.0.1:47810/__standin/)"
+echo "demo sign-in: Phone No 9000000001, Password demo1234"
 ./build/cmake/host/app/tessaly
