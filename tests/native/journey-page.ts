@@ -1,21 +1,9 @@
 // Drives the page of the window's test build through WebKitGTK's WebDriver the way a user does:
 // finds fields by their labels and buttons and links by their captions, types and clicks.
 import { waitFor } from './wait';
-import type { Driver, Session } from './webdriver';
+import { command, ELEMENT, type Driver, type Session } from './webdriver';
 
-const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 const CONTROL = '\uE009';
-
-async function command<T>(method: string, url: string, body?: unknown): Promise<T> {
-  const response = await fetch(url, {
-    method,
-    headers: { 'Content-Type': 'application/json' },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  const answer = (await response.json()) as { value: T & { error?: string; message?: string } };
-  if (!response.ok) throw new Error(`${method} ${url}: ${answer.value?.error}: ${answer.value?.message}`);
-  return answer.value;
-}
 
 /** An XPath string literal for any text. */
 function literal(text: string): string {
