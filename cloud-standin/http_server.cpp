@@ -96,6 +96,8 @@ StandinServer::StandinServer(StandinStore& store, ServerConfig config)
   server_->set_payload_max_length(config_.max_body_bytes);
   server_->set_keep_alive_timeout(2);
   server_->set_keep_alive_max_count(1000);
+  // Small request-answer exchanges: without TCP_NODELAY each answer waits on Nagle's algorithm.
+  server_->set_tcp_nodelay(true);
   // The library's default also sets SO_REUSEPORT, which would let a second stand-in share a
   // port already taken; only SO_REUSEADDR is wanted (quick restarts on a fixed port).
   server_->set_socket_options([](socket_t sock) {

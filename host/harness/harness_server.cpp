@@ -92,6 +92,13 @@ struct HarnessServer::Impl {
   }
 
   void routes() {
+    // Small request-answer exchanges: without TCP_NODELAY each answer waits on Nagle's algorithm.
+    server.set_tcp_nodelay(true);
+    // SO_REUSEADDR alone: a port that another server holds must fail to bind, not be shared.
+    server.set_socket_options([](socket_t sock) {
+      int yes = 1;
+      setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     server.set_pre_routing_handler([this](const httplib::Request& q, httplib::Response& r) {
       if (addressed_to_us(q)) return httplib::Server::HandlerResponse::Unhandled;
       r.status = 403;
