@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <future>
+#include <memory>
 #include <vector>
 #include <nlohmann/json.hpp>
 
@@ -34,9 +35,22 @@ std::string answer_json(const bridge::Reply& reply) {
       -1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// Hands the body over with its length, so the server writes it as it is. Given the body itself,
+// the server compresses text, scripts and JSON for any client that accepts brotli, at brotli's
+// slowest setting: over loopback that only costs time (about 50 ms for a 300-row answer, seconds
+// for the script bundle), paid again at every request since nothing is cached.
+void send_uncompressed(httplib::Response& response, std::string body, const std::string& content_type) {
+  auto shared = std::make_shared<const std::string>(std::move(body));
+  response.set_content_provider(
+      shared->size(), content_type.c_str(),
+      [shared](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        return sink.write(shared->data() + offset, std::min(length, shared->size() - offset));
+      });
+}
+
 void send_json(httplib::Response& response, std::string body) {
   response.set_header("Cache-Control", "no-store");
-  response.set_content(std::move(body), "application/json");
+  send_uncompressed(response, std::move(body), "application/json");
 }
 
 }  // namespace
@@ -71,9 +85,9 @@ struct HarnessServer::Impl {
     auto file = assets::serve(path);
     response.set_header("Cache-Control", "no-store");
     if (file.content_type == "text/html") {
-      response.set_content(inject_script(file.body, page_script), file.content_type.c_str());
+      send_uncompressed(response, inject_script(file.body, page_script), file.content_type);
     } else {
-      response.set_content(std::move(file.body), file.content_type.c_str());
+      send_uncompressed(response, std::move(file.body), file.content_type);
     }
   }
 

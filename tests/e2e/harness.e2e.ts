@@ -147,6 +147,26 @@ describe('document and script API', () => {
     expect(await statusFor(`localhost:${port}`)).toBe(200);
     expect(await statusFor(`rebound.example:${port}`)).toBe(403);
   });
+
+  it('sends documents, scripts and answers uncompressed to a client that accepts compression', async () => {
+    const encodingOf = (path: string, method = 'GET', body = '') =>
+      new Promise<string | undefined>((done, fail) => {
+        const url = new URL(harness.url);
+        const headers = { 'Accept-Encoding': 'gzip, deflate, br, zstd', 'X-Tessaly-Token': harness.token };
+        request({ hostname: url.hostname, port: url.port, path, method, headers }, (res) => {
+          res.resume();
+          done(res.headers['content-encoding']);
+        })
+          .on('error', fail)
+          .end(body);
+      });
+    const html = await (await fetch(harness.url + '/')).text();
+    const script = /src="([^"]+\.js)"/.exec(html)?.[1];
+    expect(script).toBeDefined();
+    const call = JSON.stringify({ operation: 'greet', args: { name: 'x'.repeat(4096) } });
+    expect([await encodingOf('/'), await encodingOf(script!), await encodingOf('/__tessaly/invoke', 'POST', call)])
+      .toEqual([undefined, undefined, undefined]);
+  });
 });
 
 describe('interface settings', () => {
