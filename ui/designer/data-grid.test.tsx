@@ -43,6 +43,19 @@ describe('DataGrid', () => {
     expect(screen.queryByText(NO_RECORDS_TEXT)).toBeNull();
   });
 
+  it('draws only the added rows when more rows of the same list arrive with the same columns', () => {
+    const drawn: string[] = [];
+    const counted: DataGridColumn<Item>[] = [
+      ...columns,
+      { header: 'SEEN', width: '10px', cell: (row) => (drawn.push(row.id), null) },
+    ];
+    const rows: Item[] = [{ id: 'a', name: 'A' }, { id: 'b', name: 'B' }, { id: 'c', name: 'C' }];
+    const { rerender } = renderWithProviders(<DataGrid columns={counted} rows={rows.slice(0, 2)} />);
+    rerender(<DataGrid columns={counted} rows={rows} />);
+    expect(drawn).toEqual(['a', 'b', 'c']);
+    expect(screen.getAllByRole('row').slice(1).map((r) => within(r).getAllByRole('cell')[1].textContent)).toEqual(['A', 'B', 'C']);
+  });
+
   it('gives fixed columns exactly their width and growing columns a 100 px minimum', () => {
     renderWithProviders(<DataGrid columns={columns} rows={[{ id: 'a', name: 'x' }]} />);
     const [hash, name] = screen.getAllByRole('columnheader');

@@ -1,12 +1,11 @@
 // The tabular list of the configuration list and the record list: every row at once in the given
 // order, a header that stays in view while the body scrolls, fixed-width and growing columns.
-import type { ReactNode } from 'react';
+//
+// Rows and cells are plain elements with class names, styled by one rule set on the table: a
+// list of a few hundred rows would otherwise resolve a style object for each of its thousands
+// of cells. Rows are memoised, so drawing more rows of the same list leaves the drawn ones alone.
+import { memo, useMemo, type MouseEventHandler, type ReactNode } from 'react';
 import Box from '@mui/material/Box';
-import Table from '@mui/material/Table';
-import TableBody from '@mui/material/TableBody';
-import TableCell from '@mui/material/TableCell';
-import TableHead from '@mui/material/TableHead';
-import TableRow from '@mui/material/TableRow';
 import type { SxProps, Theme } from '@mui/material/styles';
 
 export const NO_RECORDS_TEXT = 'There are no records to display';
@@ -31,11 +30,26 @@ export interface DataGridColumn<Row extends GridRow> {
 }
 
 export interface DataGridProps<Row extends GridRow> {
+  /** Keep the same array while the columns stay the same, so drawn rows are not drawn again. */
   columns: readonly DataGridColumn<Row>[];
   rows: readonly Row[];
 }
 
-function columnWidth(column: DataGridColumn<GridRow>): SxProps<Theme> {
+/** Class names of the grid's parts, styled by the table's one rule set. */
+const CLASS = {
+  head: 'DataGrid-head',
+  body: 'DataGrid-body',
+  row: 'DataGrid-row',
+  cell: 'DataGrid-cell',
+  center: 'DataGrid-center',
+  value: 'DataGrid-value',
+  iconButton: 'DataGrid-iconButton',
+  icon: 'DataGrid-icon',
+} as const;
+
+const columnClass = (index: number) => `DataGrid-column${index}`;
+
+function columnWidth(column: DataGridColumn<GridRow>) {
   if (column.width) return { flex: `0 0 ${column.width}`, width: column.width, minWidth: column.width, maxWidth: column.width };
   return { flex: `${column.grow ?? 1} 1 0px`, minWidth: `${GROWING_MIN_WIDTH}px` };
 }
@@ -48,122 +62,196 @@ function tableMinWidth(columns: readonly DataGridColumn<GridRow>[]): string {
 
 const ellipsis = { overflow: 'hidden', textOverflow: 'ellipsis', whiteSpace: 'nowrap' } as const;
 
-const rowSx: SxProps<Theme> = {
+/** Everything but the column widths; the same for every grid. */
+const tableSx = (theme: Theme) => ({
   display: 'flex',
-  minHeight: '32px',
-  borderBottom: `1px solid ${DIVIDER}`,
-};
-
-const bodyRowSx: SxProps<Theme> = {
-  ...rowSx,
-  transition: 'background-color 0.15s',
-  '&:hover': {
-    backgroundColor: '#EEEEEE',
-    color: TEXT,
-    borderBottomColor: '#FFFFFF',
-    outline: '1px solid #FFFFFF',
-    cursor: 'pointer',
-  },
-};
-
-const headCellSx: SxProps<Theme> = {
-  display: 'flex',
-  alignItems: 'center',
-  justifyContent: 'center',
-  boxSizing: 'border-box',
-  height: '40px',
-  minHeight: '40px',
-  px: '3px',
-  py: 0,
-  fontSize: '0.9rem',
-  fontWeight: 600,
-  color: TEXT,
-  lineHeight: 'normal',
+  flexDirection: 'column',
+  width: '100%',
   backgroundColor: '#FFFFFF',
-  borderLeft: `0.5px solid ${DIVIDER}`,
-  borderRight: `0.5px solid ${DIVIDER}`,
-  borderTop: `1px solid ${DIVIDER}`,
-  borderBottom: `1px solid ${DIVIDER}`,
-};
-
-const bodyCellSx: SxProps<Theme> = {
-  display: 'flex',
-  alignItems: 'center',
-  boxSizing: 'border-box',
-  px: '3px',
-  py: 0,
-  fontSize: '0.85rem',
-  color: TEXT,
-  lineHeight: 'normal',
-  borderBottom: 'none',
-  borderLeft: `1px solid ${DIVIDER}`,
-  borderRight: `1px solid ${DIVIDER}`,
-  outline: 'none',
-};
+  // Above a hovered row, which is lifted over its neighbours.
+  [`& .${CLASS.head}`]: { position: 'sticky', top: 0, zIndex: 2, display: 'block' },
+  [`& .${CLASS.row}`]: {
+    display: 'flex',
+    minHeight: '32px',
+    borderBottom: `1px solid ${DIVIDER}`,
+  },
+  [`& .${CLASS.body} > .${CLASS.row}`]: {
+    transition: 'background-color 0.15s',
+    // Rows out of view are neither styled, laid out nor painted until they scroll near; they
+    // count as one row high (31 px and the border) until drawn once, then as drawn.
+    contentVisibility: 'auto',
+    containIntrinsicHeight: 'auto 31px',
+    '&:hover': {
+      // Each row paints on its own, so the next row would paint over the white outline's lower
+      // edge where its cell borders cross it; lifted, the hovered row paints over both neighbours.
+      position: 'relative',
+      zIndex: 1,
+      backgroundColor: '#EEEEEE',
+      color: TEXT,
+      borderBottomColor: '#FFFFFF',
+      outline: '1px solid #FFFFFF',
+      cursor: 'pointer',
+    },
+  },
+  [`& .${CLASS.cell}`]: {
+    ...theme.typography.body2,
+    display: 'flex',
+    alignItems: 'center',
+    boxSizing: 'border-box',
+    padding: '0 3px',
+    textAlign: 'left',
+    color: TEXT,
+    lineHeight: 'normal',
+  },
+  [`& .${CLASS.head} .${CLASS.cell}`]: {
+    justifyContent: 'center',
+    height: '40px',
+    minHeight: '40px',
+    fontSize: '0.9rem',
+    fontWeight: 600,
+    backgroundColor: '#FFFFFF',
+    borderLeft: `0.5px solid ${DIVIDER}`,
+    borderRight: `0.5px solid ${DIVIDER}`,
+    borderTop: `1px solid ${DIVIDER}`,
+    borderBottom: `1px solid ${DIVIDER}`,
+  },
+  [`& .${CLASS.body} .${CLASS.cell}`]: {
+    fontSize: '0.85rem',
+    borderLeft: `1px solid ${DIVIDER}`,
+    borderRight: `1px solid ${DIVIDER}`,
+  },
+  [`& .${CLASS.center}`]: { justifyContent: 'center' },
+  [`& .${CLASS.value}`]: ellipsis,
+  // The toolkit's icon button without ripple and without padding or margin.
+  [`& .${CLASS.iconButton}`]: {
+    display: 'inline-flex',
+    alignItems: 'center',
+    justifyContent: 'center',
+    position: 'relative',
+    boxSizing: 'border-box',
+    flex: '0 0 auto',
+    WebkitTapHighlightColor: 'transparent',
+    backgroundColor: 'transparent',
+    // Text, not numbers: the style props would read a number as a width and add a solid style.
+    outline: '0',
+    border: '0',
+    margin: 0,
+    padding: 0,
+    borderRadius: '50%',
+    cursor: 'pointer',
+    userSelect: 'none',
+    verticalAlign: 'middle',
+    appearance: 'none',
+    textDecoration: 'none',
+    textAlign: 'center',
+    fontSize: theme.typography.pxToRem(24),
+    color: theme.palette.action.active,
+    transition: theme.transitions.create('background-color', { duration: theme.transitions.duration.shortest }),
+    '&::-moz-focus-inner': { borderStyle: 'none' },
+    '@media print': { colorAdjust: 'exact' },
+  },
+  [`& .${CLASS.icon}`]: {
+    userSelect: 'none',
+    width: '1em',
+    height: '1em',
+    display: 'inline-block',
+    flexShrink: 0,
+    fill: 'currentColor',
+    transition: theme.transitions.create('fill', { duration: theme.transitions.duration.shorter }),
+  },
+});
 
 function cellContent<Row extends GridRow>(column: DataGridColumn<Row>, row: Row, index: number): ReactNode {
   if (column.cell) return column.cell(row, index);
   const value = column.field ? (row as Record<string, unknown>)[column.field] : undefined;
-  return (
-    <Box component="span" sx={ellipsis}>
-      {value === null || value === undefined ? '' : String(value)}
-    </Box>
-  );
+  return <span className={CLASS.value}>{value === null || value === undefined ? '' : String(value)}</span>;
+}
+
+function cellClass(column: DataGridColumn<GridRow>, index: number): string {
+  return `${CLASS.cell} ${columnClass(index)}${column.center ? ` ${CLASS.center}` : ''}`;
 }
 
 function rowKey(row: GridRow, index: number): string {
   return row.id === undefined || row.id === null ? `#${index}` : String(row.id);
 }
 
+interface BodyRowProps<Row extends GridRow> {
+  columns: readonly DataGridColumn<Row>[];
+  cellClasses: readonly string[];
+  row: Row;
+  index: number;
+}
+
+const BodyRow = memo(function BodyRow<Row extends GridRow>({ columns, cellClasses, row, index }: BodyRowProps<Row>) {
+  return (
+    <div role="row" className={CLASS.row}>
+      {columns.map((column, i) => (
+        <div key={i} role="cell" className={cellClasses[i]}>
+          {cellContent(column, row, index)}
+        </div>
+      ))}
+    </div>
+  );
+}) as <Row extends GridRow>(props: BodyRowProps<Row>) => ReactNode;
+
 export function DataGrid<Row extends GridRow>({ columns, rows }: DataGridProps<Row>) {
-  const widths = columns.map((c) => columnWidth(c as DataGridColumn<GridRow>));
+  const { sx, cellClasses } = useMemo(() => {
+    const all = columns as readonly DataGridColumn<GridRow>[];
+    const widths = Object.fromEntries(all.map((column, i) => [`& .${columnClass(i)}`, columnWidth(column)]));
+    return {
+      sx: [tableSx, { minWidth: tableMinWidth(all), ...widths }] as SxProps<Theme>,
+      cellClasses: all.map(cellClass),
+    };
+  }, [columns]);
+
   return (
     <Box sx={{ height: '100%', display: 'flex', flexDirection: 'column', minHeight: 0 }}>
       {rows.length === 0 ? (
         <Box sx={{ p: '24px', textAlign: 'center', color: TEXT, backgroundColor: '#FFFFFF' }}>{NO_RECORDS_TEXT}</Box>
       ) : (
         <Box sx={{ maxHeight: '100%', overflow: 'auto', backgroundColor: '#FFFFFF' }}>
-          <Table
-            component="div"
-            sx={{
-              display: 'flex',
-              flexDirection: 'column',
-              width: '100%',
-              minWidth: tableMinWidth(columns as readonly DataGridColumn<GridRow>[]),
-              backgroundColor: '#FFFFFF',
-            }}
-          >
-            <TableHead component="div" sx={{ position: 'sticky', top: 0, zIndex: 1, display: 'block' }}>
-              <TableRow component="div" sx={rowSx}>
+          <Box role="table" sx={sx}>
+            <div role="rowgroup" className={CLASS.head}>
+              <div role="row" className={CLASS.row}>
                 {columns.map((column, i) => (
-                  <TableCell key={i} component="div" role="columnheader" sx={[headCellSx, widths[i]] as SxProps<Theme>}>
+                  <div key={i} role="columnheader" className={cellClasses[i]}>
                     {/* The browser's own tooltip shows the whole header when it is cut. */}
-                    <Box component="span" title={column.header} sx={ellipsis}>
+                    <span title={column.header} className={CLASS.value}>
                       {column.header}
-                    </Box>
-                  </TableCell>
+                    </span>
+                  </div>
                 ))}
-              </TableRow>
-            </TableHead>
-            <TableBody component="div" sx={{ display: 'block' }}>
+              </div>
+            </div>
+            <div role="rowgroup" className={CLASS.body}>
               {rows.map((row, index) => (
-                <TableRow component="div" key={rowKey(row, index)} hover={false} sx={bodyRowSx}>
-                  {columns.map((column, i) => (
-                    <TableCell
-                      key={i}
-                      component="div"
-                      role="cell"
-                      sx={[bodyCellSx, widths[i], column.center ? { justifyContent: 'center' } : {}] as SxProps<Theme>}
-                    >
-                      {cellContent(column, row, index)}
-                    </TableCell>
-                  ))}
-                </TableRow>
+                <BodyRow key={rowKey(row, index)} columns={columns} cellClasses={cellClasses} row={row} index={index} />
               ))}
-            </TableBody>
-          </Table>
+            </div>
+          </Box>
         </Box>
       )}
     </Box>
+  );
+}
+
+export interface GridIconButtonProps {
+  /** The accessible name. */
+  label: string;
+  /** The icon's path in a 24 x 24 view box. */
+  iconPath: string;
+  /** The icon's size in px. */
+  size: number;
+  onClick: MouseEventHandler<HTMLButtonElement>;
+}
+
+/** An icon button for a cell, light enough to stand in every row: a plain button and icon. */
+export function GridIconButton({ label, iconPath, size, onClick }: GridIconButtonProps) {
+  return (
+    <button type="button" className={CLASS.iconButton} aria-label={label} onClick={onClick}>
+      <svg className={CLASS.icon} style={{ fontSize: size }} focusable="false" aria-hidden="true" viewBox="0 0 24 24">
+        <path d={iconPath} />
+      </svg>
+    </button>
   );
 }

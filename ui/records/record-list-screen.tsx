@@ -3,11 +3,9 @@
 import { useMemo } from 'react';
 import { useNavigate, useParams } from 'react-router-dom';
 import Box from '@mui/material/Box';
-import IconButton from '@mui/material/IconButton';
 import MenuItem from '@mui/material/MenuItem';
 import TextField from '@mui/material/TextField';
-import OpenInNewIcon from '@mui/icons-material/OpenInNew';
-import { DataGrid } from '@/designer/data-grid';
+import { DataGrid, GridIconButton } from '@/designer/data-grid';
 import { configProblem } from '@/records/load-configuration';
 import { recordGridColumns } from '@/records/record-grid-columns';
 import { recordRoute } from '@/records/record-routes';
@@ -19,8 +17,9 @@ export const SEARCH_TYPE_LABEL = 'Search Type';
 export const SEARCH_LABEL = 'Search';
 export const VIEW_RECORD_NAME = 'view record';
 
-/** One icon element shared by every row's VIEW button. */
-const VIEW_ICON = <OpenInNewIcon sx={{ fontSize: 18 }} />;
+/** The "open in new" icon's path. */
+const VIEW_ICON_PATH =
+  'M19 19H5V5h7V3H5c-1.11 0-2 .9-2 2v14c0 1.1.89 2 2 2h14c1.1 0 2-.9 2-2v-7h-2zM14 3v2h3.59l-9.83 9.83 1.41 1.41L19 6.41V10h2V3z';
 
 export function RecordListScreen() {
   const { id: configId = '' } = useParams();
@@ -29,20 +28,21 @@ export function RecordListScreen() {
   const problem = configProblem(config);
   const shownRows = useProgressiveRows(records);
 
+  // The same columns while the components stay the same, so the grid leaves drawn rows alone.
+  const columns = useMemo(
+    () =>
+      recordGridColumns(comps, (row) => (
+        <GridIconButton
+          label={VIEW_RECORD_NAME}
+          iconPath={VIEW_ICON_PATH}
+          size={18}
+          onClick={() => navigate(recordRoute(configId, String(row.id)))}
+        />
+      )),
+    [comps, configId, navigate],
+  );
   // The grid is drawn again only when its rows or columns change, not at every keystroke.
-  const grid = useMemo(() => {
-    const columns = recordGridColumns(comps, (row) => (
-      <IconButton
-        aria-label={VIEW_RECORD_NAME}
-        disableRipple
-        sx={{ p: 0, m: 0 }}
-        onClick={() => navigate(recordRoute(configId, String(row.id)))}
-      >
-        {VIEW_ICON}
-      </IconButton>
-    ));
-    return <DataGrid columns={columns} rows={shownRows} />;
-  }, [comps, shownRows, configId, navigate]);
+  const grid = useMemo(() => <DataGrid columns={columns} rows={shownRows} />, [columns, shownRows]);
 
   return (
     <ScreenCard
