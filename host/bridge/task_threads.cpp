@@ -1,6 +1,11 @@
 #include "task_threads.h"
 
+#include <chrono>
+
 namespace tessaly::bridge {
+namespace {
+constexpr auto kLinger = std::chrono::microseconds(50);
+}  // namespace
 
 TaskThreads::TaskThreads(std::size_t count) {
   if (count == 0) count = 1;
@@ -15,6 +20,7 @@ bool TaskThreads::post(Task task) {
     std::lock_guard lock(mutex_);
     if (stopping_) return false;
     queue_.push_back(std::move(task));
+    queued_.store(queue_.size(), std::memory_order_release);
   }
   wake_.notify_one();
   return true;
@@ -32,15 +38,23 @@ void TaskThreads::stop() {
   }
 }
 
+void TaskThreads::linger() const {
+  const auto until = std::chrono::steady_clock::now() + kLinger;
+  while (queued_.load(std::memory_order_acquire) == 0 && std::chrono::steady_clock::now() < until) {
+  }
+}
+
 void TaskThreads::serve() {
   for (;;) {
     Task task;
+    linger();
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
       if (queue_.empty()) return;  // stopping, and nothing left to run
       task = std::move(queue_.front());
       queue_.pop_front();
+      queued_.store(queue_.size(), std::memory_order_release);
     }
     try {
       task();

@@ -2,6 +2,7 @@
 // and each database connection's own thread (one).
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -35,10 +36,14 @@ class TaskThreads {
 
  private:
   void serve();
+  // Polls for a newly queued task for a short while before the thread goes to sleep: statements
+  // tend to come in quick succession, and waking a sleeping thread costs more than they do.
+  void linger() const;
 
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Task> queue_;
+  std::atomic<std::size_t> queued_{0};  // queue_.size(), readable without the mutex
   bool stopping_ = false;
   std::mutex join_mutex_;
   std::vector<std::thread> threads_;
