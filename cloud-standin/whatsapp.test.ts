@@ -1,6 +1,7 @@
 // The WhatsApp sink of the stand-in: bearer token, message shape, and reading codes back.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startStandin, standinToken, type Standin } from '../tests/support/services';
+import { expectedCodeMessage } from '../ui/cloud/code-message-fixture';
 import { post } from './standin-client';
 
 let standin: Standin;
@@ -12,24 +13,8 @@ afterAll(async () => {
   await standin?.stop();
 });
 
-function codeMessage(phoneNo: string, code: string) {
-  const parameters = () => [{ type: 'text', text: code }];
-  return {
-    messaging_product: 'whatsapp',
-    recipient_type: 'individual',
-    to: `91${phoneNo}`,
-    type: 'template',
-    category: 'UTILITY',
-    template: {
-      name: 'crm_authentication',
-      language: { code: 'en_US' },
-      components: [
-        { type: 'body', parameters: parameters() },
-        { type: 'button', sub_type: 'url', index: 0, parameters: parameters() },
-      ],
-    },
-  };
-}
+// A one-time-code message as the interface sends it, to a stored number.
+const codeMessage = (phoneNo: string, code: string) => expectedCodeMessage(`91${phoneNo}`, code);
 
 const send = (body: unknown, authorization?: string) =>
   post(`${standin.url}/v15.0/100000000000001/messages`, body, authorization ? { Authorization: authorization } : {});

@@ -5,6 +5,7 @@ import { mkdtempSync, mkdirSync, writeFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
+import { TEST_SETTINGS } from '../../ui/lib/fake-host';
 
 export const repoRoot = resolve(__dirname, '../..');
 export const buildDir = process.env.TESSALY_BUILD_DIR ?? join(repoRoot, 'build/cmake');
@@ -93,23 +94,12 @@ export async function startStandin(options: StandinOptions = {}): Promise<Standi
 
 /** Interface settings that point every remote service at the given stand-in. */
 export function settingsFor(standinUrl: string, overrides: Record<string, unknown> = {}) {
-  const host = new URL(standinUrl).host;
   return {
+    ...TEST_SETTINGS,
     directoryBaseUrl: standinUrl,
-    firebase: {
-      apiKey: '',
-      authDomain: '',
-      projectId: 'demo-tessaly',
-      storageBucket: '',
-      messagingSenderId: '',
-      appId: '',
-      measurementId: '',
-    },
-    firestoreEmulatorHost: host,
+    firestoreEmulatorHost: new URL(standinUrl).host,
     whatsappBaseUrl: standinUrl,
-    whatsappPhoneNumberId: '100000000000001',
     whatsappAccessToken: standinToken,
-    defaultCompanyId: 'TessalyDemoCompany01',
     ...overrides,
   };
 }
