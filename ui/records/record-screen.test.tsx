@@ -6,7 +6,7 @@ import { deferred } from '@/records/test-deferred';
 import { newComponent, newPage, type PrintComponent } from '@/designer/print-config';
 import { RecordScreen } from '@/records/record-screen';
 import { CONFIG_NOT_FOUND } from '@/records/load-configuration';
-import { FIELDS_EMPTY, SAVED, SAVING } from '@/records/use-record-entry';
+import { FIELDS_EMPTY, NO_FIELDS, NOT_SAVED, SAVED, SAVING } from '@/records/use-record-entry';
 
 vi.mock('@/designer/print-config', async (importOriginal) => ({
   ...(await importOriginal<typeof import('@/designer/print-config')>()),
@@ -35,6 +35,14 @@ const saveButton = () => screen.getByRole('button', { name: 'SAVE' });
 const statusLine = () => screen.getByRole('status');
 const statusLineText = () => screen.queryByRole('status')?.textContent ?? '';
 const previewTexts = () => within(screen.getByTestId('page-box')).getAllByTestId('page-text').map((p) => p.textContent);
+
+/** Opens a new record, fills both fields and presses SAVE. */
+async function fillAndSave(user: ReturnType<typeof userEvent.setup>, party: string, amount: string) {
+  openScreen();
+  await user.type(await screen.findByLabelText('Party Name'), party);
+  await user.type(screen.getByLabelText('Amount'), amount);
+  await user.click(saveButton());
+}
 
 beforeEach(() => {
   config.getPrintConfig.mockResolvedValue({ ...newPage(), id: CONFIG_ID, configName: 'Tax Invoice', w: 100, h: 50 });
@@ -94,10 +102,7 @@ describe('record entry', () => {
     const user = userEvent.setup();
     const answer = deferred<number>();
     tables.saveRecord.mockReturnValue(answer.promise);
-    openScreen();
-    await user.type(await screen.findByLabelText('Party Name'), 'Ravi');
-    await user.type(screen.getByLabelText('Amount'), '1200');
-    await user.click(saveButton());
+    await fillAndSave(user, 'Ravi', '1200');
 
     expect(statusLine().textContent).toBe(SAVING);
     expect((saveButton() as HTMLButtonElement).disabled).toBe(true);
@@ -109,20 +114,13 @@ describe('record entry', () => {
       party_name: 'Ravi',
       amount: '1200',
     });
-
-    // The fields stay editable and PRINT stays available.
-    await user.type(screen.getByLabelText('Amount'), '0');
-    expect(previewTexts()).toEqual(['Ravi', '12000']);
     expect((screen.getByRole('button', { name: 'PRINT' }) as HTMLButtonElement).disabled).toBe(false);
   });
 
   it('shows the database message in red when the save fails, keeps the values and enables SAVE again', async () => {
     const user = userEvent.setup();
     tables.saveRecord.mockRejectedValueOnce(new Error('database is locked'));
-    openScreen();
-    await user.type(await screen.findByLabelText('Party Name'), 'Ravi');
-    await user.type(screen.getByLabelText('Amount'), '7');
-    await user.click(saveButton());
+    await fillAndSave(user, 'Ravi', '7');
 
     await waitFor(() => expect(statusLine().textContent).toBe('database is locked'));
     expect(getComputedStyle(statusLine()).color).toBe('rgb(211, 47, 47)');
@@ -171,16 +169,71 @@ describe('record entry', () => {
     expect((screen.getByLabelText('Party Name') as HTMLInputElement).value).toBe('');
   });
 
-  it('keeps waiting when a configuration without components stores nothing', async () => {
-    const user = userEvent.setup();
+  it('says a design without fields has none, offers no SAVE and stores nothing', async () => {
     config.getPrintComponents.mockResolvedValue([]);
-    tables.saveRecord.mockResolvedValue(undefined);
     openScreen();
-    await screen.findByText('Tax Invoice');
-    await user.click(saveButton());
-    await waitFor(() => expect(tables.saveRecord).toHaveBeenCalled());
-    expect(statusLine().textContent).toBe(SAVING);
+    expect(await screen.findByText(NO_FIELDS)).toBeTruthy();
     expect((saveButton() as HTMLButtonElement).disabled).toBe(true);
+    saveButton().click();
+    expect(statusLineText()).toBe('');
+    expect(tables.saveRecord).not.toHaveBeenCalled();
+  });
+
+  it('answers a save that wrote no row in red and lets SAVE be pressed again', async () => {
+    const user = userEvent.setup();
+    tables.saveRecord.mockResolvedValueOnce(0);
+    await fillAndSave(user, 'Ravi', '7');
+    await waitFor(() => expect(statusLine().textContent).toBe(NOT_SAVED));
+    expect(getComputedStyle(statusLine()).color).toBe('rgb(211, 47, 47)');
+    expect((saveButton() as HTMLButtonElement).disabled).toBe(false);
+  });
+});
+
+describe('editing after a save', () => {
+  const MINTED = 'Min7ed00000000000001';
+
+  beforeEach(() => {
+    // Like the real save, a record without an id gets a fresh one minted onto it.
+    let minted = 0;
+    tables.saveRecord.mockImplementation(async (_config, _comps, record) => {
+      minted += 1;
+      record.id ??= `Min7ed${String(minted).padStart(14, '0')}`;
+      return 1;
+    });
+  });
+
+  it('clears the message, offers SAVE again and updates the record the first save made', async () => {
+    const user = userEvent.setup();
+    await fillAndSave(user, 'Ravi', '1200');
+    await waitFor(() => expect(statusLine().textContent).toBe(SAVED));
+
+    await user.type(screen.getByLabelText('Amount'), '0');
+    expect(previewTexts()).toEqual(['Ravi', '12000']);
+    expect(statusLineText()).toBe('');
+    expect((saveButton() as HTMLButtonElement).disabled).toBe(false);
+
+    await user.click(saveButton());
+    await waitFor(() => expect(statusLine().textContent).toBe(SAVED));
+    expect((saveButton() as HTMLButtonElement).disabled).toBe(true);
+    expect(tables.saveRecord.mock.calls.map((call) => call[2])).toEqual([
+      { party_name: 'Ravi', amount: '1200', id: MINTED },
+      { party_name: 'Ravi', amount: '12000', id: MINTED },
+    ]);
+  });
+
+  it('does not claim success for values typed while the save ran', async () => {
+    const user = userEvent.setup();
+    const answer = deferred<number>();
+    tables.saveRecord.mockReturnValueOnce(answer.promise);
+    await fillAndSave(user, 'Ravi', '5');
+    await user.type(screen.getByLabelText('Amount'), '0');
+    answer.resolve(1);
+
+    await waitFor(() => expect((saveButton() as HTMLButtonElement).disabled).toBe(false));
+    expect(statusLineText()).toBe('');
+    await user.click(saveButton());
+    await waitFor(() => expect(statusLine().textContent).toBe(SAVED));
+    expect(tables.saveRecord.mock.calls[1][2]).toMatchObject({ amount: '50' });
   });
 });
 

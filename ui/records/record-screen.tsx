@@ -6,19 +6,20 @@ import Box from '@mui/material/Box';
 import Button from '@mui/material/Button';
 import Grid from '@mui/material/Grid';
 import TextField from '@mui/material/TextField';
+import Typography from '@mui/material/Typography';
 import { PageBox } from '@/designer/page-box';
 import { configProblem } from '@/records/load-configuration';
 import { printPageBox, removePrintFrame } from '@/records/print-page-box';
 import { NEW_RECORD_ID } from '@/records/record-routes';
 import { MessageLine, ScreenCard } from '@/records/screen-card';
-import { useRecordEntry } from '@/records/use-record-entry';
+import { NO_FIELDS, useRecordEntry } from '@/records/use-record-entry';
 
 export const SAVE_LABEL = 'SAVE';
 export const PRINT_LABEL = 'PRINT';
 
 export function RecordScreen() {
   const { c: configId = '', id: recordId = NEW_RECORD_ID } = useParams();
-  const { config, comps, busy, message, setValue, save } = useRecordEntry(configId, recordId);
+  const { config, comps, busy, hasFields, message, setValue, save } = useRecordEntry(configId, recordId);
   const pageBox = useRef<HTMLDivElement>(null);
   const page = config.kind === 'ready' ? config.config : undefined;
   const problem = configProblem(config);
@@ -32,7 +33,7 @@ export function RecordScreen() {
 
   const actions = (
     <>
-      <Button disabled={busy || Boolean(problem)} onClick={save}>
+      <Button disabled={busy || !hasFields} onClick={save}>
         {SAVE_LABEL}
       </Button>
       <Button disabled={Boolean(problem)} onClick={print}>
@@ -52,6 +53,7 @@ export function RecordScreen() {
             size={3}
             sx={{ height: '100%', overflowY: 'auto', display: 'grid', gap: '16px', alignContent: 'start', py: '32px' }}
           >
+            {page && !hasFields && <Typography variant="body1">{NO_FIELDS}</Typography>}
             {comps.map((comp, index) => (
               <TextField
                 key={`${comp.id ?? ''}:${index}`}

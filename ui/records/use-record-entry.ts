@@ -9,8 +9,16 @@ import { gatherRecordValues, withRecordValues, withValueAt, type ValuedComponent
 export const FIELDS_EMPTY = 'Some fields are empty';
 export const SAVING = 'Please wait while saving';
 export const SAVED = 'Data saved successfully';
+export const NOT_SAVED = 'The record was not saved; press SAVE to try again';
+export const NO_FIELDS = 'This design has no fields.';
 
 const NO_MESSAGE: ScreenMessage = { text: '', error: false };
+
+/**
+ * Where the values on screen stand: `idle` while they may be saved, `saving` while a save runs,
+ * `saved` while they are exactly what the record holds. "SAVE" is offered only when idle.
+ */
+type SavePhase = 'idle' | 'saving' | 'saved';
 
 /** An id of more than one character names a saved record; "n" stands for a new one. */
 const isSavedRecordId = (recordId: string) => recordId.length > 1;
@@ -18,12 +26,22 @@ const isSavedRecordId = (recordId: string) => recordId.length > 1;
 export function useRecordEntry(configId: string, recordId: string) {
   const [config, setConfig] = useState<ConfigState>({ kind: 'loading' });
   const [comps, setComps] = useState<ValuedComponent[]>([]);
-  const [busy, setBusy] = useState(false);
+  const [phase, setPhaseState] = useState<SavePhase>('idle');
   const [message, setMessage] = useState<ScreenMessage>(NO_MESSAGE);
-  // The flag is also kept outside React's state, so a second press before the redraw is refused.
-  const busyRef = useRef(false);
+  // The phase is also kept outside React's state, so a second press before the redraw is refused.
+  const phaseRef = useRef<SavePhase>('idle');
+  // The record the screen writes to: the route's, or the one the first save of a new record made.
+  const savedIdRef = useRef<string | undefined>(undefined);
+  // Counts edits, so a save can tell whether the values changed while it ran.
+  const editsRef = useRef(0);
+
+  const setPhase = useCallback((value: SavePhase) => {
+    phaseRef.current = value;
+    setPhaseState(value);
+  }, []);
 
   useEffect(() => {
+    savedIdRef.current = isSavedRecordId(recordId) ? recordId : undefined;
     let current = true;
     async function load() {
       // A record id that names nothing (or a configuration without records yet) opens empty.
@@ -44,37 +62,57 @@ export function useRecordEntry(configId: string, recordId: string) {
     };
   }, [configId, recordId]);
 
-  const setValue = useCallback((index: number, text: string) => {
-    setComps((list) => withValueAt(list, index, text));
-  }, []);
+  const setValue = useCallback(
+    (index: number, text: string) => {
+      setComps((list) => withValueAt(list, index, text));
+      editsRef.current += 1;
+      // An edit after a save makes the screen differ from the record: it may be saved again.
+      if (phaseRef.current === 'saved') {
+        setPhase('idle');
+        setMessage(NO_MESSAGE);
+      }
+    },
+    [setPhase],
+  );
 
-  const setBusyFlag = (value: boolean) => {
-    busyRef.current = value;
-    setBusy(value);
-  };
+  const hasFields = config.kind === 'ready' && comps.length > 0;
 
   const save = async () => {
-    if (busyRef.current || config.kind !== 'ready') return;
-    setBusyFlag(true);
+    if (phaseRef.current !== 'idle' || !hasFields) return;
+    setPhase('saving');
     setMessage(NO_MESSAGE);
     const { values, complete } = gatherRecordValues(comps);
     if (!complete) {
       setMessage({ text: FIELDS_EMPTY, error: true });
-      setBusyFlag(false);
+      setPhase('idle');
       return;
     }
-    if (isSavedRecordId(recordId)) values.id = recordId;
+    if (savedIdRef.current) values.id = savedIdRef.current;
     setMessage({ text: SAVING, error: false });
+    const editsBefore = editsRef.current;
     try {
       const written = await saveRecord(configId, comps, values);
-      // Once saved, "SAVE" stays disabled for the rest of the visit: a new record is stored once.
-      if ((written ?? 0) > 0) setMessage({ text: SAVED, error: false });
+      if (!((written ?? 0) > 0)) {
+        setMessage({ text: NOT_SAVED, error: true });
+        setPhase('idle');
+        return;
+      }
+      // Further saves of this visit update the same record, also when this save minted its id.
+      savedIdRef.current = String(values.id);
+      if (editsRef.current === editsBefore) {
+        setMessage({ text: SAVED, error: false });
+        setPhase('saved');
+      } else {
+        // Typed into while saving: the screen no longer shows what was stored.
+        setMessage(NO_MESSAGE);
+        setPhase('idle');
+      }
     } catch (error) {
       // The typed values stay; the operator can correct and press "SAVE" again.
       setMessage({ text: errorText(error), error: true });
-      setBusyFlag(false);
+      setPhase('idle');
     }
   };
 
-  return { config, comps, busy, message, setValue, save };
+  return { config, comps, busy: phase !== 'idle', hasFields, message, setValue, save };
 }
