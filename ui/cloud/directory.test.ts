@@ -88,6 +88,26 @@ describe('account lookups', () => {
     await expect(findUsersByContact('P1')).resolves.toEqual([]);
   });
 
+  describe('answers holding things that are not rows', () => {
+    const ROW = { id: 'u1', appName: 'TESSALY', lastActive: 2 };
+    it.each([
+      { what: 'numbers, text and null', contents: [1, 'x', null, ROW] },
+      { what: 'a row that is an array', contents: [['id', 'u9'], ROW, []] },
+      { what: 'true and nested lists', contents: [true, [[ROW]], ROW] },
+    ])('reads $what as no row', async ({ contents }) => {
+      recordFetch(() => jsonResponse({ SUCCESS: contents.length, CONTENTS: contents }));
+      await expect(findCompanyUsers()).resolves.toEqual([ROW]);
+      await expect(findUsersByContact('P1')).resolves.toEqual([ROW]);
+      await expect(findUsersByPhone('9000000001')).resolves.toEqual({ SUCCESS: contents.length, CONTENTS: [ROW] });
+      expect(tessalyAccountsByActivity(contents as never[])).toEqual([ROW]);
+    });
+
+    it.each([[[{ id: 'C9' }]], [7], [null], ['C9']])('reads a company answer of %j as nothing found', async (contents) => {
+      recordFetch(() => jsonResponse({ SUCCESS: 1, CONTENTS: contents }));
+      await expect(getSessionCompany()).resolves.toMatchObject({ SUCCESS: 0 });
+    });
+  });
+
   it('reads the session company by the stored session user', async () => {
     writeSetting(SOFT_USER, { id: 'U1', companyId: 'C9' });
     const requests = recordFetch(() => jsonResponse({ SUCCESS: 1, CONTENTS: { id: 'C9', name: 'Nine' } }));

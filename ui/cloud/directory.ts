@@ -21,8 +21,18 @@ export type AccountUser = SessionUser & { password?: string };
 /** One CRM_COMPANY row, kept as it comes. */
 export type CompanyRecord = DirectoryRow;
 
+/** True for a row as callers read it: a JSON object (not an array, not null). */
+export function isDirectoryRow(value: unknown): value is DirectoryRow {
+  return typeof value === 'object' && value !== null && !Array.isArray(value);
+}
+
+/** The rows of a list answer; anything in it that is not a row is read as no row. */
+function rowsOf<Row>(contents: unknown): Row[] {
+  return Array.isArray(contents) ? (contents.filter(isDirectoryRow) as Row[]) : [];
+}
+
 function listOf<Row>(answer: DirectoryResponse<Row[]> | null): Row[] {
-  return directoryFound(answer) && Array.isArray(answer.CONTENTS) ? answer.CONTENTS : [];
+  return directoryFound(answer) ? rowsOf<Row>(answer.CONTENTS) : [];
 }
 
 function lastActiveOf(row: DirectoryRow): number {
@@ -35,12 +45,19 @@ function lastActiveOf(row: DirectoryRow): number {
  * first. Rows with equal `lastActive` keep their order; a missing `lastActive` counts as 0.
  */
 export function tessalyAccountsByActivity<Row extends DirectoryRow>(rows: readonly Row[]): Row[] {
-  return rows.filter((row) => row.appName === APP_NAME).sort((a, b) => lastActiveOf(b) - lastActiveOf(a));
+  return rowsOf<Row>(rows)
+    .filter((row) => row.appName === APP_NAME)
+    .sort((a, b) => lastActiveOf(b) - lastActiveOf(a));
 }
 
-/** The accounts whose `phoneNo` equals the number as typed: the directory response, or null. */
-export function findUsersByPhone(phoneNo: string): Promise<DirectoryResponse<AccountUser[]> | null> {
-  return directoryGetRows<AccountUser>('CRM_SOFT_USER', { phoneNo });
+/**
+ * The accounts whose `phoneNo` equals the number as typed: the directory response, with only
+ * the rows of a `CONTENTS` list kept, or null.
+ */
+export async function findUsersByPhone(phoneNo: string): Promise<DirectoryResponse<AccountUser[]> | null> {
+  const answer = await directoryGetRows<AccountUser>('CRM_SOFT_USER', { phoneNo });
+  if (!answer || !Array.isArray(answer.CONTENTS)) return answer;
+  return { ...answer, CONTENTS: rowsOf<AccountUser>(answer.CONTENTS) };
 }
 
 /** Every account of the session company, of every application, in the directory's order. */
@@ -53,9 +70,14 @@ export async function findUsersByContact(contactId: SessionUser['contactId']): P
   return tessalyAccountsByActivity(listOf(await directoryGetRows<AccountUser>('CRM_SOFT_USER', { contactId })));
 }
 
-/** The session company's CRM_COMPANY row: the directory response, or null. */
-export function getSessionCompany(): Promise<DirectoryResponse<CompanyRecord> | null> {
-  return directoryGetById<CompanyRecord>('CRM_COMPANY', sessionCompanyId());
+/**
+ * The session company's CRM_COMPANY row: the directory response, or null. A found `CONTENTS`
+ * that is not a row is read as nothing found (`SUCCESS` 0).
+ */
+export async function getSessionCompany(): Promise<DirectoryResponse<CompanyRecord> | null> {
+  const answer = await directoryGetById<CompanyRecord>('CRM_COMPANY', sessionCompanyId());
+  if (!directoryFound(answer) || isDirectoryRow(answer.CONTENTS)) return answer;
+  return { ...answer, SUCCESS: 0 };
 }
 
 /** Binds the account to a device. A failure goes unnoticed. */
