@@ -43,7 +43,8 @@ struct Dispatcher::Impl {
   }
 
   ~Impl() {
-    workers.stop();  // loads and closes in progress finish first
+    sql.stop_statements();  // nothing a page sent may keep the threads below from ending
+    workers.stop();         // loads and closes in progress finish first
     sql.close_all();
   }
 
@@ -56,6 +57,8 @@ struct Dispatcher::Impl {
 Dispatcher::Dispatcher(DispatcherOptions options) : impl_(std::make_unique<Impl>(options)) {}
 
 Dispatcher::~Dispatcher() = default;
+
+void Dispatcher::stop_statements() { impl_->sql.stop_statements(); }
 
 void Dispatcher::call(std::string_view window_label, std::string_view operation,
                       std::string_view args_json, ReplyFn reply) {

@@ -60,7 +60,8 @@ struct DispatcherOptions {
 // Registry of named operations behind the allowed-operation list. Thread-safe: call() may be
 // used from any thread, concurrently. Never throws; never blocks on a database statement (SQL
 // work runs on worker and connection threads). Destruction stops and joins every thread after
-// answering what is still queued, so it must not happen inside a reply function.
+// answering what is still queued, so it must not happen inside a reply function; it stops long
+// statements first (see stop_statements), so it never waits on one.
 class Dispatcher {
  public:
   explicit Dispatcher(DispatcherOptions options);
@@ -76,6 +77,12 @@ class Dispatcher {
   // SQL work. call() must not be used while the dispatcher is being destroyed.
   void call(std::string_view window_label, std::string_view operation, std::string_view args_json,
             ReplyFn reply);
+
+  // For shutting down, and done by the destructor too: from now on every SQL statement, running
+  // or yet to start, stops after a short while and is answered with SQLite's "interrupted";
+  // short statements, such as a single-row INSERT, still complete. Whoever waits on an answer
+  // is thus answered soon. Cannot be undone. Any thread.
+  void stop_statements();
 
  private:
   struct Impl;

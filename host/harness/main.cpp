@@ -48,7 +48,9 @@ int main(int argc, char** argv) {
   }
 
   // SIGINT and SIGTERM are taken by one thread, which stops the server so that the bridge
-  // closes its databases on the way out. Blocked here, before any other thread exists.
+  // closes its databases on the way out. Long statements are stopped first: the server's stop
+  // waits for the requests in progress, each waiting on its statement's answer. Blocked here,
+  // before any other thread exists.
   sigset_t stop_signals;
   sigemptyset(&stop_signals);
   sigaddset(&stop_signals, SIGINT);
@@ -70,9 +72,10 @@ int main(int argc, char** argv) {
   const int bound = server.bind(*port);
   if (bound < 0) return fail("cannot listen on 127.0.0.1:" + std::to_string(*port));
 
-  std::thread stopper([&server, stop_signals] {
+  std::thread stopper([&server, &dispatcher, stop_signals] {
     int signal = 0;
     sigwait(&stop_signals, &signal);
+    dispatcher.stop_statements();
     server.stop();
   });
   stopper.detach();

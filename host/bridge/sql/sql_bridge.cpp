@@ -1,5 +1,6 @@
 #include "sql_bridge.h"
 
+#include <chrono>
 #include <system_error>
 #include <vector>
 
@@ -15,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kBusyTimeoutMs = 5000;
+constexpr std::chrono::milliseconds kLockTimeout{5000};
 
 std::string json_string(std::string_view text) {
   std::string out;
@@ -29,7 +30,8 @@ bool is_new_database(const fs::path& file) {
   return error || size == 0;
 }
 
-Result<DatabaseHandle> open_database(const fs::path& folder, const fs::path& file) {
+Result<DatabaseHandle> open_database(const fs::path& folder, const fs::path& file,
+                                     const StopSignal& stop) {
   using R = Result<DatabaseHandle>;
   std::error_code error;
   fs::create_directories(folder, error);
@@ -43,7 +45,7 @@ Result<DatabaseHandle> open_database(const fs::path& folder, const fs::path& fil
   DatabaseHandle db(raw);
   if (opened != SQLITE_OK)
     return R::fail(raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(opened));
-  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  stop.watch(db.get());
   if (is_new &&
       sqlite3_exec(db.get(), "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
     return R::fail(sqlite3_errmsg(db.get()));
@@ -55,6 +57,10 @@ Result<DatabaseHandle> open_database(const fs::path& folder, const fs::path& fil
 Result<Statement> read_statement(const Arguments& args) {
   const auto query = args.text("query");
   if (!query) return Result<Statement>::fail(query.message());
+  // SQLite reads a statement text only up to a NUL; what follows would never run.
+  if (query.value().find('\0') != std::string::npos) {
+    return Result<Statement>::fail(messages::nul_in_statement());
+  }
   auto values = args.array_or_empty("values");
   if (!values) return Result<Statement>::fail(values.message());
   return Result<Statement>::ok(Statement{query.value(), std::move(values.value())});
@@ -86,7 +92,7 @@ void answer(const Responder& responder, Result<std::string> result) {
 }  // namespace
 
 SqlBridge::SqlBridge(std::filesystem::path folder, TaskThreads& workers)
-    : folder_(std::move(folder)), workers_(workers) {}
+    : folder_(std::move(folder)), workers_(workers), stop_(kLockTimeout) {}
 
 SqlBridge::~SqlBridge() { close_all(); }
 
@@ -129,7 +135,7 @@ void SqlBridge::open_and_keep(const std::string& name, const std::filesystem::pa
                               const Responder& responder) {
   std::lock_guard load_lock(load_mutex_);
   if (find(name) == nullptr) {
-    auto db = open_database(folder_, file);
+    auto db = open_database(folder_, file, stop_);
     if (!db) return responder.error(db.message());
     auto connection = std::make_shared<Connection>(std::move(db.value()));
     std::lock_guard lock(mutex_);
@@ -198,6 +204,8 @@ void SqlBridge::close(const OperationCall& call) {
   });
   if (!queued) call.responder.error(messages::bridge_stopped());
 }
+
+void SqlBridge::stop_statements() { stop_.raise(); }
 
 void SqlBridge::close_all() {
   std::map<std::string, std::shared_ptr<Connection>, std::less<>> closing;

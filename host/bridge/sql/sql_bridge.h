@@ -5,7 +5,8 @@
 // write-ahead-log mode) and keeps it under its name; loading a name that is already open answers
 // at once and touches nothing. execute, select and batch are queued to the connection's thread;
 // close removes the name at once, then finishes the queued statements and closes the file on the
-// worker pool before answering true.
+// worker pool before answering true. When the host shuts down, stop_statements() stops whatever
+// would keep a connection busy (see StopSignal).
 #pragma once
 
 #include <filesystem>
@@ -16,6 +17,7 @@
 
 #include "connection.h"
 #include "operation_registry.h"
+#include "stop_signal.h"
 #include "task_threads.h"
 
 namespace tessaly::bridge::sql {
@@ -31,6 +33,11 @@ class SqlBridge {
 
   // Registers load, execute, select, close and batch of the sql group.
   bool register_operations(OperationRegistry& registry);
+
+  // From now on a statement, running or yet to start, stops after a short while and fails with
+  // SQLite's "interrupted"; short statements still complete (StopSignal). For shutting down:
+  // call it before stopping the worker pool, so that closes in progress end too. Any thread.
+  void stop_statements();
 
   // Closes every connection; statements already queued still run first.
   void close_all();
@@ -51,6 +58,7 @@ class SqlBridge {
 
   const std::filesystem::path folder_;
   TaskThreads& workers_;
+  StopSignal stop_;        // watches every database opened here, so it outlives them
   std::mutex load_mutex_;  // one load opens files at a time, so a name is opened once
   std::mutex mutex_;       // guards connections_
   std::map<std::string, std::shared_ptr<Connection>, std::less<>> connections_;

@@ -207,6 +207,55 @@ TEST_F(SqlBridgeTest, FileNamesThatLeaveTheFolderAreRefusedAndCreateNothing) {
   EXPECT_FALSE(fs::exists(temp.path() / "config" / "escape.db"));
 }
 
+TEST_F(SqlBridgeTest, ANulInAStatementIsRefusedBeforeAnythingRuns) {
+  using namespace std::string_literals;
+  const std::string db = "sqlite:nul.db";
+  prepare(db, {"CREATE TABLE \"Order\"(id INTEGER PRIMARY KEY, naam TEXT)"});
+  const std::string nul_tail = "INSERT INTO \"Order\" VALUES (1, 'नमस्ते');\0DROP TABLE \"Order\""s;
+  const std::string message = "The statement text contains a NUL character";
+
+  EXPECT_EQ(execute(db, nul_tail).body, message);
+  EXPECT_EQ(select(db, "SELECT\0 1"s).body, message);
+  EXPECT_EQ(select(db, "\0"s).body, message);
+  const json batch = {{"db", db},
+                      {"statements",
+                       {{{"query", "INSERT INTO \"Order\" VALUES (2, 'Q2')"}},
+                        {{"query", nul_tail}}}}};
+  EXPECT_EQ(call(dispatcher, "plugin:sql|batch", batch).body, message);
+
+  // Nothing ran, and the same database still answers.
+  EXPECT_EQ(select(db, "SELECT COUNT(*) AS n FROM \"Order\"").body, R"([{"n":0}])");
+  EXPECT_EQ(execute(db, "INSERT INTO \"Order\" VALUES (?, ?)", {3, "नमस्ते"}).json(),
+            json::parse("[1,3]"));
+}
+
+TEST_F(SqlBridgeTest, TextsEndingInNothingToRunEndAfterTheirStatements) {
+  const std::string db = "sqlite:tail.db";
+  prepare(db, {"CREATE TABLE t(id INTEGER PRIMARY KEY)", "INSERT INTO t VALUES (7)"});
+  // A text with nothing to run answers as an empty statement: no rows, nothing changed.
+  const std::pair<std::string, std::string> selects[] = {
+      {"SELECT 1 AS one; -- note", R"([{"one":1}])"},
+      {"SELECT 1 AS one;   \n\t", R"([{"one":1}])"},
+      {"SELECT 1 AS one; /* note */", R"([{"one":1}])"},
+      {"SELECT 1 AS one;;", R"([{"one":1}])"},
+      {"-- only a note", "[]"},
+      {"/* only a note */", "[]"},
+      {"   ", "[]"},
+      {";", "[]"},
+      {"", "[]"},
+  };
+  for (const auto& [query, rows] : selects) EXPECT_EQ(select(db, query).body, rows) << query;
+
+  EXPECT_EQ(execute(db, "INSERT INTO t VALUES (8); -- the last one").json(), json::parse("[1,8]"));
+  EXPECT_EQ(execute(db, "  -- nothing\n").json(), json::parse("[0,8]"));
+  EXPECT_EQ(call(dispatcher, "plugin:sql|batch",
+                 {{"db", db},
+                  {"statements", {{{"query", "DELETE FROM t WHERE id = 7; "}}, {{"query", "--"}}}}})
+                .json(),
+            json::parse("[[1,8],[0,8]]"));
+  EXPECT_EQ(count(db, "t"), 1);
+}
+
 TEST_F(SqlBridgeTest, BatchRunsAllStatementsInOneTransaction) {
   const std::string db = "sqlite:batch.db";
   prepare(db,
@@ -362,6 +411,47 @@ TEST(SqlBridgeShutdown, DestroyingTheDispatcherAnswersQueuedCalls) {
   const auto answers = log.wait();
   for (const auto& answer : answers) EXPECT_TRUE(answer.ok) << answer.body;
   EXPECT_EQ(log.extra_answers(), 0);
+}
+
+// Never returns a row: counts an endless recursive sequence.
+constexpr char kNeverEnding[] =
+    "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT COUNT(*) AS n FROM r";
+
+TEST(SqlBridgeShutdown, StatementsThatNeverEndAreStoppedAndShortOnesStillComplete) {
+  testing::TempFolder temp;
+  const std::string db = "sqlite:Company2.db";
+  testing::AnswerLog log;
+  log.expect(5);
+  {
+    Dispatcher dispatcher{DispatcherOptions{temp.path()}};
+    for (const std::string name : {db, std::string("sqlite:Other.db")}) {
+      ASSERT_TRUE(call(dispatcher, "plugin:sql|load", {{"db", name}}).ok);
+    }
+    ASSERT_TRUE(call(dispatcher, "plugin:sql|execute",
+                     {{"db", db}, {"query", "CREATE TABLE t(n)"}, {"values", json::array()}})
+                    .ok);
+    const auto send = [&](std::size_t index, const char* operation, const json& args) {
+      dispatcher.call("main", operation, args.dump(), log.reply_for(index));
+    };
+    send(0, "plugin:sql|select", {{"db", db}, {"query", kNeverEnding}});
+    send(1, "plugin:sql|execute", {{"db", db}, {"query", kNeverEnding}});  // queued behind 0
+    send(2, "plugin:sql|execute", {{"db", db}, {"query", "INSERT INTO t VALUES (1)"}});
+    send(3, "plugin:sql|close", {{"db", db}});  // a worker waits for the statements above
+    send(4, "plugin:sql|select", {{"db", "sqlite:Other.db"}, {"query", kNeverEnding}});
+  }  // the dispatcher is destroyed while the statements run
+
+  const auto answers = log.wait();
+  EXPECT_EQ(answers[0].body, "interrupted");
+  EXPECT_EQ(answers[1].body, "interrupted");
+  EXPECT_EQ(answers[2].body, "[1,1]");
+  EXPECT_EQ(answers[3].body, "true");
+  EXPECT_EQ(answers[4].body, "interrupted");
+  EXPECT_EQ(log.extra_answers(), 0);
+
+  Dispatcher restarted{DispatcherOptions{temp.path()}};
+  ASSERT_TRUE(call(restarted, "plugin:sql|load", {{"db", db}}).ok);
+  EXPECT_EQ(call(restarted, "plugin:sql|select", {{"db", db}, {"query", "SELECT n FROM t"}}).body,
+            R"([{"n":1}])");
 }
 
 }  // namespace

@@ -27,4 +27,6 @@ std::string transaction_control_in_batch() {
          "part of it";
 }
 
+std::string nul_in_statement() { return "The statement text contains a NUL character"; }
+
 }  // namespace tessaly::bridge::sql::messages

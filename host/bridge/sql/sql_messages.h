@@ -13,5 +13,6 @@ std::string unsafe_file_name(std::string_view file_name);
 std::string cannot_create_folder(std::string_view folder, std::string_view reason);
 std::string bridge_stopped();
 std::string transaction_control_in_batch();
+std::string nul_in_statement();
 
 }  // namespace tessaly::bridge::sql::messages

@@ -157,8 +157,11 @@ Result<Outcome> run(sqlite3* db, const Statement& statement, RowWriter* rows,
       return fail();
     }
     const StatementHandle prepared(raw);
+    // Nothing read: SQLite sees no more text here (a NUL ends its reading), so preparing the
+    // same place again would never end.
+    if (raw == nullptr && tail <= sql) break;
     sql = tail;
-    if (raw == nullptr) continue;  // only blanks or a comment
+    if (raw == nullptr) continue;  // only blanks, comments or a lone ";"
     if (in_transaction && controls_transaction(raw)) {
       return Result<Outcome>::fail(messages::transaction_control_in_batch());
     }
