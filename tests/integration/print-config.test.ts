@@ -101,7 +101,7 @@ describe('savePrintConfig', () => {
     expect(comps[0].label).toBe('name');
   });
 
-  it('replaces the stored components at every save, renamed and reordered, under new ids', async () => {
+  it('replaces the stored components at every save, renamed and reordered, under new ids; a saved one keeps its label', async () => {
     const page = newPage();
     await savePrintConfig(page, [component('First'), component('Second')]);
     const first = await getPrintComponents(page.id!);
@@ -113,7 +113,7 @@ describe('savePrintConfig', () => {
 
     const second = await getPrintComponents(page.id!);
     expect(second.map((c) => [c.cname, c.label])).toEqual([
-      ['Second Renamed', 'second_renamed'],
+      ['Second Renamed', 'second'],
       ['First', 'first'],
       ['Third', 'third'],
     ]);

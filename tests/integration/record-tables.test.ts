@@ -5,8 +5,15 @@ import { installMemoryLocalStorage } from './cloud-env';
 import { createBaseTables } from '@/storage/base-schema';
 import { execBatch, execSql, selectSql } from '@/storage/company-db';
 import { countAllRecords } from '@/records/count-all-records';
-import { newComponent, newPage, savePrintConfig, type PrintComponent } from '@/designer/print-config';
-import { labelFromName } from '@/designer/label-from-name';
+import {
+  getPrintComponents,
+  load4Edit,
+  newComponent,
+  newPage,
+  savePrintConfig,
+  type PrintComponent,
+} from '@/designer/print-config';
+import { withRecordValues } from '@/records/record-values';
 import {
   INVALID_CONFIG_ID_MESSAGE,
   INVALID_SEARCH_COLUMN_MESSAGE,
@@ -63,12 +70,11 @@ function component(cname: string, fields: Partial<PrintComponent> = {}): PrintCo
 async function storedConfig(...comps: PrintComponent[]) {
   const page = { ...newPage(), configName: 'Invoice' };
   await savePrintConfig(page, comps);
-  const stored = comps.map((c) => ({ ...c, label: labelFromName(c.cname) }));
-  return { id: page.id!, comps: stored };
+  return { id: page.id!, comps: await getPrintComponents(page.id!) };
 }
 
 async function columnsOf(configId: string) {
-  return selectSql<{ name: string; type: string; pk: number }>(`PRAGMA table_info(tbl_${configId})`);
+  return selectSql<{ name: string; type: string; pk: number }>('SELECT * FROM pragma_table_info(?)', [`tbl_${configId}`]);
 }
 
 async function rowsOf(configId: string) {
@@ -153,32 +159,85 @@ describe('saving records', () => {
     ]);
   });
 
-  it('takes a typed value labelled id as the identifier of a new record, in a table without a primary key', async () => {
-    const { id, comps } = await storedConfig(component('ID'), component('Party'));
-    await saveRecord(id, comps, { id: 'INV-7', party: 'one' });
-
-    const columns = await columnsOf(id);
-    expect(columns[0]).toMatchObject({ name: 'id', type: 'TEXT', pk: 0 });
-    expect(await rowsOf(id)).toEqual([{ id: 'INV-7', cid: COMPANY, updateOn: 0, party: 'one' }]);
-
-    // The same typed id updates that record instead of adding one.
-    await saveRecord(id, comps, { id: 'INV-7', party: 'two' });
-    expect(await rowsOf(id)).toEqual([{ id: 'INV-7', cid: COMPANY, updateOn: 0, party: 'two' }]);
-  });
-
-  it('replaces a value labelled cid with the session company', async () => {
-    const { id, comps } = await storedConfig(component('CID'));
-    const record: RecordRow = { cid: 'typed by the operator' };
-    await saveRecord(id, comps, record);
-    expect((await getRecord(id, String(record.id)))?.cid).toBe(COMPANY);
-  });
-
-  it('passes the database refusal of a label that is no column name to the caller, writing nothing', async () => {
-    const { id } = await storedConfig(component('Order'));
-    const record: RecordRow = { order: 'x' };
-    await expect(saveRecord(id, [{ label: 'order', type: 'text' }], record)).rejects.toThrow(/syntax error/);
+  it('passes the database refusal of the table to the caller, writing nothing', async () => {
+    const { id } = await storedConfig(component('Updated'));
+    const record: RecordRow = { updateon: 'x' };
+    // Not a label the designer gives: it differs from the fixed updateOn in letter case only.
+    await expect(saveRecord(id, [{ label: 'updateon', type: 'text' }], record)).rejects.toThrow(/duplicate column name/);
     expect(record.id).toBeUndefined();
     expect(await countRecords(id)).toBe(0);
+  });
+});
+
+describe('field names that derive one label, SQL words and the fixed columns', () => {
+  const NAMES = ['Item 1', 'Item 2', 'Item 3', 'Name', 'NAME', 'ग्राहक का नाम', 'पता', 'ID', 'cid', 'UpdateOn', 'To', 'Order', 'Group', 'Qty "boxes" [max]'];
+  /** A value of each field that no other field's value contains: "<3> Item 3". */
+  const valueOf = (index: number) => `<${index}> ${NAMES[index]}`;
+  let configId: string;
+  let comps: PrintComponent[];
+  let record: RecordRow;
+
+  beforeAll(async () => {
+    ({ id: configId, comps } = await storedConfig(...NAMES.map((name, i) => component(name, { id: 1767225600000 + i }))));
+    record = Object.fromEntries(comps.map((comp, i) => [comp.label, valueOf(i)]));
+    expect(await saveRecord(configId, comps, record)).toBe(1);
+    await saveRecord(configId, comps, Object.fromEntries(comps.map((comp) => [comp.label, 'another record'])));
+  });
+
+  it('gives every field a label of its own, none of them a fixed column', () => {
+    expect(comps.map((c) => c.label)).toEqual([
+      'item', 'item_2', 'item_3', 'name', 'name_2', 'col', 'col_2', 'id_2', 'cid_2', 'updateon_2', 'to', 'order', 'group', 'qty_boxes_max',
+    ]);
+  });
+
+  it('stores each value in its own column, lists the record and reopens it with every value in its field', async () => {
+    expect(String(record.id)).toMatch(/^[A-Za-z0-9]{20}$/);
+    expect(record.cid).toBe(COMPANY);
+    expect(await countRecords(configId)).toBe(2);
+    const listed = (await listRecords(configId)).find((row) => row.id === record.id);
+    expect(listed).toEqual({ ...record, updateOn: 0 });
+    const reopened = withRecordValues(comps, await getRecord(configId, String(record.id)));
+    expect(reopened.map((comp) => comp.text)).toEqual(NAMES.map((_, i) => valueOf(i)));
+  });
+
+  it.each(NAMES.map((name, index) => [name, index] as const))('finds the record by searching %s for its value', async (_name, index) => {
+    const labels = comps.map((c) => c.label);
+    const found = await searchRecords(configId, comps[index].label, `<${index}>`, labels);
+    expect(found.map((row) => row.id)).toEqual([record.id]);
+  });
+
+  it('keeps the labels of saved fields when the design is renamed and saved again, so the values stay', async () => {
+    const loaded = await load4Edit(configId);
+    if (loaded.kind !== 'stored') throw new Error('the saved design was not found');
+    const renamed = loaded.comps.map((comp) => ({ ...comp, cname: `${comp.cname} (renamed)` }));
+    await savePrintConfig(loaded.page, [...renamed, component('Item 4', { id: Date.now() })]);
+
+    const after = await getPrintComponents(configId);
+    expect(after.map((c) => c.label)).toEqual([...comps.map((c) => c.label), 'item_4']);
+    const reopened = withRecordValues(after, await getRecord(configId, String(record.id)));
+    expect(reopened.slice(0, NAMES.length).map((comp) => comp.text)).toEqual(NAMES.map((_, i) => valueOf(i)));
+  });
+
+  it('gives fresh labels to fields of an earlier build that share one, leaving the old values in the old column', async () => {
+    const { id, comps: [first] } = await storedConfig(component('Item 1'));
+    const earlier = { ...first, id: 'EarlierBuildItem0002', cname: 'Item 2' };
+    await execSql(
+      'INSERT INTO PRINT_CONFIG_COMPONENTS (id, confId, type, cname, label) VALUES (?, ?, ?, ?, ?)',
+      [earlier.id, id, 'text', earlier.cname, earlier.label],
+    );
+    const old: RecordRow = { item: 'kept in item' };
+    await saveRecord(id, [first, earlier], old);
+
+    const loaded = await load4Edit(id);
+    if (loaded.kind !== 'stored') throw new Error('the saved design was not found');
+    await savePrintConfig(loaded.page, loaded.comps);
+    const resaved = await getPrintComponents(id);
+    expect(resaved.map((c) => [c.cname, c.label])).toEqual([['Item 1', 'item'], ['Item 2', 'item_2']]);
+
+    const second: RecordRow = { item: 'one', item_2: 'two' };
+    await saveRecord(id, resaved, second);
+    expect(withRecordValues(resaved, await getRecord(id, String(old.id))).map((c) => c.text)).toEqual(['kept in item', undefined]);
+    expect(withRecordValues(resaved, await getRecord(id, String(second.id))).map((c) => c.text)).toEqual(['one', 'two']);
   });
 });
 

@@ -6,7 +6,7 @@ import { installHarnessBridge, startHarness, type Harness } from '../support/ser
 import { installMemoryLocalStorage } from './cloud-env';
 import { mintId } from '@/cloud/mint-id';
 import { PRINT_CONFIG_COLUMNS, runSchemaGate } from '@/storage/base-schema';
-import { addMissingColumns, createTable, execBatch, execSql, insertRow, upsertRow } from '@/storage/company-db';
+import { addMissingColumns, createTable, execBatch, execSql, insertRow, selectSql, upsertRow } from '@/storage/company-db';
 import { selectQuery } from '@/storage/select-query';
 import { DB_VERSION_KEY, SOFT_USER, writeSetting } from '@/storage/settings-store';
 
@@ -29,8 +29,7 @@ beforeEach(() => {
 });
 
 const rows = <T = Record<string, unknown>>(query: string) => selectQuery().from(query).getRows<T>();
-const columnsOf = async (table: string) =>
-  (await selectQuery().select('name, type').from(`pragma_table_info('${table}')`).getRows<{ name: string; type: string }>());
+const columnsOf = (table: string) => selectSql<{ name: string; type: string }>('SELECT name, type FROM pragma_table_info(?)', [table]);
 
 describe('Company database', () => {
   it('opens the file named after the cleaned session company id', async () => {
@@ -71,7 +70,7 @@ describe('Company database', () => {
     await createTable('T', oldMap);
     await insertRow('T', { id: 'a', name: 'kept' });
     const text = await createTable('T', { zeta: 'INTEGER', ...oldMap, alpha: 'TEXT DEFAULT \'x\'' });
-    expect(text).toBe("CREATE TABLE IF NOT EXISTS T (zeta INTEGER, id TEXT PRIMARY KEY NOT NULL , name TEXT, alpha TEXT DEFAULT 'x')");
+    expect(text).toBe(`CREATE TABLE IF NOT EXISTS "T" ("zeta" INTEGER, "id" TEXT PRIMARY KEY NOT NULL , "name" TEXT, "alpha" TEXT DEFAULT 'x')`);
     expect(await columnsOf('T')).toEqual([
       { name: 'id', type: 'TEXT' },
       { name: 'name', type: 'TEXT' },
@@ -81,12 +80,10 @@ describe('Company database', () => {
     expect(await rows('T')).toEqual([{ id: 'a', name: 'kept', zeta: null, alpha: 'x' }]);
   });
 
-  it('lets the database reject a column that differs from an existing one only in case', async () => {
+  it('takes a column that differs from an existing one only in case as present', async () => {
     await createTable('T', { id: 'TEXT', name: 'TEXT' });
-    await expect(addMissingColumns('T', { id: 'TEXT', Name: 'TEXT', extra: 'TEXT' })).rejects.toThrow(
-      'duplicate column name: Name',
-    );
-    expect((await columnsOf('T')).map((c) => c.name)).toEqual(['id', 'name']);
+    await addMissingColumns('T', { ID: 'TEXT', Name: 'TEXT', extra: 'TEXT' });
+    expect((await columnsOf('T')).map((c) => c.name)).toEqual(['id', 'name', 'extra']);
   });
 
   it('lets the database reject a table with an empty column map', async () => {

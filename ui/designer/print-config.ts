@@ -3,8 +3,9 @@
 import { mintId } from '@/cloud/mint-id';
 import { execBatch, upsertRow } from '@/storage/company-db';
 import { SelectQuery } from '@/storage/select-query';
-import { WriteQuery } from '@/storage/write-query';
-import { labelFromName } from '@/designer/label-from-name';
+import { quoteIdentifier } from '@/storage/sql-identifier';
+import { WriteQuery, type BuiltQuery } from '@/storage/write-query';
+import { assignLabels } from '@/designer/component-labels';
 
 export const PRINT_CONFIG = 'PRINT_CONFIG';
 export const PRINT_CONFIG_COMPONENTS = 'PRINT_CONFIG_COMPONENTS';
@@ -41,6 +42,10 @@ export interface PrintComponent {
   color: string;
   font: string;
   show: string;
+  /**
+   * Column of the component's values in the record table; unique within its configuration.
+   * Given at the first save and kept from then on.
+   */
   label: string;
   createOn: number;
   modifyOn: number;
@@ -100,7 +105,10 @@ export async function getPrintConfig(id: string): Promise<PrintConfig | undefine
 
 /** The configuration's components in stored order (the designer's list order at its last save). */
 export async function getPrintComponents(confId: string): Promise<PrintComponent[]> {
-  return new SelectQuery().from(PRINT_CONFIG_COMPONENTS).where('confId = ?', [confId]).getRows<PrintComponent>();
+  return new SelectQuery()
+    .from(PRINT_CONFIG_COMPONENTS)
+    .where(`${quoteIdentifier('confId')} = ?`, [confId])
+    .getRows<PrintComponent>();
 }
 
 /** What the designer opens: a new page, a stored one, or an id that names no configuration. */
@@ -122,27 +130,36 @@ export async function load4Edit(routeId: string): Promise<DesignToEdit> {
 
 /**
  * Stores the page (minting its id on the caller's object when it has none) and replaces its
- * stored components with copies of `comps`, each under a newly minted id, its label derived from
- * its name, in list order. The replacement runs as one transaction, so a failure keeps the
- * previously stored components. Resolves with the rows the page's upsert affected; errors of the
- * database and of minting pass out unchanged.
+ * stored components with copies of `comps`, each under a newly minted id, in list order. A
+ * component loaded from the database keeps its label; one added in the designer gets a label
+ * from its name, made unique within the configuration (see `assignLabels`). The replacement runs
+ * as one transaction, so a failure keeps the previously stored components. Resolves with the
+ * rows the page's upsert affected; errors of the database and of minting pass out unchanged.
  */
-export async function savePrintConfig(page: PrintConfig, comps: PrintComponent[]): Promise<number> {
+export async function savePrintConfig(
+  page: PrintConfig,
+  comps: PrintComponent[],
+  /** Further statements for the same transaction, given the configuration's id. */
+  alsoStore?: (confId: string) => BuiltQuery[],
+): Promise<number> {
   if (!page.id) page.id = mintId(PRINT_CONFIG);
   const confId = page.id;
   const count = await upsertRow(PRINT_CONFIG, { ...page });
 
-  const stored = comps.map((comp) => ({
+  const labels = assignLabels(comps);
+  const stored = comps.map((comp, index) => ({
     ...comp,
     id: mintId(PRINT_CONFIG_COMPONENTS),
-    label: labelFromName(comp.cname),
+    label: labels[index],
     confId,
   }));
 
   const insert = new WriteQuery(PRINT_CONFIG_COMPONENTS);
+  const deleteStored = `DELETE FROM ${quoteIdentifier(PRINT_CONFIG_COMPONENTS)} WHERE ${quoteIdentifier('confId')} = ? `;
   await execBatch([
-    { query: `DELETE FROM ${PRINT_CONFIG_COMPONENTS} WHERE confId = ? `, params: [confId] },
+    { query: deleteStored, params: [confId] },
     ...stored.map((comp) => insert.getIQuery({ ...comp })),
+    ...(alsoStore?.(confId) ?? []),
   ]);
   return count;
 }

@@ -16,7 +16,7 @@ function database(tables: Record<string, number>, compound: (query: string, valu
     const query = String(args.query);
     if (query.includes('sqlite_master')) return [{ name: 'PRINT_CONFIG' }, ...Object.keys(tables).map((name) => ({ name }))];
     if (query.includes('UNION ALL') || query.startsWith('SELECT ? AS position')) return compound(query, args.values as unknown[]);
-    const table = /FROM (\w+)/.exec(query)![1];
+    const table = /FROM "(\w+)"/.exec(query)![1];
     const found = Object.entries(tables).find(([name]) => name.toLowerCase() === table.toLowerCase());
     if (!found) throw new Error(`no such table: ${table}`);
     return [{ total: found[1] }];
@@ -34,7 +34,9 @@ describe('countAllRecords', () => {
 
     const queries = selects();
     expect(queries).toHaveLength(2);
-    expect(queries[1]).toBe('SELECT ? AS position, COUNT(*) AS total FROM tbl_CfgA UNION ALL SELECT ? AS position, COUNT(*) AS total FROM tbl_CfgB');
+    expect(queries[1]).toBe(
+      'SELECT ? AS position, COUNT(*) AS total FROM "tbl_CfgA" UNION ALL SELECT ? AS position, COUNT(*) AS total FROM "tbl_CfgB"',
+    );
   });
 
   it('counts one configuration after the other when the combined count fails', async () => {
@@ -44,9 +46,9 @@ describe('countAllRecords', () => {
 
     expect(await countAllRecords(['CfgA', 'CfgMissing', 'CfgB'])).toEqual([4, 0, 2]);
     expect(selects().slice(-3)).toEqual([
-      'SELECT COUNT(*) AS total FROM tbl_CfgA',
-      'SELECT COUNT(*) AS total FROM tbl_CfgMissing',
-      'SELECT COUNT(*) AS total FROM tbl_CfgB',
+      'SELECT COUNT(*) AS total FROM "tbl_CfgA"',
+      'SELECT COUNT(*) AS total FROM "tbl_CfgMissing"',
+      'SELECT COUNT(*) AS total FROM "tbl_CfgB"',
     ]);
   });
 

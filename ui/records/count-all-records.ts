@@ -4,13 +4,18 @@
 // counts 0. Should the compound count fail, each configuration is counted on its own.
 import { selectSql } from '@/storage/company-db';
 import { SelectQuery } from '@/storage/select-query';
+import { quoteIdentifier } from '@/storage/sql-identifier';
 import { countRecords, isRecordTableId, recordTableName } from '@/records/record-tables';
 
 /** SQLite allows at most 500 terms in one compound SELECT. */
 const TERMS_PER_STATEMENT = 400;
 
 async function existingTables(): Promise<Set<string>> {
-  const rows = await new SelectQuery().select('name').from('sqlite_master').where("type = 'table'").getRows<{ name: string }>();
+  const rows = await new SelectQuery()
+    .select(quoteIdentifier('name'))
+    .from('sqlite_master')
+    .where(`${quoteIdentifier('type')} = 'table'`)
+    .getRows<{ name: string }>();
   // Table names compare without regard to letter case in SQLite.
   return new Set(rows.map((row) => row.name.toLowerCase()));
 }
@@ -23,7 +28,9 @@ async function countTogether(configIds: readonly string[]): Promise<number[]> {
   );
   for (let start = 0; start < counted.length; start += TERMS_PER_STATEMENT) {
     const chunk = counted.slice(start, start + TERMS_PER_STATEMENT);
-    const query = chunk.map(({ table }) => `SELECT ? AS position, COUNT(*) AS total FROM ${table}`).join(' UNION ALL ');
+    const query = chunk
+      .map(({ table }) => `SELECT ? AS position, COUNT(*) AS total FROM ${quoteIdentifier(table)}`)
+      .join(' UNION ALL ');
     const rows = await selectSql<{ position: number; total: number }>(query, chunk.map(({ index }) => index));
     for (const row of rows) counts[Number(row.position)] = Number(row.total) || 0;
   }

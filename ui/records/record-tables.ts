@@ -4,6 +4,7 @@
 import { mintId } from '@/cloud/mint-id';
 import { createTable, upsertRow, type ColumnMap } from '@/storage/company-db';
 import { SelectQuery } from '@/storage/select-query';
+import { quoteIdentifier } from '@/storage/sql-identifier';
 import { sessionCompanyId } from '@/storage/settings-store';
 import { getPrintComponents } from '@/designer/print-config';
 
@@ -24,7 +25,7 @@ export interface RecordComponent {
   type: string;
 }
 
-/** The fixed columns every record table starts with, in this order. */
+/** The fixed columns every record table starts with, in this order (the designer keeps labels off them). */
 const FIXED_COLUMNS: ColumnMap = {
   id: 'TEXT PRIMARY KEY NOT NULL',
   cid: 'TEXT',
@@ -93,7 +94,10 @@ export async function countRecords(configId: string): Promise<number> {
 }
 
 function newestFirst(configId: string): SelectQuery {
-  return new SelectQuery().from(recordTableName(configId)).orderBy('updateOn DESC').limit(RECORD_LIMIT);
+  return new SelectQuery()
+    .from(recordTableName(configId))
+    .orderBy(`${quoteIdentifier('updateOn')} DESC`)
+    .limit(RECORD_LIMIT);
 }
 
 /** Up to 300 records, newest first. Fails when the configuration has no record table yet. */
@@ -103,9 +107,9 @@ export async function listRecords(configId: string): Promise<RecordRow[]> {
 
 /**
  * Up to 300 records whose column `label` contains `text` (SQLite LIKE: ASCII case folded, "%"
- * and "_" act as wildcards, null never matches). The label goes into the statement as a column
- * name, so it must be one of the configuration's component labels: those given in `labels` by a
- * caller that has just read them, else those stored.
+ * and "_" act as wildcards, null never matches). The label must be one of the configuration's
+ * component labels: those given in `labels` by a caller that has just read them, else those
+ * stored.
  */
 export async function searchRecords(
   configId: string,
@@ -116,7 +120,7 @@ export async function searchRecords(
   const query = newestFirst(configId);
   const known = labels ?? (await getPrintComponents(configId)).map((comp) => comp.label);
   if (!known.includes(label)) throw new Error(INVALID_SEARCH_COLUMN_MESSAGE);
-  return query.where(`${label} LIKE ?`, ['%' + text + '%']).getRows<RecordRow>();
+  return query.where(`${quoteIdentifier(label)} LIKE ?`, ['%' + text + '%']).getRows<RecordRow>();
 }
 
 /** The record with this id, or undefined. Fails when the configuration has no record table. */

@@ -9,35 +9,18 @@ import {
 import { DB_VERSION_KEY } from '@/storage/settings-store';
 
 const CREATE_CONFIG =
-  'CREATE TABLE IF NOT EXISTS PRINT_CONFIG (id TEXT PRIMARY KEY NOT NULL, cid TEXT, configName TEXT, configType TEXT, ' +
-  'w INTEGER, h INTEGER, bg TEXT, createOn INTEGER, modifyOn INTEGER, updateOn INTEGER, isActive TEXT)';
+  'CREATE TABLE IF NOT EXISTS "PRINT_CONFIG" ("id" TEXT PRIMARY KEY NOT NULL, "cid" TEXT, "configName" TEXT, ' +
+  '"configType" TEXT, "w" INTEGER, "h" INTEGER, "bg" TEXT, "createOn" INTEGER, "modifyOn" INTEGER, ' +
+  '"updateOn" INTEGER, "isActive" TEXT)';
 const CREATE_COMPONENTS =
-  'CREATE TABLE IF NOT EXISTS PRINT_CONFIG_COMPONENTS (id TEXT PRIMARY KEY NOT NULL , cid TEXT, confId TEXT, type TEXT, ' +
-  'cname TEXT, content TEXT, x INTEGER, y INTEGER, w INTEGER, size INTEGER, color TEXT, font TEXT, show TEXT, ' +
-  'label TEXT, createOn INTEGER, modifyOn INTEGER, updateOn INTEGER, isActive TEXT)';
+  'CREATE TABLE IF NOT EXISTS "PRINT_CONFIG_COMPONENTS" ("id" TEXT PRIMARY KEY NOT NULL , "cid" TEXT, "confId" TEXT, ' +
+  '"type" TEXT, "cname" TEXT, "content" TEXT, "x" INTEGER, "y" INTEGER, "w" INTEGER, "size" INTEGER, "color" TEXT, ' +
+  '"font" TEXT, "show" TEXT, "label" TEXT, "createOn" INTEGER, "modifyOn" INTEGER, "updateOn" INTEGER, "isActive" TEXT)';
+const READ_VERSION = 'PRAGMA user_version';
+const RECORD_VERSION = 'PRAGMA user_version = 20250710';
 
-describe('schema-version gate', () => {
-  let host: FakeHost;
-  let failOn: string | undefined;
-
-  beforeEach(() => {
-    localStorage.clear();
-    failOn = undefined;
-    host = installFakeHost((operation, args) => {
-      if (operation === 'plugin:sql|load') return args.db;
-      if (failOn && String(args.query).includes(failOn)) throw new Error('disk I/O error');
-      // PRAGMA table_info answers with every column of the table just created.
-      if (operation === 'plugin:sql|select') {
-        const map = String(args.query).includes('COMPONENTS') ? PRINT_CONFIG_COMPONENTS_COLUMNS : PRINT_CONFIG_COLUMNS;
-        return Object.keys(map).map((name) => ({ name }));
-      }
-      return [0, 0];
-    });
-  });
-  afterEach(() => host.uninstall());
-
-  const creates = () =>
-    host.calls.map((c) => String(c.args.query ?? '')).filter((q) => q.startsWith('CREATE'));
+describe('installation version key', () => {
+  beforeEach(() => localStorage.clear());
 
   it.each([
     ['absent', null, true, '20250710'],
@@ -49,33 +32,74 @@ describe('schema-version gate', () => {
     ['a newer version', '20260101', false, '20260101'],
     ['text that is not a number', 'v2', false, 'v2'],
     ['blanks only', '   ', false, '   '],
-  ])('stored version %s', async (_name, stored, needed, after) => {
+  ])('stored version %s', (_name, stored, older, after) => {
     if (stored !== null) localStorage.setItem(DB_VERSION_KEY, stored);
-    expect(schemaNeedsUpdate()).toBe(needed);
+    expect(schemaNeedsUpdate()).toBe(older);
     expect(localStorage.getItem(DB_VERSION_KEY)).toBe(after);
   });
+});
 
-  it('creates PRINT_CONFIG, then PRINT_CONFIG_COMPONENTS, with the exact statements', async () => {
+describe('schema gate of the session company database', () => {
+  let host: FakeHost;
+  let failOn: string | undefined;
+  /** The user_version the company database answers. */
+  let companyVersion: number;
+
+  beforeEach(() => {
+    localStorage.clear();
+    failOn = undefined;
+    companyVersion = 0;
+    host = installFakeHost((operation, args) => {
+      if (operation === 'plugin:sql|load') return args.db;
+      const query = String(args.query);
+      if (failOn && query.includes(failOn)) throw new Error('disk I/O error');
+      if (query === READ_VERSION) return [{ user_version: companyVersion }];
+      // PRAGMA table_info answers with every column of the table just created.
+      if (operation === 'plugin:sql|select') {
+        const map = query.includes('COMPONENTS') ? PRINT_CONFIG_COMPONENTS_COLUMNS : PRINT_CONFIG_COLUMNS;
+        return Object.keys(map).map((name) => ({ name }));
+      }
+      return [0, 0];
+    });
+  });
+  afterEach(() => host.uninstall());
+
+  const statements = () => host.calls.filter((c) => c.operation !== 'plugin:sql|load').map((c) => String(c.args.query));
+  const creates = () => statements().filter((q) => q.startsWith('CREATE'));
+
+  it.each([
+    ['a new installation', null],
+    ['an installation whose key another company already made current', '20250710'],
+    ['an installation of an earlier build', '20250101'],
+  ])('on %s, creates PRINT_CONFIG, then PRINT_CONFIG_COMPONENTS, and records the version in the database', async (_n, key) => {
+    if (key !== null) localStorage.setItem(DB_VERSION_KEY, key);
     await runSchemaGate();
     expect(creates()).toEqual([CREATE_CONFIG, CREATE_COMPONENTS]);
-    expect(host.calls.some((c) => String(c.args.query).startsWith('alter'))).toBe(false);
+    expect(statements().some((q) => q.startsWith('alter'))).toBe(false);
+    expect(statements().at(0)).toBe(READ_VERSION);
+    expect(statements().at(-1)).toBe(RECORD_VERSION);
     expect(localStorage.getItem(DB_VERSION_KEY)).toBe('20250710');
   });
 
-  it('does nothing once the version is current', async () => {
-    localStorage.setItem(DB_VERSION_KEY, '20250710');
+  it.each([
+    ['current', 20250710],
+    ['newer', 20260101],
+  ])('only reads the version of a database whose tables are %s, and keeps the key current', async (_n, version) => {
+    companyVersion = version;
     await runSchemaGate();
-    expect(host.calls).toEqual([]);
+    expect(statements()).toEqual([READ_VERSION]);
+    expect(localStorage.getItem(DB_VERSION_KEY)).toBe('20250710');
   });
 
   it.each([
     ['absent before', null],
     ['older before', '20240101'],
-  ])('a failing first table stops the gate, skips the second and restores the version (%s)', async (_n, before) => {
+  ])('a failing first table stops the gate, skips the second, records nothing and restores the key (%s)', async (_n, before) => {
     if (before !== null) localStorage.setItem(DB_VERSION_KEY, before);
-    failOn = 'PRINT_CONFIG (';
+    failOn = 'PRINT_CONFIG" (';
     await expect(runSchemaGate()).rejects.toThrow('disk I/O error');
     expect(creates()).toEqual([CREATE_CONFIG]);
+    expect(statements()).not.toContain(RECORD_VERSION);
     expect(localStorage.getItem(DB_VERSION_KEY)).toBe(before);
   });
 });

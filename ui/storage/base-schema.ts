@@ -1,6 +1,9 @@
 // The two fixed tables of every company database and the gate that creates or extends them
-// once per schema version.
-import { createTable, type ColumnMap } from '@/storage/company-db';
+// once per schema version and company database. Each company database records the version its
+// tables were brought to in SQLite's user_version, so a second company signing in on the same
+// installation gets its tables too. The installation-wide version key is still written, as
+// earlier builds read it.
+import { createTable, execSql, selectSql, type ColumnMap } from '@/storage/company-db';
 import { DB_VERSION_KEY } from '@/storage/settings-store';
 
 export const PRINT_CONFIG = 'PRINT_CONFIG';
@@ -44,8 +47,8 @@ export const PRINT_CONFIG_COMPONENTS_COLUMNS: ColumnMap = {
 export const SCHEMA_VERSION = 20250710;
 
 /**
- * Whether the base tables must be created or extended. When they must, the current schema
- * version is stored under the version key before anything is created.
+ * Whether the installation's version key is older than the current schema version; when it is,
+ * the current version is stored under the key.
  */
 export function schemaNeedsUpdate(): boolean {
   const stored = localStorage.getItem(DB_VERSION_KEY);
@@ -61,16 +64,25 @@ export async function createBaseTables(): Promise<void> {
   await createTable(PRINT_CONFIG_COMPONENTS, PRINT_CONFIG_COMPONENTS_COLUMNS);
 }
 
+/** The schema version the session company's database was brought to; 0 for one never gated. */
+export async function companySchemaVersion(): Promise<number> {
+  const [row] = await selectSql<{ user_version: unknown }>('PRAGMA user_version');
+  return Number(row?.user_version ?? 0) || 0;
+}
+
 /**
- * Creates or extends the base tables when the stored schema version is older. When creating
- * fails, the version stored before is put back, so the next start tries again, and the
- * error goes to the caller.
+ * Creates or extends the base tables of the session company's database when that database
+ * records an older schema version (one query when it is current), then records the current one.
+ * When creating fails, nothing is recorded, the version key is put back as it was, so the next
+ * sign-in tries again, and the error goes to the caller.
  */
 export async function runSchemaGate(): Promise<void> {
   const before = localStorage.getItem(DB_VERSION_KEY);
-  if (!schemaNeedsUpdate()) return;
+  schemaNeedsUpdate(); // keeps the installation's key current for earlier builds, which go by it alone
+  if ((await companySchemaVersion()) >= SCHEMA_VERSION) return;
   try {
     await createBaseTables();
+    await execSql(`PRAGMA user_version = ${SCHEMA_VERSION}`);
   } catch (error) {
     if (before === null) localStorage.removeItem(DB_VERSION_KEY);
     else localStorage.setItem(DB_VERSION_KEY, before);

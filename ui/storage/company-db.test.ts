@@ -53,8 +53,8 @@ describe('statements through the bridge', () => {
     const before = { ...row };
     expect(await upsertRow('T', row)).toBe(1);
     expect(statements()).toEqual([
-      ['UPDATE T SET updateOn = ?, n = ?, big = ?, name = ? WHERE id = ?', [0, null, null, 'x', 'a']],
-      ['INSERT INTO T (updateOn, id, n, big, name) VALUES (?, ?, ?, ?, ?)', [0, 'a', null, null, 'x']],
+      ['UPDATE "T" SET "updateOn" = ?, "n" = ?, "big" = ?, "name" = ? WHERE "id" = ?', [0, null, null, 'x', 'a']],
+      ['INSERT INTO "T" ("updateOn", "id", "n", "big", "name") VALUES (?, ?, ?, ?, ?)', [0, 'a', null, null, 'x']],
     ]);
     expect(row).toEqual(before);
   });
@@ -62,18 +62,21 @@ describe('statements through the bridge', () => {
   it('upsert: an update that found the row ends there, appending updateOn last', async () => {
     updateCount = 1;
     expect(await upsertRow('T', { id: 'a', name: 'x' })).toBe(1);
-    expect(statements()).toEqual([['UPDATE T SET name = ?, updateOn = ? WHERE id = ?', ['x', 0, 'a']]]);
+    expect(statements()).toEqual([['UPDATE "T" SET "name" = ?, "updateOn" = ? WHERE "id" = ?', ['x', 0, 'a']]]);
   });
 
-  it('createTable runs the CREATE text verbatim, then adds only the columns the table lacks, in map order', async () => {
+  it('createTable quotes every name and keeps type texts verbatim, then adds the columns the table lacks in map order', async () => {
     tableColumns = ['id', 'Name'];
-    const text = await createTable('T', { id: 'TEXT PRIMARY KEY NOT NULL ', name: 'TEXT', size: 'INTEGER', Name: 'TEXT' });
-    expect(text).toBe('CREATE TABLE IF NOT EXISTS T (id TEXT PRIMARY KEY NOT NULL , name TEXT, size INTEGER, Name TEXT)');
+    const text = await createTable('tbl_A', { id: 'TEXT PRIMARY KEY NOT NULL ', name: 'TEXT', order: 'INTEGER', 'qty "boxes"': 'TEXT' });
+    expect(text).toBe(
+      'CREATE TABLE IF NOT EXISTS "tbl_A" ("id" TEXT PRIMARY KEY NOT NULL , "name" TEXT, "order" INTEGER, "qty ""boxes""" TEXT)',
+    );
     expect(statements()).toEqual([
       [text, []],
-      ['PRAGMA table_info(T)', []],
-      ['alter table T add column name TEXT ', []],
-      ['alter table T add column size INTEGER ', []],
+      ['PRAGMA table_info("tbl_A")', []],
+      // "name" is present as "Name": SQLite compares column names without regard to case.
+      ['alter table "tbl_A" add column "order" INTEGER ', []],
+      ['alter table "tbl_A" add column "qty ""boxes""" TEXT ', []],
     ]);
   });
 

@@ -2,9 +2,13 @@
 // statement and nothing is held between calls; errors of the bridge pass through unchanged.
 import { sessionCompanyId } from '@/storage/settings-store';
 import { loadDatabase, type ExecuteResult, type SqlDatabase } from '@/storage/sql-bridge';
+import { identifierKey, quoteIdentifier } from '@/storage/sql-identifier';
 import { WriteQuery, type BuiltQuery, type Row } from '@/storage/write-query';
 
-/** Column name to SQLite type text, in table order; type texts go into statements verbatim. */
+/**
+ * Column name to SQLite type text, in table order. Names go into statements as quoted
+ * identifiers, type texts verbatim.
+ */
 export type ColumnMap = Record<string, string>;
 
 export const INVALID_TABLE_OR_COLUMNS = 'Invalid table name or columns';
@@ -71,20 +75,25 @@ function checkTableAndColumns(table: string, columns: ColumnMap): void {
 /** Creates the table when missing, then adds the map's columns it lacks. Returns the CREATE text. */
 export async function createTable(table: string, columns: ColumnMap): Promise<string> {
   checkTableAndColumns(table, columns);
-  const definitions = Object.entries(columns).map(([name, type]) => `${name} ${type}`);
-  const query = `CREATE TABLE IF NOT EXISTS ${table} (${definitions.join(', ')})`;
+  const definitions = Object.entries(columns).map(([name, type]) => `${quoteIdentifier(name)} ${type}`);
+  const query = `CREATE TABLE IF NOT EXISTS ${quoteIdentifier(table)} (${definitions.join(', ')})`;
   await execSql(query);
   await addMissingColumns(table, columns);
   return query;
 }
 
-/** Adds, in map order, each column whose exact name the table lacks. Nothing is dropped. */
+/**
+ * Adds, in map order, each column the table lacks. Names compare as SQLite compares them, without
+ * regard to ASCII letter case, so "Name" is present when the table has "name". Nothing is dropped.
+ */
 export async function addMissingColumns(table: string, columns: ColumnMap): Promise<void> {
   checkTableAndColumns(table, columns);
-  const existing = await selectSql<{ name: string }>(`PRAGMA table_info(${table})`);
-  const names = new Set(existing.map((column) => column.name));
+  const quotedTable = quoteIdentifier(table);
+  const existing = await selectSql<{ name: string }>(`PRAGMA table_info(${quotedTable})`);
+  const present = new Set(existing.map((column) => identifierKey(column.name)));
   for (const [name, type] of Object.entries(columns)) {
-    if (names.has(name)) continue;
-    await execSql(`alter table ${table} add column ${name} ${type} `);
+    if (present.has(identifierKey(name))) continue;
+    await execSql(`alter table ${quotedTable} add column ${quoteIdentifier(name)} ${type} `);
+    present.add(identifierKey(name));
   }
 }

@@ -41,25 +41,26 @@ describe('Select query builder: argument checks', () => {
 
 describe('Select query builder: statements', () => {
   const cases: Array<[string, (q: SelectQuery) => SelectQuery, string, unknown[]]> = [
-    ['the defaults', (q) => q.from('T'), 'SELECT * FROM T', []],
-    ['an untrimmed table and blank columns, verbatim', (q) => q.from(' T ').select('   '), 'SELECT     FROM  T ', []],
-    ['a column list', (q) => q.select(['a', 'b']).from('T'), 'SELECT a, b FROM T', []],
+    ['the defaults', (q) => q.from('T'), 'SELECT * FROM "T"', []],
+    ['an untrimmed table in its quotes and blank columns verbatim', (q) => q.from(' T ').select('   '), 'SELECT     FROM " T "', []],
+    ['a table named by a keyword, with quotes and brackets', (q) => q.from('Order "x" [1]'), 'SELECT * FROM "Order ""x"" [1]"', []],
+    ['a column list', (q) => q.select(['a', 'b']).from('T'), 'SELECT a, b FROM "T"', []],
     [
-      'joins in call order',
-      (q) => q.from('A').innerJoin('B', 'A.id = B.aid').leftJoin('C', 'C.x = A.x').rightJoin('D', 'D.y = A.y'),
-      'SELECT * FROM A INNER JOIN B ON A.id = B.aid LEFT JOIN C ON C.x = A.x RIGHT JOIN D ON D.y = A.y',
+      'joins in call order, their tables quoted and conditions verbatim',
+      (q) => q.from('A').innerJoin('B', 'A.id = B.aid').leftJoin('Group', 'C.x = A.x').rightJoin('D', 'D.y = A.y'),
+      'SELECT * FROM "A" INNER JOIN "B" ON A.id = B.aid LEFT JOIN "Group" ON C.x = A.x RIGHT JOIN "D" ON D.y = A.y',
       [],
     ],
-    ['a second where replaces the first', (q) => q.from('T').where('a = ?', [1]).where('b = ? AND c = ?', ['x', 2]), 'SELECT * FROM T WHERE b = ? AND c = ?', ['x', 2]],
-    ['where without parameters', (q) => q.from('T').where('a IS NULL'), 'SELECT * FROM T WHERE a IS NULL', []],
+    ['a second where replaces the first', (q) => q.from('T').where('a = ?', [1]).where('b = ? AND c = ?', ['x', 2]), 'SELECT * FROM "T" WHERE b = ? AND c = ?', ['x', 2]],
+    ['where without parameters', (q) => q.from('T').where('a IS NULL'), 'SELECT * FROM "T" WHERE a IS NULL', []],
     [
       'every part in its place',
       (q) => q.offset(10).limit(5).orderBy(['a DESC', 'b']).groupBy('a').where('a > ?', [0]).from('T').select('a, COUNT(*)'),
-      'SELECT a, COUNT(*) FROM T WHERE a > ? GROUP BY a ORDER BY a DESC, b LIMIT 5 OFFSET 10',
+      'SELECT a, COUNT(*) FROM "T" WHERE a > ? GROUP BY a ORDER BY a DESC, b LIMIT 5 OFFSET 10',
       [0],
     ],
-    ['a limit of 0', (q) => q.from('T').limit(0), 'SELECT * FROM T LIMIT 0', []],
-    ['group by list', (q) => q.from('T').groupBy(['a', 'b']), 'SELECT * FROM T GROUP BY a, b', []],
+    ['a limit of 0', (q) => q.from('T').limit(0), 'SELECT * FROM "T" LIMIT 0', []],
+    ['group by list', (q) => q.from('T').groupBy(['a', 'b']), 'SELECT * FROM "T" GROUP BY a, b', []],
   ];
 
   it.each(cases)('%s', (_name, build, query, params) => {
@@ -73,7 +74,7 @@ describe('Select query builder: running', () => {
     localStorage.clear();
     host = installFakeHost((operation, args) => {
       if (operation === 'plugin:sql|load') return args.db;
-      return args.query === 'SELECT * FROM EMPTY' ? [] : [{ id: 'r1' }, { id: 'r2' }];
+      return args.query === 'SELECT * FROM "EMPTY"' ? [] : [{ id: 'r1' }, { id: 'r2' }];
     });
   });
   afterEach(() => host.uninstall());
@@ -81,16 +82,16 @@ describe('Select query builder: running', () => {
   const selects = () => host.calls.filter((c) => c.operation === 'plugin:sql|select').map((c) => c.args);
 
   it('get selects by id alone, whatever else the builder holds', async () => {
-    const row = await selectQuery().from('T').select('a').where('b = ?', [2]).orderBy('a').limit(1).get('r1');
+    const row = await selectQuery().from('tbl_A').select('a').where('b = ?', [2]).orderBy('a').limit(1).get('r1');
     expect(row).toEqual({ id: 'r1' });
-    expect(selects()).toEqual([{ db: 'sqlite:TessalyDemoCompany01.db', query: 'SELECT * FROM T WHERE id = ? ', values: ['r1'] }]);
+    expect(selects()).toEqual([{ db: 'sqlite:TessalyDemoCompany01.db', query: 'SELECT * FROM "tbl_A" WHERE "id" = ? ', values: ['r1'] }]);
   });
 
   it('getRow takes the first row without adding a limit; nothing found gives undefined', async () => {
     expect(await selectQuery().from('T').getRow()).toEqual({ id: 'r1' });
     expect(await selectQuery().from('EMPTY').getRow()).toBeUndefined();
     expect(await selectQuery().from('EMPTY').getRows()).toEqual([]);
-    expect(selects().map((a) => a.query)).toEqual(['SELECT * FROM T', 'SELECT * FROM EMPTY', 'SELECT * FROM EMPTY']);
+    expect(selects().map((a) => a.query)).toEqual(['SELECT * FROM "T"', 'SELECT * FROM "EMPTY"', 'SELECT * FROM "EMPTY"']);
   });
 
   it('refuses before opening anything when the query cannot be built', async () => {

@@ -1,6 +1,9 @@
 // Builds SELECT statements step by step and runs them on the company database. Each chain
-// method checks its argument first: a bad one raises and leaves the builder unchanged.
+// method checks its argument first: a bad one raises and leaves the builder unchanged. Table
+// names (of `from` and of joins) go into the statement as quoted identifiers; columns, conditions,
+// grouping and order are clause text, in which callers quote the names they put.
 import { selectSql } from '@/storage/company-db';
+import { quoteIdentifier } from '@/storage/sql-identifier';
 import type { BuiltQuery } from '@/storage/write-query';
 
 export const SELECT_MESSAGES = {
@@ -117,9 +120,9 @@ export class SelectQuery {
 
   buildQuery(): BuiltQuery {
     if (!this.tblName) throw new Error(SELECT_MESSAGES.tableRequired);
-    let query = `SELECT ${this.columns} FROM ${this.tblName}`;
+    let query = `SELECT ${this.columns} FROM ${quoteIdentifier(this.tblName)}`;
     if (this.joins.length > 0) {
-      query += ' ' + this.joins.map((j) => `${j.type} ${j.table} ON ${j.condition}`).join(' ');
+      query += ' ' + this.joins.map((j) => `${j.type} ${quoteIdentifier(j.table)} ON ${j.condition}`).join(' ');
     }
     let params: unknown[] = [];
     if (this.whereClause) {
@@ -139,7 +142,8 @@ export class SelectQuery {
   /** The row whose `id` equals `id`, by table alone: every other setting is ignored. */
   async get<T = Record<string, unknown>>(id: unknown): Promise<T | undefined> {
     if (!this.tblName) throw new Error(SELECT_MESSAGES.tableRequired);
-    const rows = await selectSql<T>(`SELECT * FROM ${this.tblName} WHERE id = ? `, [id]);
+    const query = `SELECT * FROM ${quoteIdentifier(this.tblName)} WHERE ${quoteIdentifier('id')} = ? `;
+    const rows = await selectSql<T>(query, [id]);
     return rows[0];
   }
 

@@ -4,16 +4,16 @@ import { INVALID_INSERT_DATA, INVALID_UPDATE_DATA, INVALID_UPDATE_FILTER, WriteQ
 describe('Write query builder', () => {
   const q = new WriteQuery('tbl_X');
 
-  it('builds an INSERT with one placeholder per field, in field order', () => {
-    expect(q.getIQuery({ id: 'a', name: 'N', size: 12.5, note: null })).toEqual({
-      query: 'INSERT INTO tbl_X (id, name, size, note) VALUES (?, ?, ?, ?)',
+  it('builds an INSERT with quoted names and one placeholder per field, in field order', () => {
+    expect(q.getIQuery({ id: 'a', order: 'N', 'qty "boxes" [max]': 12.5, note: null })).toEqual({
+      query: 'INSERT INTO "tbl_X" ("id", "order", "qty ""boxes"" [max]", "note") VALUES (?, ?, ?, ?)',
       params: ['a', 'N', 12.5, null],
     });
   });
 
-  it('builds an UPDATE with data values before filter values', () => {
-    expect(q.getUQuery({ name: 'N', size: 3 }, { id: 'a', cid: 'C' })).toEqual({
-      query: 'UPDATE tbl_X SET name = ?, size = ? WHERE id = ? AND cid = ?',
+  it('builds an UPDATE with quoted names, data values before filter values', () => {
+    expect(q.getUQuery({ group: 'N', size: 3 }, { id: 'a', cid: 'C' })).toEqual({
+      query: 'UPDATE "tbl_X" SET "group" = ?, "size" = ? WHERE "id" = ? AND "cid" = ?',
       params: ['N', 3, 'a', 'C'],
     });
   });

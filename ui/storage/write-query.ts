@@ -1,4 +1,6 @@
-// Builds INSERT and UPDATE statements from rows; values always travel as parameters.
+// Builds INSERT and UPDATE statements from rows; table and field names are quoted identifiers
+// and values always travel as parameters.
+import { quoteIdentifier } from '@/storage/sql-identifier';
 
 /** Named fields in statement order; values are texts, numbers or null. */
 export type Row = Record<string, unknown>;
@@ -22,8 +24,10 @@ export class WriteQuery {
   getIQuery(data: Row): BuiltQuery {
     if (!hasFields(data)) throw new Error(INVALID_INSERT_DATA);
     const names = Object.keys(data);
+    const columns = names.map((name) => quoteIdentifier(name)).join(', ');
+    const placeholders = names.map(() => '?').join(', ');
     return {
-      query: `INSERT INTO ${this.tableName} (${names.join(', ')}) VALUES (${names.map(() => '?').join(', ')})`,
+      query: `INSERT INTO ${quoteIdentifier(this.tableName)} (${columns}) VALUES (${placeholders})`,
       params: Object.values(data),
     };
   }
@@ -31,10 +35,10 @@ export class WriteQuery {
   getUQuery(data: Row, filter: Row): BuiltQuery {
     if (!hasFields(data)) throw new Error(INVALID_UPDATE_DATA);
     if (!hasFields(filter)) throw new Error(INVALID_UPDATE_FILTER);
-    const assignments = Object.keys(data).map((name) => `${name} = ?`);
-    const conditions = Object.keys(filter).map((name) => `${name} = ?`);
+    const assignments = Object.keys(data).map((name) => `${quoteIdentifier(name)} = ?`);
+    const conditions = Object.keys(filter).map((name) => `${quoteIdentifier(name)} = ?`);
     return {
-      query: `UPDATE ${this.tableName} SET ${assignments.join(', ')} WHERE ${conditions.join(' AND ')}`,
+      query: `UPDATE ${quoteIdentifier(this.tableName)} SET ${assignments.join(', ')} WHERE ${conditions.join(' AND ')}`,
       params: [...Object.values(data), ...Object.values(filter)],
     };
   }

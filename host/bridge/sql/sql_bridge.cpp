@@ -46,6 +46,10 @@ Result<DatabaseHandle> open_database(const fs::path& folder, const fs::path& fil
   if (opened != SQLITE_OK)
     return R::fail(raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(opened));
   stop.watch(db.get());
+  // A double-quoted name is always an identifier: a name that matches no column is an error
+  // instead of being read as a text value.
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   if (is_new &&
       sqlite3_exec(db.get(), "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
     return R::fail(sqlite3_errmsg(db.get()));
