@@ -7,7 +7,9 @@ cd "$(dirname "$0")/../.."
 for tool in xdotool xwininfo xprop WebKitWebDriver pdfinfo pdftotext; do
   command -v "$tool" >/dev/null || { echo "native window tests: $tool is missing (bash scripts/setup.sh)" >&2; exit 1; }
 done
-for bin in build/cmake/host/app/tessaly build/cmake/host/app/tessaly-automation; do
+# TESSALY_BUILD_DIR: the native build the tests start (the tests read it too).
+build_dir="${TESSALY_BUILD_DIR:-build/cmake}"
+for bin in "$build_dir/host/app/tessaly" "$build_dir/host/app/tessaly-automation"; do
   [ -x "$bin" ] || { echo "native window tests: $bin is not built (bash scripts/build.sh)" >&2; exit 1; }
 done
 

@@ -319,6 +319,56 @@ describe('the web view profile', () => {
   });
 });
 
+describe('statements that could hold a database', () => {
+  const neverEnding = 'WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT COUNT(*) AS n FROM r';
+  // Sends a query holding a NUL, then a normal one on the same database, and writes both answers
+  // to a second database; then starts a statement that never ends on the first.
+  const probe = `window.addEventListener('load', () => setTimeout(async () => {
+    const api = window.__TESSALY__;
+    const outcome = (call) => call.then((value) => ({ value }), (error) => ({ error: String(error && error.message) }));
+    const db = 'sqlite:Company2.db';
+    await api.invoke('plugin:sql|load', { db });
+    const nul = await outcome(api.invoke('plugin:sql|select', { db, query: 'SELECT 1;\\u0000 DROP TABLE x', values: [] }));
+    const normal = await outcome(api.invoke('plugin:sql|select', { db, query: 'SELECT 2 AS two', values: [] }));
+    const report = 'sqlite:report.db';
+    await api.invoke('plugin:sql|load', { db: report });
+    await api.invoke('plugin:sql|execute', { db: report, query: 'CREATE TABLE report (answers TEXT)', values: [] });
+    await api.invoke('plugin:sql|execute', { db: report, query: 'INSERT INTO report VALUES (?)', values: [JSON.stringify({ nul, normal })] });
+    api.invoke('plugin:sql|select', { db, query: ${JSON.stringify(neverEnding)}, values: [] });
+  }, 300));`;
+
+  it('refuses a NUL, answers the next statement, and closing ends the process while a statement runs', async () => {
+    const { home, env } = userHome();
+    const child = spawn(automationBin, [], { env: { ...env, TESSALY_TEST_SCRIPT: probe }, stdio: 'ignore' });
+    const reportFile = join(env.XDG_CONFIG_HOME, 'com.tessaly.app/report.db');
+    try {
+      const window = await windowOf(child.pid!);
+      const answers = await waitFor('the answers', () => {
+        try {
+          return execFileSync('sqlite3', [reportFile, 'SELECT answers FROM report'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }).trim() || undefined;
+        } catch {
+          return undefined;
+        }
+      });
+      expect(JSON.parse(answers)).toEqual({
+        nul: { error: 'The statement text contains a NUL character' },
+        normal: { value: [{ two: 2 }] },
+      });
+
+      const closing = Date.now();
+      pressKeys(window, 'alt+F4');
+      const status = await exitOf(child);
+      const elapsed = Date.now() - closing;
+      console.log(`the process ended ${elapsed} ms after the window was closed`);
+      expect(status).toBe(0);
+      expect(elapsed).toBeLessThan(10_000); // a generous bound: under 2 s is what it takes
+    } finally {
+      child.kill('SIGKILL');
+      rmSync(home, { recursive: true, force: true });
+    }
+  });
+});
+
 describe('a web process that dies', () => {
   // Each load of the page adds a row to a company database, through the bridge.
   const countLoads = `window.addEventListener('load', async () => {
