@@ -9,20 +9,26 @@
 #include <sstream>
 #include <system_error>
 
+#include "app/address_form.h"
+
 namespace tessaly::app {
 namespace {
 
 using nlohmann::json;
+
+// What a text value must look like besides being a text.
+enum class Form { kAnyText, kHttpUrl, kHostAndPortOrEmpty };
 
 // Every key with its default. All values are texts; "firebase.x" lies inside "firebase".
 struct Key {
   const char* group;  // nullptr at the top level
   const char* name;
   const char* fallback;
+  Form form = Form::kAnyText;
 };
 
 constexpr std::array kKeys{
-    Key{nullptr, "directoryBaseUrl", "http://127.0.0.1:47810"},
+    Key{nullptr, "directoryBaseUrl", "http://127.0.0.1:47810", Form::kHttpUrl},
     Key{"firebase", "apiKey", ""},
     Key{"firebase", "authDomain", ""},
     Key{"firebase", "projectId", "demo-tessaly"},
@@ -30,8 +36,8 @@ constexpr std::array kKeys{
     Key{"firebase", "messagingSenderId", ""},
     Key{"firebase", "appId", ""},
     Key{"firebase", "measurementId", ""},
-    Key{nullptr, "firestoreEmulatorHost", "127.0.0.1:47810"},
-    Key{nullptr, "whatsappBaseUrl", "http://127.0.0.1:47810"},
+    Key{nullptr, "firestoreEmulatorHost", "127.0.0.1:47810", Form::kHostAndPortOrEmpty},
+    Key{nullptr, "whatsappBaseUrl", "http://127.0.0.1:47810", Form::kHttpUrl},
     Key{nullptr, "whatsappPhoneNumberId", "100000000000001"},
     Key{nullptr, "whatsappAccessToken", "local-standin-token"},
     Key{nullptr, "defaultCompanyId", "TessalyDemoCompany01"},
@@ -48,6 +54,22 @@ json default_document() {
 
 std::string key_path(const Key& key) {
   return key.group ? std::string(key.group) + "." + key.name : std::string(key.name);
+}
+
+// What the value lacks, as the end of a sentence naming the key; nullptr when it has the key's
+// form.
+const char* form_problem(Form form, const std::string& value) {
+  switch (form) {
+    case Form::kHttpUrl:
+      return is_http_url(value) ? nullptr : "must be an absolute http or https address";
+    case Form::kHostAndPortOrEmpty:
+      return value.empty() || is_host_and_port(value)
+                 ? nullptr
+                 : "must be \"host:port\", or empty for the real service";
+    case Form::kAnyText:
+      break;
+  }
+  return nullptr;
 }
 
 std::string problem(const std::filesystem::path& file, const std::string& what) {
@@ -68,6 +90,9 @@ std::string overlay(const json& file_document, json& document) {
     const auto value = holder->find(key.name);
     if (value == holder->end()) continue;
     if (!value->is_string()) return "\"" + key_path(key) + "\" must be a text";
+    if (const char* lacking = form_problem(key.form, value->get_ref<const std::string&>())) {
+      return "\"" + key_path(key) + "\" " + lacking;
+    }
     (key.group ? document[key.group] : document)[key.name] = *value;
   }
   return {};

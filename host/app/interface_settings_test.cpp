@@ -66,6 +66,15 @@ TEST(InterfaceSettings, BadFilesAreRefusedNamingFileAndProblemButNoValue) {
       {"{\"defaultCompanyId\": null}", "\"defaultCompanyId\" must be a text"},
       {"{\"firebase\": \"" + secret + "\"}", "\"firebase\" must be an object"},
       {"{\"firebase\": {\"apiKey\": [\"" + secret + "\"]}}", "\"firebase.apiKey\" must be a text"},
+      {"{\"firestoreEmulatorHost\": \"" + secret + "\"}",
+       "\"firestoreEmulatorHost\" must be \"host:port\", or empty for the real service"},
+      {"{\"firestoreEmulatorHost\": \"" + secret + ":0\"}",
+       "\"firestoreEmulatorHost\" must be \"host:port\""},
+      {"{\"directoryBaseUrl\": \"ftp://" + secret + "\"}",
+       "\"directoryBaseUrl\" must be an absolute http or https address"},
+      {"{\"directoryBaseUrl\": \"\"}", "\"directoryBaseUrl\" must be an absolute http or https"},
+      {"{\"whatsappBaseUrl\": \"" + secret + ".example/v15.0\"}",
+       "\"whatsappBaseUrl\" must be an absolute http or https address"},
   };
   for (const Case& c : cases) {
     TestFolder folder;
