@@ -33,14 +33,16 @@ export const CONFIGURE_LABEL = 'CONFIGURE';
 
 function ConfigCard({ config, count }: { config: PrintConfig; count: number | undefined }) {
   const id = String(config.id ?? '');
+  const name = String(config.configName ?? '');
   return (
     <Card data-testid="config-card">
       <CardContent sx={{ width: '100%', display: 'flex', flexDirection: 'column' }}>
         <Typography variant="h5" sx={{ minHeight: '1lh' }}>
           {count ?? ''}
         </Typography>
-        <Typography variant="body1" sx={{ fontWeight: 600 }}>
-          {String(config.configName ?? '').toUpperCase()}
+        {/* A name wider than the window is cut short; the whole name shows on pointing at it. */}
+        <Typography variant="body1" noWrap title={name} sx={{ fontWeight: 600 }}>
+          {name.toUpperCase()}
         </Typography>
       </CardContent>
       <Divider />
@@ -103,7 +105,7 @@ export function DashboardScreen() {
       <Box>
         <Grid container columns={12} spacing={1}>
           {configs.map((config, index) => (
-            <Grid key={String(config.id ?? index)} size={{ xs: 'auto', lg: 3, xl: 2 }}>
+            <Grid key={String(config.id ?? index)} size={{ xs: 'auto', lg: 3, xl: 2 }} sx={{ maxWidth: '100%', minWidth: 0 }}>
               <ConfigCard config={config} count={counts?.[index]} />
             </Grid>
           ))}

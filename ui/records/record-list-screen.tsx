@@ -21,6 +21,13 @@ export const VIEW_RECORD_NAME = 'view record';
 const VIEW_ICON_PATH =
   'M19 19H5V5h7V3H5c-1.11 0-2 .9-2 2v14c0 1.1.89 2 2 2h14c1.1 0 2-.9 2-2v-7h-2zM14 3v2h3.59l-9.83 9.83 1.41 1.41L19 6.41V10h2V3z';
 
+/** The record's VIEW column, the grid's last, stays at the right edge while wide rows scroll sideways. */
+const LAST_CELL = '& [role=row] > [role=cell]:last-child, & [role=row] > [role=columnheader]:last-child';
+const viewColumnInSight = {
+  [LAST_CELL]: { position: 'sticky', right: 0, zIndex: 1, backgroundColor: '#FFFFFF' },
+  '& [role=row]:hover > [role=cell]:last-child': { backgroundColor: '#EEEEEE' },
+} as const;
+
 export function RecordListScreen() {
   const { id: configId = '' } = useParams();
   const navigate = useNavigate();
@@ -74,7 +81,7 @@ export function RecordListScreen() {
               sx={{ flexGrow: 1 }}
             />
           </Box>
-          <Box sx={{ flexGrow: 1, minHeight: 0 }}>
+          <Box sx={{ flexGrow: 1, minHeight: 0, ...viewColumnInSight }}>
             {grid}
           </Box>
         </>
