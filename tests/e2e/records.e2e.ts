@@ -72,7 +72,7 @@ afterAll(async () => {
 });
 
 describe('records', () => {
-  it('creates a record: empty fields refused, then saved once with SAVE staying disabled', async () => {
+  it('creates a record: empty fields refused, saved with SAVE disabled, an edit after the save stored on the same record', async () => {
     await signIn();
     await expect.poll(() => card('TAX INVOICE').getByRole('heading').innerText()).toBe('0');
     await card('TAX INVOICE').getByRole('link', { name: 'CREATE' }).click();
@@ -86,7 +86,7 @@ describe('records', () => {
 
     await page.getByLabel('Party Name').fill('Ravi Traders');
     await page.getByLabel('City').fill('Pune');
-    await page.getByLabel('Amount').fill('1200');
+    await page.getByLabel('Amount').fill('120');
     expect(await previewText('Ravi Traders').isVisible()).toBe(true);
     await recordMessages();
     await saveButton().click();
@@ -96,10 +96,19 @@ describe('records', () => {
     expect(await saveButton().isDisabled()).toBe(true);
     expect(await page.getByRole('button', { name: 'PRINT' }).isEnabled()).toBe(true);
 
-    const rows = await storedRows(`SELECT * FROM tbl_${invoiceId}`);
-    expect(rows).toEqual([
-      { id: expect.stringMatching(/^[A-Za-z0-9]{20}$/), cid: DEMO_COMPANY, updateOn: 0, party_name: 'Ravi Traders', city: 'Pune', amount: '1200' },
-    ]);
+    const [first, ...others] = await storedRows(`SELECT * FROM tbl_${invoiceId}`);
+    expect(others).toEqual([]);
+    expect(first).toEqual({ id: expect.stringMatching(/^[A-Za-z0-9]{20}$/), cid: DEMO_COMPANY, updateOn: 0, party_name: 'Ravi Traders', city: 'Pune', amount: '120' });
+
+    // An edit after the save is offered for saving and stored on the same record, so what PRINT
+    // prints is what is kept.
+    await page.getByLabel('Amount').fill('1200');
+    expect(await status().count()).toBe(0);
+    expect(await saveButton().isEnabled()).toBe(true);
+    await saveButton().click();
+    await expect.poll(() => status().innerText()).toBe('Data saved successfully');
+    expect(await saveButton().isDisabled()).toBe(true);
+    expect(await storedRows(`SELECT * FROM tbl_${invoiceId}`)).toEqual([{ ...first, amount: '1200' }]);
   });
 
   it('shows the database message in red when a save fails and lets SAVE be pressed again', async () => {
