@@ -8,8 +8,8 @@ import { installHarnessBridge, settingsFor, startHarness, startStandin, type Har
 import { installMemoryLocalStorage } from '../integration/cloud-env';
 import { DEMO_COMPANY, demoCompanyRows, signInAsDemo } from '../support/demo-session';
 import { newComponent, newPage, savePrintConfig, type PrintComponent } from '@/designer/print-config';
-import { labelFromName } from '@/designer/label-from-name';
 import { saveRecord } from '@/records/record-tables';
+import { execSql } from '@/storage/company-db';
 
 let standin: Standin;
 let harness: Harness;
@@ -63,6 +63,10 @@ beforeAll(async () => {
   installHarnessBridge(harness, settings);
   invoiceId = await storeConfiguration('tax invoice', [component('Party Name', 20, 30), component('City', 20, 60), component('Amount', 300, 30)]);
   badId = await storeConfiguration('Order Slip', [component('Order', 20, 30)]);
+  // A record table made elsewhere that refuses the order number 42.
+  await execSql(
+    `CREATE TABLE "tbl_${badId}" ("id" TEXT PRIMARY KEY NOT NULL, "cid" TEXT, "updateOn" INTEGER, "order" TEXT CHECK ("order" <> '42'))`,
+  );
 });
 
 afterAll(async () => {
@@ -115,7 +119,7 @@ describe('records', () => {
     await page.goto(`${harness.url}/prnt/${badId}/n/save`);
     await page.getByLabel('Order').fill('42');
     await saveButton().click();
-    await expect.poll(() => status().innerText()).toMatch(/syntax error/);
+    await expect.poll(() => status().innerText()).toMatch(/CHECK constraint failed/);
     expect(await status().evaluate((el) => getComputedStyle(el).color)).toBe('rgb(211, 47, 47)');
     expect(await saveButton().isEnabled()).toBe(true);
     expect(await page.getByLabel('Order').inputValue()).toBe('42');
@@ -153,7 +157,7 @@ describe('records', () => {
 
   it('searches by two different fields while typing, the latest search winning over a slower earlier one', async () => {
     const comps = (await storedRows('SELECT * FROM PRINT_CONFIG_COMPONENTS WHERE confId = ? ORDER BY rowid', [invoiceId])).map(
-      (c) => ({ label: labelFromName(String(c.cname)), type: String(c.type) }),
+      (c) => ({ label: String(c.label), type: String(c.type) }),
     );
     for (const [party_name, city, amount] of [
       ['Rakesh Stores', 'Pune', '10'],

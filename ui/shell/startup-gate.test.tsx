@@ -27,12 +27,16 @@ const path = () => screen.getByTestId(LOCATION_PROBE_ID).textContent;
 describe('Start-up gate', () => {
   let host: FakeHost;
   let refuse: boolean;
+  /** The schema version the company database records. */
+  let companyVersion: number;
   beforeEach(() => {
     localStorage.clear();
     refuse = false;
+    companyVersion = 0;
     host = installFakeHost((operation, args) => {
       if (refuse) throw new Error('unable to open database file');
       if (operation === 'plugin:sql|load') return args.db;
+      if (args.query === 'PRAGMA user_version') return [{ user_version: companyVersion }];
       return operation === 'plugin:sql|select' ? [] : [0, 0];
     });
   });
@@ -56,11 +60,11 @@ describe('Start-up gate', () => {
     expect(localStorage.getItem(DB_VERSION_KEY)).toBe('20250710');
   });
 
-  it('goes straight on when the schema is current', async () => {
-    localStorage.setItem(DB_VERSION_KEY, '20250710');
+  it('goes straight on when the company database is current, after reading its version only', async () => {
+    companyVersion = 20250710;
     drawGate(signedIn);
     await waitFor(() => expect(path()).toBe('/app/0/home'));
-    expect(host.calls).toEqual([]);
+    expect(host.calls.map((c) => c.args.query).filter(Boolean)).toEqual(['PRAGMA user_version']);
   });
 
   it('keeps its spinner and stays when the schema gate fails', async () => {

@@ -92,13 +92,14 @@ describe('schema gate of the session company database', () => {
   });
 
   it.each([
-    ['absent before', null],
-    ['older before', '20240101'],
-  ])('a failing first table stops the gate, skips the second, records nothing and restores the key (%s)', async (_n, before) => {
+    ['a failing version read creates nothing', null, READ_VERSION, []],
+    ['a failing first table skips the second', null, 'PRINT_CONFIG" (', [CREATE_CONFIG]],
+    ['a failing first table skips the second', '20240101', 'PRINT_CONFIG" (', [CREATE_CONFIG]],
+  ])('%s, records nothing and restores the key %j', async (_n, before, failing, created) => {
     if (before !== null) localStorage.setItem(DB_VERSION_KEY, before);
-    failOn = 'PRINT_CONFIG" (';
+    failOn = failing;
     await expect(runSchemaGate()).rejects.toThrow('disk I/O error');
-    expect(creates()).toEqual([CREATE_CONFIG]);
+    expect(creates()).toEqual(created);
     expect(statements()).not.toContain(RECORD_VERSION);
     expect(localStorage.getItem(DB_VERSION_KEY)).toBe(before);
   });

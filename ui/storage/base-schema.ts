@@ -73,14 +73,14 @@ export async function companySchemaVersion(): Promise<number> {
 /**
  * Creates or extends the base tables of the session company's database when that database
  * records an older schema version (one query when it is current), then records the current one.
- * When creating fails, nothing is recorded, the version key is put back as it was, so the next
- * sign-in tries again, and the error goes to the caller.
+ * When reading or creating fails, nothing is recorded, the version key is put back as it was, so
+ * the next sign-in tries again, and the error goes to the caller.
  */
 export async function runSchemaGate(): Promise<void> {
   const before = localStorage.getItem(DB_VERSION_KEY);
   schemaNeedsUpdate(); // keeps the installation's key current for earlier builds, which go by it alone
-  if ((await companySchemaVersion()) >= SCHEMA_VERSION) return;
   try {
+    if ((await companySchemaVersion()) >= SCHEMA_VERSION) return;
     await createBaseTables();
     await execSql(`PRAGMA user_version = ${SCHEMA_VERSION}`);
   } catch (error) {
