@@ -1,7 +1,11 @@
 // The print designer in chromium against the harness and the stand-in services: a page designed,
-// dragged, sized and saved, found in the list and reopened as it was saved.
+// dragged, sized and saved, found in the list and reopened as it was saved; its backdrop kept
+// across a restart; the screen usable in the smallest window.
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, Page } from 'playwright-core';
+import type { Browser, Locator, Page } from 'playwright-core';
 import { launchChromium } from '../support/browser';
 import { settingsFor, startHarness, startStandin, type Harness, type Standin } from '../support/services';
 
@@ -11,6 +15,7 @@ const DEMO_DB = 'sqlite:TessalyDemoCompany01.db';
 
 let standin: Standin;
 let harness: Harness;
+let configHome: string;
 let browser: Browser;
 let page: Page;
 
@@ -33,13 +38,32 @@ const BACKDROP_PNG = Buffer.from(
   'base64',
 );
 
+const backdrop = () => page.getByTestId('page-box').evaluate((el) => getComputedStyle(el).backgroundImage);
+const backdropUrl = async () => /^url\("(.*)"\)$/.exec(await backdrop())?.[1] ?? '';
+
+/** Base64 of the bytes behind an object URL in the page, or null once the URL is released. */
+const objectUrlBytes = (url: string) =>
+  page.evaluate(async (address) => {
+    try {
+      const bytes = new Uint8Array(await (await fetch(address)).arrayBuffer());
+      return btoa(Array.from(bytes, (b) => String.fromCharCode(b)).join(''));
+    } catch {
+      return null;
+    }
+  }, url);
+
+/** Base64 of the image the page box shows as its backdrop. */
+const shownBackdropBytes = async () => objectUrlBytes(await backdropUrl());
+
 const pageText = (text: string) => page.locator('[data-testid=page-text]', { hasText: text });
 const panelField = (label: string) =>
   page.getByRole('region', { name: 'Properties' }).getByRole('textbox', { name: label, exact: true });
 
 beforeAll(async () => {
   standin = await startStandin();
-  harness = await startHarness({ settings: settingsFor(standin.url) });
+  // A config home of the test's own, so the harness can be restarted on the same databases.
+  configHome = mkdtempSync(join(tmpdir(), 'tessaly-designer-'));
+  harness = await startHarness({ settings: settingsFor(standin.url), configHome });
   browser = await launchChromium();
   page = await browser.newPage({ viewport: { width: 1366, height: 768 } });
   await signIn();
@@ -49,6 +73,7 @@ afterAll(async () => {
   await browser?.close();
   await harness?.stop();
   await standin?.stop();
+  rmSync(configHome, { recursive: true, force: true });
 });
 
 describe('print designer', () => {
@@ -66,7 +91,6 @@ describe('print designer', () => {
     await page.getByLabel('Width (mm)').fill('148.6');
     await page.getByLabel('Height (mm)').fill('105');
     await page.locator('input[type=file]').setInputFiles({ name: 'blank-form.png', mimeType: 'image/png', buffer: BACKDROP_PNG });
-    const backdrop = () => page.getByTestId('page-box').evaluate((el) => getComputedStyle(el).backgroundImage);
     expect(await backdrop()).toMatch(/^url\("blob:/);
 
     for (const [name, sample] of [
@@ -124,7 +148,16 @@ describe('print designer', () => {
 
     const [config] = await storedRows('SELECT * FROM PRINT_CONFIG');
     expect(config).toMatchObject({ configName: 'Invoice E2E', configType: 'Bill', w: 148, h: 105, cid: '', updateOn: 0 });
-    expect(config.bg).toMatch(/^blob:/);
+    // The backdrop is kept with the design: a reference in bg, the bytes in a table of their own.
+    expect(config.bg).toMatch(/^backdrop:[A-Za-z0-9]{20}$/);
+    expect(await storedRows('SELECT * FROM PRINT_CONFIG_BACKDROP')).toEqual([
+      {
+        id: String(config.bg).slice('backdrop:'.length),
+        confId: config.id,
+        contentType: 'image/png',
+        imageBase64: BACKDROP_PNG.toString('base64'),
+      },
+    ]);
     const comps = await storedRows('SELECT * FROM PRINT_CONFIG_COMPONENTS WHERE confId = ? ORDER BY rowid', [config.id]);
     expect(comps.map((c) => [c.cname, c.label, c.x, c.y, c.size, c.w])).toEqual([
       ['Party Name', 'party_name', 0, 0, 12, 100],
@@ -146,7 +179,7 @@ describe('print designer', () => {
       });
     expect(await styleOf('ACME Traders')).toEqual(['0px', '0px', '12px', '100px']);
     expect(await styleOf('1,250.00')).toEqual(['73px', '41px', '14.5px', '180px']);
-    expect(await backdrop()).toBe(`url("${config.bg}")`);
+    await expect.poll(shownBackdropBytes).toBe(BACKDROP_PNG.toString('base64'));
     const box = (await page.getByTestId('page-box').boundingBox())!;
     expect([Math.round(box.width), Math.round(box.height)]).toEqual([
       Math.round((148 * 96) / 25.4),
@@ -193,5 +226,197 @@ describe('print designer', () => {
     expect(new URL(page.url()).pathname).toBe('/conf/list');
 
     expect(await header.locator('span').getAttribute('title')).toBe('CONFIG NAME');
+  });
+});
+
+/** The configuration list opened afresh from the dashboard, so it shows rows stored meanwhile. */
+async function toConfigList() {
+  if (new URL(page.url()).pathname === '/conf/list') {
+    await page.goBack();
+    await page.waitForURL('**/app/0/home');
+  }
+  await page.getByRole('link', { name: 'CONFIGURE' }).click();
+  await page.waitForURL('**/conf/list');
+}
+
+/** Opens the designer of a stored configuration from the configuration list. */
+async function openFromList(configName: string) {
+  await toConfigList();
+  await page.getByRole('row').filter({ hasText: configName }).getByRole('button', { name: 'VIEW' }).click();
+  await page.waitForURL(/\/conf\/[A-Za-z0-9]{20}\/save$/);
+}
+
+const UNAVAILABLE_LINE = 'The backdrop image is no longer available; choose it again.';
+const TOO_LARGE_LINE = 'The image is larger than 20 MB; choose a smaller one.';
+const MAX_BACKDROP_BYTES = 20 * 1024 * 1024;
+
+describe('designer backdrop', () => {
+  it('shows the saved backdrop again after the program restarts on the same data', async () => {
+    // The same address and config home: the page keeps its origin (and so this installation's
+    // device), while the document and every object URL it made are gone.
+    const port = Number(new URL(harness.url).port);
+    await harness.stop();
+    harness = await startHarness({ configHome, port });
+    await signIn();
+    await openFromList('Invoice E2E');
+    await expect.poll(shownBackdropBytes).toBe(BACKDROP_PNG.toString('base64'));
+    expect(await page.getByText(UNAVAILABLE_LINE).count()).toBe(0);
+    await page.goBack();
+  });
+
+  it.each([
+    ['an object URL saved by an earlier build', 'OldBlobBackdrop00001', 'Old Scan 2', 'blob:http://127.0.0.1:1420/0b5e0c1e'],
+    ['a reference whose image is gone', 'GoneBackdropRow00001', 'बिल Select 3', 'backdrop:AbsentImage0000000001'],
+  ])('shows the plain page and one line for %s, until an image is chosen', async (_, id, name, bg) => {
+    const db = await harness.invoke<string>('plugin:sql|load', { db: DEMO_DB });
+    await harness.invoke('plugin:sql|execute', {
+      db,
+      query: 'INSERT INTO PRINT_CONFIG (id, cid, configName, configType, w, h, bg) VALUES (?, ?, ?, ?, ?, ?, ?)',
+      values: [id, '', name, 'Old', 210, 290, bg],
+    });
+    await openFromList(name);
+    const line = page.getByText(UNAVAILABLE_LINE);
+    await line.waitFor();
+    expect(await line.count()).toBe(1);
+    expect(await backdrop()).toBe('none');
+
+    await page.locator('input[type=file]').setInputFiles({ name: 'scan.png', mimeType: 'image/png', buffer: BACKDROP_PNG });
+    await expect.poll(shownBackdropBytes).toBe(BACKDROP_PNG.toString('base64'));
+    expect(await line.count()).toBe(0);
+    await page.goBack();
+    await page.waitForURL('**/conf/list');
+    // Chosen but not saved: nothing stored.
+    expect(await storedRows('SELECT bg FROM PRINT_CONFIG WHERE id = ?', [id])).toEqual([{ bg }]);
+    expect(await storedRows('SELECT id FROM PRINT_CONFIG_BACKDROP WHERE confId = ?', [id])).toEqual([]);
+  });
+
+  it('refuses an image over 20 MB and releases object URLs no longer shown', async () => {
+    const folder = mkdtempSync(join(tmpdir(), 'tessaly-scans-'));
+    try {
+      const tooLarge = join(folder, 'Scan 2025 Large.png');
+      const largest = join(folder, 'Scan 2025 Largest.png');
+      writeFileSync(tooLarge, Buffer.alloc(MAX_BACKDROP_BYTES + 1));
+      writeFileSync(largest, Buffer.alloc(MAX_BACKDROP_BYTES));
+      const storedBefore = await storedRows('SELECT * FROM PRINT_CONFIG_BACKDROP ORDER BY id');
+
+      await openFromList('Invoice E2E');
+      await expect.poll(shownBackdropBytes).toBe(BACKDROP_PNG.toString('base64'));
+      const storedUrl = await backdropUrl();
+      const fileInput = page.locator('input[type=file]');
+
+      await fileInput.setInputFiles(tooLarge);
+      await page.getByText(TOO_LARGE_LINE).waitFor();
+      expect(await backdropUrl()).toBe(storedUrl);
+      expect(await objectUrlBytes(storedUrl)).toBe(BACKDROP_PNG.toString('base64'));
+
+      // At the limit the image is taken; the URL it replaces is released.
+      await fileInput.setInputFiles(largest);
+      await expect.poll(backdropUrl).not.toBe(storedUrl);
+      expect(await page.getByText(TOO_LARGE_LINE).count()).toBe(0);
+      expect(await objectUrlBytes(storedUrl)).toBeNull();
+      const chosenUrl = await backdropUrl();
+      expect(await page.evaluate(async (url) => (await (await fetch(url)).blob()).size, chosenUrl)).toBe(MAX_BACKDROP_BYTES);
+
+      // Leaving the screen releases the one shown; nothing chosen was saved.
+      await page.goBack();
+      await page.waitForURL('**/conf/list');
+      expect(await objectUrlBytes(chosenUrl)).toBeNull();
+      expect(await storedRows('SELECT * FROM PRINT_CONFIG_BACKDROP ORDER BY id')).toEqual(storedBefore);
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+  });
+});
+
+describe('designer in the smallest window (1024 × 600)', () => {
+  /** The element's box, and whether it lies inside the viewport and every ancestor that clips. */
+  const placement = (locator: Locator) =>
+    locator.evaluate((el) => {
+      const box = el.getBoundingClientRect();
+      const inside = (outer: { left: number; top: number; right: number; bottom: number }) =>
+        box.left >= outer.left - 0.5 &&
+        box.top >= outer.top - 0.5 &&
+        box.right <= outer.right + 0.5 &&
+        box.bottom <= outer.bottom + 0.5;
+      const clippedBy: string[] = [];
+      for (let parent = el.parentElement; parent; parent = parent.parentElement) {
+        const style = getComputedStyle(parent);
+        if (style.overflowX === 'visible' && style.overflowY === 'visible') continue;
+        if (!inside(parent.getBoundingClientRect())) clippedBy.push(parent.className || parent.tagName);
+      }
+      const viewport = { left: 0, top: 0, right: innerWidth, bottom: innerHeight };
+      return { inViewport: inside(viewport), clippedBy, width: box.width };
+    });
+
+  it('shows every control of the page card, the Components card, the property panel and the save dialog whole', async () => {
+    await page.setViewportSize({ width: 1024, height: 600 });
+    try {
+      await toConfigList();
+      await page.getByRole('link', { name: 'NEW' }).click();
+      await page.waitForURL('**/conf/n/save');
+      const whole = { inViewport: true, clippedBy: [] };
+
+      for (const label of ['Width (mm)', 'Height (mm)']) {
+        const field = page.getByLabel(label);
+        expect(await placement(field)).toMatchObject(whole);
+        // The input shows a four-digit size and its label fits beside its neighbour.
+        expect((await placement(field)).width).toBeGreaterThanOrEqual(48);
+        const labelText = page.locator('label', { hasText: label });
+        expect(await placement(labelText)).toMatchObject(whole);
+        expect(await labelText.evaluate((el) => el.scrollWidth <= el.clientWidth)).toBe(true);
+      }
+      const add = page.getByRole('button', { name: 'ADD' });
+      expect(await placement(add)).toMatchObject(whole);
+      expect(await placement(page.getByRole('button', { name: 'Background Image' }))).toMatchObject(whole);
+      await page.goBack();
+
+      // A component near the page's right edge, where the property panel will cover it.
+      const db = await harness.invoke<string>('plugin:sql|load', { db: DEMO_DB });
+      const confId = 'FarRightComponent001';
+      await harness.invoke('plugin:sql|execute', {
+        db,
+        query: 'INSERT INTO PRINT_CONFIG (id, cid, configName, configType, w, h, bg) VALUES (?, ?, ?, ?, ?, ?, ?)',
+        values: [confId, '', 'Far Right 1024', 'Small', 210, 290, ''],
+      });
+      await harness.invoke('plugin:sql|execute', {
+        db,
+        query:
+          'INSERT INTO PRINT_CONFIG_COMPONENTS (id, cid, confId, type, cname, content, x, y, w, size, color, font, show, label) ' +
+          'VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)',
+        values: ['FarRightText00000001', '', confId, 'text', 'Total', 'Far right', 720, 160, 60, 12, '#000000', 'Roboto', 'Y', 'total'],
+      });
+      await openFromList('Far Right 1024');
+      const canvas = page.getByTestId('designer-canvas');
+      const scrollRight = () => canvas.evaluate((el) => (el.scrollLeft = el.scrollWidth));
+      const text = pageText('Far right');
+      await text.waitFor();
+      await scrollRight();
+      await text.click();
+      const panel = page.getByRole('region', { name: 'Properties' });
+      for (const control of [panelField('Size'), panelField('Width'), panel.getByRole('button', { name: 'down' })]) {
+        expect(await placement(control)).toMatchObject(whole);
+      }
+      // Scrolled further, the component comes out from under the panel and takes a press.
+      await scrollRight();
+      const shown = (await text.boundingBox())!;
+      expect(shown.x + shown.width).toBeLessThanOrEqual((await panel.boundingBox())!.x);
+      expect(await placement(text)).toMatchObject({ inViewport: true });
+      await page.mouse.move(shown.x + 5, shown.y + 5);
+      await page.mouse.down();
+      await page.mouse.move(shown.x - 15, shown.y + 25, { steps: 4 });
+      await page.mouse.up();
+      expect([await panelField('Left').inputValue(), await panelField('Top').inputValue()]).toEqual(['700', '180']);
+
+      await page.getByRole('button', { name: 'SAVE CONFIG' }).click();
+      const dialog = page.getByRole('dialog');
+      await dialog.waitFor();
+      for (const control of [dialog.getByLabel('Type'), dialog.getByRole('button', { name: 'SAVE' }), dialog.getByRole('button', { name: 'close' })]) {
+        expect(await placement(control)).toMatchObject(whole);
+      }
+      await dialog.getByRole('button', { name: 'close' }).click();
+      await page.goBack();
+    } finally {
+      await page.setViewportSize({ width: 1366, height: 768 });
+    }
   });
 });

@@ -109,6 +109,8 @@ export interface HarnessOptions {
   settings?: Record<string, unknown>;
   /** Reuse a config home (e.g. to restart on the same databases). */
   configHome?: string;
+  /** Listen on this port (e.g. a restart at the same address, so the page keeps its origin); 0 = any free port. */
+  port?: number;
 }
 
 export async function startHarness(options: HarnessOptions = {}): Promise<Harness> {
@@ -118,7 +120,7 @@ export async function startHarness(options: HarnessOptions = {}): Promise<Harnes
     mkdirSync(join(configHome, 'com.tessaly.app'), { recursive: true });
     writeFileSync(join(configHome, 'com.tessaly.app/settings.json'), JSON.stringify(options.settings));
   }
-  const child = spawn(harnessBin, ['--port', '0'], {
+  const child = spawn(harnessBin, ['--port', String(options.port ?? 0)], {
     stdio: ['ignore', 'pipe', 'pipe'],
     env: { ...process.env, XDG_CONFIG_HOME: configHome },
   });

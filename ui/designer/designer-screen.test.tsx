@@ -3,7 +3,7 @@ import { act, cleanup, fireEvent, screen, waitFor, within } from '@testing-libra
 import userEvent from '@testing-library/user-event';
 import { Link, Route, Routes } from 'react-router-dom';
 import { renderWithProviders } from '@/shell/test-utils';
-import { DesignerScreen, MISSING_CONFIG_TEXT } from '@/designer/designer-screen';
+import { DesignerScreen, MISSING_CONFIG_TEXT, PAGE_SIZE_NEEDED_TEXT } from '@/designer/designer-screen';
 import { newComponent, newPage, type PrintComponent, type PrintConfig } from '@/designer/print-config';
 
 const persistence = vi.hoisted(() => ({
@@ -44,8 +44,9 @@ function openDesigner(id = 'n', from?: string) {
   );
 }
 
-async function openStored(from?: string) {
-  persistence.load4Edit.mockResolvedValue({ kind: 'stored', ...storedDesign() });
+async function openStored(from?: string, pageFields: Partial<PrintConfig> = {}) {
+  const design = storedDesign();
+  persistence.load4Edit.mockResolvedValue({ kind: 'stored', ...design, page: { ...design.page, ...pageFields } });
   openDesigner('C'.repeat(20), from);
   if (from) fireEvent.click(screen.getByRole('link', { name: 'open the designer' }));
   await screen.findByText('ACME', { selector: '[data-testid=page-text]' });
@@ -55,7 +56,8 @@ const pageTexts = () => screen.queryAllByTestId('page-text');
 const panel = () => screen.getByRole('region', { name: 'Properties' });
 const panelField = (label: string) => within(panel()).getByLabelText(label) as HTMLInputElement;
 
-describe('DesignerScreen', () => {
+// Generous: typing through user-event is slow on a busy machine.
+describe('DesignerScreen', { timeout: 30_000 }, () => {
   it('opens a new page at 210 × 290 mm with no components and no property panel', async () => {
     openDesigner('n');
     await waitFor(() => expect(persistence.load4Edit).toHaveBeenCalledWith('n'));
@@ -82,23 +84,49 @@ describe('DesignerScreen', () => {
     expect(screen.queryByTestId('page-box')).toBeNull();
   });
 
-  it('parses page sizes as leading integers and shows NaN for an emptied size', async () => {
+  it.each([
+    // field, text typed into the emptied field, page box style, its value after each step
+    ['Width (mm)', '200', 'width', ['210mm', '200mm']],
+    ['Width (mm)', '297.9', 'width', ['210mm', '297mm']],
+    ['Height (mm)', 'A4', 'height', ['290mm', '290mm']],
+  ])('page %s emptied then typed %j shows the text and sizes the page by its parse', async (label, typed, side, sizes) => {
+    const user = userEvent.setup();
     openDesigner();
-    const width = screen.getByLabelText('Width (mm)') as HTMLInputElement;
-    fireEvent.change(width, { target: { value: '297.9' } });
-    expect(screen.getByTestId('page-box').style.width).toBe('297mm');
-    fireEvent.change(width, { target: { value: '' } });
-    expect(width.value).toBe('NaN');
-    expect(screen.getByTestId('page-box').style.width).toBe('');
+    const field = screen.getByLabelText(label) as HTMLInputElement;
+    const size = () => screen.getByTestId('page-box').style[side as 'width' | 'height'];
+    await user.clear(field);
+    expect([field.value, size()]).toEqual(['', sizes[0]]);
+    await user.type(field, typed);
+    expect([field.value, size()]).toEqual([typed, sizes[1]]);
   });
 
-  it('shows a size stored as null as not a number', async () => {
-    const design = storedDesign();
-    persistence.load4Edit.mockResolvedValue({ kind: 'stored', ...design, page: { ...design.page, w: null } });
-    openDesigner('C'.repeat(20));
-    await screen.findByText('ACME', { selector: '[data-testid=page-text]' });
-    expect((screen.getByLabelText('Width (mm)') as HTMLInputElement).value).toBe('NaN');
-    expect(screen.getByTestId('page-box').style.width).toBe('');
+  const retype = (label: string, text: string) => fireEvent.change(screen.getByLabelText(label), { target: { value: text } });
+
+  it.each<[string, Partial<PrintConfig>, () => void]>([
+    ['an emptied height', {}, () => retype('Height (mm)', '')],
+    ['a height of 0', {}, () => retype('Height (mm)', '0')],
+    ['a width typed as text', {}, () => retype('Width (mm)', 'wide')],
+    ['a width stored empty by an earlier build', { w: null as unknown as number }, () => {}],
+  ])('refuses to save a page with %s until it has a size', async (_, stored, spoil) => {
+    const user = userEvent.setup();
+    await openStored(undefined, stored);
+    spoil();
+    await user.click(screen.getByRole('button', { name: 'SAVE CONFIG' }));
+    const dialog = await screen.findByRole('dialog');
+    await user.click(within(dialog).getByRole('button', { name: 'SAVE' }));
+    expect(within(dialog).getByRole('alert').textContent).toBe(PAGE_SIZE_NEEDED_TEXT);
+    expect(persistence.savePrintConfig).not.toHaveBeenCalled();
+
+    await user.click(within(dialog).getByRole('button', { name: 'close' }));
+    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+    retype('Width (mm)', '148');
+    retype('Height (mm)', '105');
+    await user.click(screen.getByRole('button', { name: 'SAVE CONFIG' }));
+    const reopened = await screen.findByRole('dialog');
+    expect(within(reopened).queryByRole('alert')).toBeNull();
+    await user.click(within(reopened).getByRole('button', { name: 'SAVE' }));
+    await waitFor(() => expect(persistence.savePrintConfig).toHaveBeenCalledTimes(1));
+    expect(persistence.savePrintConfig.mock.calls[0][0]).toMatchObject({ w: 148, h: 105 });
   });
 
   it('adds copies of the pending component at the top-left corner and keeps its typed values', async () => {
@@ -142,22 +170,31 @@ describe('DesignerScreen', () => {
     expect(pageTexts().map((p) => p.style.fontSize)).toEqual(['12px']);
   });
 
-  it('applies Size as a decimal and Width as an integer; Left and Top only display', async () => {
+  it('applies Size as a decimal and Width as an integer as typed; Left and Top only display', async () => {
     const user = userEvent.setup();
     await openStored();
     await user.click(screen.getByText('ACME', { selector: '[data-testid=page-text]' }));
     await user.clear(panelField('Size'));
-    expect(panelField('Size').value).toBe('12');
-    await user.type(panelField('Size'), '10.5', { initialSelectionStart: 0, initialSelectionEnd: 2 });
-    expect(panelField('Size').value).toBe('10.5');
-    expect(pageTexts()[0].style.fontSize).toBe('10.5px');
+    expect([panelField('Size').value, pageTexts()[0].style.fontSize]).toEqual(['', '12px']);
+    await user.type(panelField('Size'), '11');
+    expect([panelField('Size').value, pageTexts()[0].style.fontSize]).toEqual(['11', '11px']);
+    await user.type(panelField('Size'), '.5');
+    expect([panelField('Size').value, pageTexts()[0].style.fontSize]).toEqual(['11.5', '11.5px']);
     await user.clear(panelField('Width'));
-    expect(panelField('Width').value).toBe('0');
-    await user.type(panelField('Width'), '120.7', { initialSelectionStart: 0, initialSelectionEnd: 1 });
+    expect([panelField('Width').value, pageTexts()[0].style.width]).toEqual(['', '100px']);
+    await user.type(panelField('Width'), '120.7');
     expect(panelField('Width').value).toBe('120.7');
     expect(pageTexts()[0].style.width).toBe('120px');
     fireEvent.blur(panelField('Width'));
-    expect(panelField('Width').value).toBe('120');
+    expect(panelField('Width').value).toBe('120.7');
+
+    // Another selection shows that component's values, not the text typed for the first.
+    await user.clear(panelField('Size'));
+    await user.click(screen.getByText('1 May', { selector: '[data-testid=page-text]' }));
+    expect([panelField('Size').value, panelField('Width').value]).toEqual(['12', '100']);
+    await user.click(screen.getByText('ACME', { selector: '[data-testid=page-text]' }));
+    expect([panelField('Size').value, panelField('Width').value]).toEqual(['11.5', '120']);
+
     await user.type(panelField('Left'), '55');
     expect(panelField('Left').value).toBe('10');
     expect(pageTexts()[0].style.left).toBe('10px');

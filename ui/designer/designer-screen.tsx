@@ -1,6 +1,6 @@
 // Lays out one page of a paper form: page size and backdrop, text components placed by dragging,
 // their font size and width, then a save under a type and name.
-import { useEffect, useState, type MouseEvent } from 'react';
+import { useCallback, useEffect, useState, type MouseEvent } from 'react';
 import { useNavigate, useParams } from 'react-router-dom';
 import Box from '@mui/material/Box';
 import Button from '@mui/material/Button';
@@ -8,16 +8,16 @@ import Card from '@mui/material/Card';
 import CardContent from '@mui/material/CardContent';
 import CardHeader from '@mui/material/CardHeader';
 import Divider from '@mui/material/Divider';
-import Grid from '@mui/material/Grid';
 import Typography from '@mui/material/Typography';
 import { AddComponentForm } from '@/designer/add-component-form';
 import { cardTitle } from '@/designer/card-title';
 import { ComponentListCard } from '@/designer/component-list-card';
 import { PageBox } from '@/designer/page-box';
-import { PageCard } from '@/designer/page-card';
+import { PageCard, type PageSizeField } from '@/designer/page-card';
 import { newComponent, savePrintConfig, type PrintComponent, type PrintConfig } from '@/designer/print-config';
-import { PropertyPanel } from '@/designer/property-panel';
+import { PROPERTY_PANEL_CLEARANCE, PropertyPanel } from '@/designer/property-panel';
 import { SaveDialog } from '@/designer/save-dialog';
+import { useBackdrop } from '@/designer/use-backdrop';
 import { useComponentDrag } from '@/designer/use-component-drag';
 import { usePrintDesign, type DesignLoadState } from '@/designer/use-print-design';
 
@@ -25,8 +25,13 @@ export const DESIGNER_TITLE = 'PRINT CONFIGURATION';
 export const SAVE_CONFIG_LABEL = 'SAVE CONFIG';
 export const MISSING_CONFIG_TEXT = 'There is no print configuration with this id.';
 export const LOAD_FAILED_TEXT = 'The print configuration could not be loaded: ';
+export const PAGE_SIZE_NEEDED_TEXT = 'The page needs a width and a height in millimetres.';
 
 const NO_SELECTION = -1;
+/** Wide enough for the page size fields side by side and the Components card's ADD. */
+const LEFT_PANEL_WIDTH = '280px';
+
+const isWholePositive = (mm: unknown) => typeof mm === 'number' && Number.isInteger(mm) && mm > 0;
 
 export function DesignerScreen() {
   const { id = 'n' } = useParams();
@@ -39,6 +44,9 @@ export function DesignerScreen() {
   const [selected, setSelected] = useState(NO_SELECTION);
   const [saveOpen, setSaveOpen] = useState(false);
   const [saving, setSaving] = useState(false);
+  const [saveProblem, setSaveProblem] = useState('');
+  const [sizeTextIsNumber, setSizeTextIsNumber] = useState<Record<PageSizeField, boolean>>({ w: true, h: true });
+  const backdrop = useBackdrop(page.bg);
 
   useEffect(() => {
     let current = true;
@@ -57,6 +65,15 @@ export function DesignerScreen() {
   }, [id, load4Edit]);
 
   const changePage = (fields: Partial<PrintConfig>) => setPage((p) => ({ ...p, ...fields }));
+  const noteSizeText = useCallback(
+    (field: PageSizeField, isNumber: boolean) =>
+      setSizeTextIsNumber((known) => (known[field] === isNumber ? known : { ...known, [field]: isNumber })),
+    [],
+  );
+  const chooseBackdrop = (file: File) => {
+    const bg = backdrop.choose(file);
+    if (bg) changePage({ bg });
+  };
   const changeComponent = (index: number, fields: Partial<PrintComponent>) =>
     setComps((list) => list.map((comp, i) => (i === index ? { ...comp, ...fields } : comp)));
 
@@ -72,11 +89,23 @@ export function DesignerScreen() {
   // The selected position stays; whatever moves up into it becomes the selection.
   const deleteComponent = (index: number) => setComps((list) => list.filter((_, i) => i !== index));
 
+  const openSaveDialog = () => {
+    setSaveProblem('');
+    setSaveOpen(true);
+  };
+
   const save = async () => {
+    const sizeTyped = sizeTextIsNumber.w && sizeTextIsNumber.h;
+    if (!sizeTyped || !isWholePositive(page.w) || !isWholePositive(page.h)) {
+      setSaveProblem(PAGE_SIZE_NEEDED_TEXT);
+      return;
+    }
+    setSaveProblem('');
     setSaving(true);
     try {
+      const storeBackdrop = await backdrop.prepareSave(page.bg);
       // The page object itself, so an id minted for a new page stays on the working copy.
-      const written = await savePrintConfig(page, comps);
+      const written = await savePrintConfig(page, comps, storeBackdrop);
       if (written > 0) {
         setSaveOpen(false);
         navigate(-1);
@@ -96,64 +125,91 @@ export function DesignerScreen() {
         title={DESIGNER_TITLE}
         slotProps={cardTitle('body1')}
         action={
-          <Button onClick={() => setSaveOpen(true)} disabled={blocked}>
+          <Button onClick={openSaveDialog} disabled={blocked}>
             {SAVE_CONFIG_LABEL}
           </Button>
         }
       />
       <Divider />
       <CardContent sx={{ flexGrow: 1, minHeight: 0, p: '16px', '&:last-child': { pb: '16px' } }}>
-        <Grid container columns={12} spacing={2} sx={{ height: '100%' }}>
-          <Grid size={2} sx={{ height: '100%', overflowY: 'auto', pt: '8px' }}>
-            <Grid container spacing={1}>
-              <Grid size={12}>
-                <PageCard page={page} onChange={changePage} />
-              </Grid>
-              <Grid size={12}>
-                {addFormOpen ? (
-                  <AddComponentForm
-                    pending={pending}
-                    onChange={(fields) => setPending((p) => ({ ...p, ...fields }))}
-                    onAdd={addComponent}
-                  />
-                ) : (
-                  <ComponentListCard comps={comps} onAdd={() => setAddFormOpen(true)} onDelete={deleteComponent} />
-                )}
-              </Grid>
-            </Grid>
-          </Grid>
-          <Grid size={10} sx={{ height: '100%' }}>
-            <Box sx={{ height: '100%', overflow: 'auto', borderLeft: '1px solid #cccccc' }}>
+        <Box sx={{ height: '100%', display: 'flex', gap: '16px' }}>
+          <Box
+            sx={{
+              flex: `0 0 ${LEFT_PANEL_WIDTH}`,
+              height: '100%',
+              overflowY: 'auto',
+              pt: '8px',
+              display: 'flex',
+              flexDirection: 'column',
+              gap: '8px',
+            }}
+          >
+            <PageCard
+              page={page}
+              onChange={changePage}
+              onSizeTextIsNumber={noteSizeText}
+              onChooseBackdrop={chooseBackdrop}
+              backdropNotice={backdrop.notice}
+            />
+            {addFormOpen ? (
+              <AddComponentForm
+                pending={pending}
+                onChange={(fields) => setPending((p) => ({ ...p, ...fields }))}
+                onAdd={addComponent}
+              />
+            ) : (
+              <ComponentListCard comps={comps} onAdd={() => setAddFormOpen(true)} onDelete={deleteComponent} />
+            )}
+          </Box>
+          <Box sx={{ flex: '1 1 0', minWidth: 0, height: '100%' }}>
+            <Box
+              data-testid="designer-canvas"
+              sx={{ height: '100%', overflow: 'auto', borderLeft: '1px solid #cccccc' }}
+            >
               {blocked ? (
                 <Typography role="alert" color="error" sx={{ p: 2 }}>
                   {loadState === 'missing' ? MISSING_CONFIG_TEXT : LOAD_FAILED_TEXT + loadError}
                 </Typography>
               ) : (
                 <Box sx={{ pb: '240px' }}>
-                  <Box sx={{ width: 'fit-content', mx: 'auto' }}>
+                  <Box sx={{ width: 'fit-content', mx: 'auto', position: 'relative' }}>
                     <PageBox
                       widthMm={page.w}
                       heightMm={page.h}
-                      background={page.bg}
+                      background={backdrop.url}
                       components={comps}
                       selected={selected}
                       onComponentClick={setSelected}
                       onComponentMouseDown={pressComponent}
                     />
+                    {selected !== NO_SELECTION && (
+                      // Scroll room past the page's right edge, so any part of the page can be
+                      // brought out from under the property panel; the page itself stays put.
+                      <Box
+                        aria-hidden
+                        sx={{ position: 'absolute', left: '100%', top: 0, width: PROPERTY_PANEL_CLEARANCE, height: '1px' }}
+                      />
+                    )}
                   </Box>
                 </Box>
               )}
             </Box>
-          </Grid>
-        </Grid>
+          </Box>
+        </Box>
       </CardContent>
       {selected !== NO_SELECTION && (
-        <PropertyPanel comp={comps[selected]} onChange={(fields) => changeComponent(selected, fields)} />
+        <PropertyPanel
+          // A fresh panel for another component, so its fields show that component's values.
+          key={`${selected}:${comps[selected]?.id ?? ''}`}
+          comp={comps[selected]}
+          onChange={(fields) => changeComponent(selected, fields)}
+        />
       )}
       <SaveDialog
         open={saveOpen}
         page={page}
         saving={saving}
+        problem={saveProblem}
         onChange={changePage}
         onClose={() => setSaveOpen(false)}
         onSave={save}

@@ -7,6 +7,7 @@ import CardHeader from '@mui/material/CardHeader';
 import Divider from '@mui/material/Divider';
 import Grid from '@mui/material/Grid';
 import TextField from '@mui/material/TextField';
+import Typography from '@mui/material/Typography';
 import CloudUploadIcon from '@mui/icons-material/CloudUpload';
 import { cardTitle } from '@/designer/card-title';
 import { ParsedNumberField, parseInteger } from '@/designer/parsed-number-field';
@@ -18,16 +19,32 @@ export const WIDTH_MM_LABEL = 'Width (mm)';
 export const HEIGHT_MM_LABEL = 'Height (mm)';
 export const BACKGROUND_LABEL = 'Background Image';
 
+/** A size that is no number (say one saved empty by an earlier build) shows as an empty field. */
+const shownMillimetres = (mm: number) => (Number.isFinite(mm) ? String(mm) : '');
+
+/** The page's size fields: width `w` and height `h`. */
+export type PageSizeField = 'w' | 'h';
+
+const SIZE_FIELDS: ReadonlyArray<readonly [PageSizeField, string]> = [
+  ['w', WIDTH_MM_LABEL],
+  ['h', HEIGHT_MM_LABEL],
+];
+
 interface PageCardProps {
   page: PrintConfig;
   onChange: (fields: Partial<PrintConfig>) => void;
+  /** Told whether the text of a size field is a number, whenever that changes. */
+  onSizeTextIsNumber: (field: PageSizeField, isNumber: boolean) => void;
+  onChooseBackdrop: (file: File) => void;
+  /** One line about the backdrop, shown below its button; "" for none. */
+  backdropNotice: string;
 }
 
-export function PageCard({ page, onChange }: PageCardProps) {
+export function PageCard({ page, onChange, onSizeTextIsNumber, onChooseBackdrop, backdropNotice }: PageCardProps) {
   const chooseBackdrop = (event: ChangeEvent<HTMLInputElement>) => {
     const file = event.target.files?.[0];
     event.target.value = '';
-    if (file) onChange({ bg: URL.createObjectURL(file) });
+    if (file) onChooseBackdrop(file);
   };
   return (
     <Card>
@@ -42,17 +59,28 @@ export function PageCard({ page, onChange }: PageCardProps) {
               onChange={(event) => onChange({ configName: event.target.value })}
             />
           </Grid>
-          <Grid size={6}>
-            <ParsedNumberField label={WIDTH_MM_LABEL} value={page.w} parse={parseInteger} onValue={(w) => onChange({ w })} />
-          </Grid>
-          <Grid size={6}>
-            <ParsedNumberField label={HEIGHT_MM_LABEL} value={page.h} parse={parseInteger} onValue={(h) => onChange({ h })} />
-          </Grid>
+          {SIZE_FIELDS.map(([field, label]) => (
+            <Grid size={6} key={field}>
+              <ParsedNumberField
+                label={label}
+                value={page[field]}
+                parse={parseInteger}
+                display={shownMillimetres}
+                onValue={(mm) => onChange({ [field]: mm })}
+                onTextIsNumber={(isNumber) => onSizeTextIsNumber(field, isNumber)}
+              />
+            </Grid>
+          ))}
           <Grid size={12}>
             <Button component="label" fullWidth startIcon={<CloudUploadIcon />}>
               {BACKGROUND_LABEL}
               <input type="file" hidden onChange={chooseBackdrop} />
             </Button>
+            {backdropNotice && (
+              <Typography role="alert" variant="body2" color="error" sx={{ mt: 1 }}>
+                {backdropNotice}
+              </Typography>
+            )}
           </Grid>
         </Grid>
       </CardContent>

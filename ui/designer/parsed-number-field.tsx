@@ -1,7 +1,8 @@
-// A text field bound to a number: each change stores the parse of the typed text. While the typed
-// text parses to the stored number it stays as typed (so "12." can become "12.5"); otherwise the
-// field shows the stored number the way `display` writes it.
-import { useState } from 'react';
+// A text field bound to a number. It shows the text as typed; each change whose text parses
+// hands the number on, and while the text is no number the bound value keeps its last good one.
+// When the bound value changes from elsewhere (a design loaded, another component selected), the
+// field shows that value the way `display` writes it.
+import { useEffect, useRef, useState } from 'react';
 import TextField from '@mui/material/TextField';
 
 export interface ParsedNumberFieldProps {
@@ -9,8 +10,10 @@ export interface ParsedNumberFieldProps {
   value: number;
   parse: (text: string) => number;
   onValue: (value: number) => void;
-  /** How a stored number is shown; its plain text when not given. */
+  /** How a bound number is shown; its plain text when not given. */
   display?: (value: number) => string;
+  /** Told whether the shown text is a number, whenever that changes. */
+  onTextIsNumber?: (isNumber: boolean) => void;
 }
 
 /** The leading integer of the text ("12.7" gives 12); NaN when it does not begin with one. */
@@ -18,22 +21,39 @@ export const parseInteger = (text: string): number => Number.parseInt(text, 10);
 /** The leading decimal number of the text; NaN when it does not begin with one. */
 export const parseDecimal = (text: string): number => Number.parseFloat(text);
 
-export function ParsedNumberField({ label, value: given, parse, onValue, display = String }: ParsedNumberFieldProps) {
-  const [typed, setTyped] = useState<string | null>(null);
+interface Draft {
+  text: string;
+  /** The bound value this text goes with; a different bound value means it came from elsewhere. */
+  value: number;
+}
+
+export function ParsedNumberField({
+  label,
+  value: given,
+  parse,
+  onValue,
+  display = String,
+  onTextIsNumber,
+}: ParsedNumberFieldProps) {
+  const [draft, setDraft] = useState<Draft | null>(null);
   // A stored null (a size saved while it was not a number) reads as not a number.
   const value = typeof given === 'number' ? given : NaN;
-  const shown = display(value);
-  const keepTyped =
-    typed !== null && Number.isFinite(value) && shown === String(value) && Object.is(parse(typed), value);
+  const text = draft && Object.is(draft.value, value) ? draft.text : display(value);
+  const isNumber = Number.isFinite(parse(text));
+  const report = useRef(onTextIsNumber);
+  report.current = onTextIsNumber;
+  useEffect(() => report.current?.(isNumber), [isNumber]);
   return (
     <TextField
       label={label}
-      value={keepTyped ? typed : shown}
+      value={text}
       onChange={(event) => {
-        setTyped(event.target.value);
-        onValue(parse(event.target.value));
+        const typed = event.target.value;
+        const parsed = parse(typed);
+        const usable = Number.isFinite(parsed);
+        setDraft({ text: typed, value: usable ? parsed : value });
+        if (usable) onValue(parsed);
       }}
-      onBlur={() => setTyped(null)}
     />
   );
 }

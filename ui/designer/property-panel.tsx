@@ -24,6 +24,12 @@ export const WIDTH_LABEL = 'Width';
 export const PROPERTIES_LABEL = 'Properties';
 
 const DEFAULT_SHOWN_SIZE = 12;
+const PANEL_TOP_PX = 220;
+const PANEL_RIGHT_PX = 40;
+const PANEL_WIDTH_PX = 300;
+
+/** Room the canvas leaves on its right so the page can scroll out from under the panel. */
+export const PROPERTY_PANEL_CLEARANCE = `${PANEL_WIDTH_PX + PANEL_RIGHT_PX}px`;
 
 /** Four arrows in a row; they have no action. */
 const ARROW_BUTTONS = [
@@ -54,9 +60,12 @@ export function PropertyPanel({ comp, onChange }: PropertyPanelProps) {
       aria-label={PROPERTIES_LABEL}
       sx={{
         position: 'fixed',
-        top: '220px',
-        right: '40px',
-        width: '300px',
+        top: `${PANEL_TOP_PX}px`,
+        right: `${PANEL_RIGHT_PX}px`,
+        width: `${PANEL_WIDTH_PX}px`,
+        // In a low window the panel scrolls rather than running past the window's bottom.
+        maxHeight: `calc(100vh - ${PANEL_TOP_PX + 8}px)`,
+        overflowY: 'auto',
         zIndex: 2,
         backgroundColor: '#eeeeee',
         border: '1px solid #cccccc',

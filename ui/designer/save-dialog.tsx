@@ -9,6 +9,7 @@ import Divider from '@mui/material/Divider';
 import Grid from '@mui/material/Grid';
 import IconButton from '@mui/material/IconButton';
 import TextField from '@mui/material/TextField';
+import Typography from '@mui/material/Typography';
 import CloseIcon from '@mui/icons-material/Close';
 import { cardTitle } from '@/designer/card-title';
 import type { PrintConfig } from '@/designer/print-config';
@@ -23,12 +24,14 @@ interface SaveDialogProps {
   open: boolean;
   page: PrintConfig;
   saving: boolean;
+  /** Why the last SAVE stored nothing; "" for nothing to say. */
+  problem: string;
   onChange: (fields: Partial<PrintConfig>) => void;
   onClose: () => void;
   onSave: () => void;
 }
 
-export function SaveDialog({ open, page, saving, onChange, onClose, onSave }: SaveDialogProps) {
+export function SaveDialog({ open, page, saving, problem, onChange, onClose, onSave }: SaveDialogProps) {
   return (
     // A click beside the dialog or the Escape key must not close it, so it takes no onClose.
     <Dialog open={open} aria-labelledby="save-dialog-title" slotProps={{ paper: { sx: { maxWidth: 'none' } } }}>
@@ -60,6 +63,13 @@ export function SaveDialog({ open, page, saving, onChange, onClose, onSave }: Sa
                 onChange={(event) => onChange({ configName: event.target.value })}
               />
             </Grid>
+            {problem && (
+              <Grid size={12}>
+                <Typography role="alert" variant="body2" color="error">
+                  {problem}
+                </Typography>
+              </Grid>
+            )}
           </Grid>
         </CardContent>
         <Divider />

@@ -1,0 +1,28 @@
+// A backdrop image as the company database keeps it: its content type and its bytes as base64
+// text, since bridge arguments and answers are JSON.
+
+export interface EncodedImage {
+  contentType: string;
+  base64: string;
+}
+
+/** The image's bytes as base64 text, read the way the browser writes data URLs. */
+export function encodeImage(image: Blob): Promise<EncodedImage> {
+  return new Promise((resolve, reject) => {
+    const reader = new FileReader();
+    reader.onload = () => {
+      const dataUrl = String(reader.result);
+      resolve({ contentType: image.type, base64: dataUrl.slice(dataUrl.indexOf(',') + 1) });
+    };
+    reader.onerror = () => reject(reader.error ?? new Error('The image could not be read.'));
+    reader.readAsDataURL(image);
+  });
+}
+
+/** The image back as a Blob of its content type. */
+export function decodeImage({ contentType, base64 }: EncodedImage): Blob {
+  const text = atob(base64);
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+  return new Blob([bytes], { type: contentType });
+}
