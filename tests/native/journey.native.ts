@@ -1,11 +1,7 @@
 // The whole journey of one operator in the real window under Xvfb, driven through WebKitGTK's
 // WebDriver against the stand-in services: sign in with the demo account, design a page with
 // three fields, enter two records, find one, print it, open the company page and sign out.
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { settingsFor, startStandin, type Standin } from '../support/services';
 import {
   DEMO_COMPANY_NAME,
   DEMO_PASSWORD,
@@ -19,51 +15,29 @@ import {
   printedRecordProblems,
   type PrintedFrame,
 } from './journey-data';
-import { JourneyPage } from './journey-page';
-import { Session, startDriver, type Driver } from './webdriver';
-
-const repoRoot = resolve(__dirname, '../..');
-const buildDir = process.env.TESSALY_BUILD_DIR ?? join(repoRoot, 'build/cmake');
-const automationBin = join(buildDir, 'host/app/tessaly-automation');
+import type { JourneyPage } from './journey-page';
+import type { Session } from './webdriver';
+import { saveShot, startWindowSession, type WindowSession } from './window-session';
 
 const ID = '[A-Za-z0-9]{20}';
 
-let standin: Standin;
-let driver: Driver;
+let running: WindowSession;
 let session: Session;
 let page: JourneyPage;
-let home: string;
 
 beforeAll(async () => {
-  standin = await startStandin();
-  home = mkdtempSync(join(tmpdir(), 'tessaly-journey-'));
-  const configHome = join(home, 'config');
-  mkdirSync(join(configHome, 'com.tessaly.app'), { recursive: true });
-  writeFileSync(join(configHome, 'com.tessaly.app/settings.json'), JSON.stringify(settingsFor(standin.url)));
-  driver = await startDriver({
-    ...process.env,
-    XDG_CONFIG_HOME: configHome,
-    XDG_DATA_HOME: join(home, 'data'),
-    TESSALY_AUTOMATION_BIN: automationBin,
-    TESSALY_EXIT_FILE: join(home, 'exit-status'),
-    // WebKit ignores print() in a page under automation: the frames' print() is recorded instead.
-    TESSALY_TEST_SCRIPT: RECORD_PRINTS_SCRIPT,
-  });
-  session = await Session.start(driver, join(__dirname, 'record-exit.sh'));
-  page = new JourneyPage(driver, session);
+  // WebKit ignores print() in a page under automation: the frames' print() is recorded instead.
+  running = await startWindowSession('journey', { TESSALY_TEST_SCRIPT: RECORD_PRINTS_SCRIPT });
+  ({ session, page } = running);
 });
 
 // With TESSALY_JOURNEY_SHOTS naming a folder, a failed step leaves a picture of the window there.
 afterEach(async (context) => {
-  if (context.task.result?.state !== 'fail' || !process.env.TESSALY_JOURNEY_SHOTS) return;
-  writeFileSync(join(process.env.TESSALY_JOURNEY_SHOTS, `${context.task.name}.png`), await page.screenshot());
+  if (context.task.result?.state === 'fail') await saveShot(page, context.task.name);
 });
 
 afterAll(async () => {
-  await session?.end();
-  await driver?.stop();
-  await standin?.stop();
-  if (home) rmSync(home, { recursive: true, force: true });
+  await running?.stop();
 });
 
 const dashboardCard = (name: string) => `//*[@data-testid='config-card'][.//*[normalize-space()=${JSON.stringify(name)}]]`;
