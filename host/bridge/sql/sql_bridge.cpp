@@ -9,6 +9,7 @@
 #include "database_name.h"
 #include "json_text.h"
 #include "sql_messages.h"
+#include "statement_guard.h"
 #include "statements.h"
 
 namespace tessaly::bridge::sql {
@@ -46,6 +47,7 @@ Result<DatabaseHandle> open_database(const fs::path& folder, const fs::path& fil
   if (opened != SQLITE_OK)
     return R::fail(raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(opened));
   stop.watch(db.get());
+  install_statement_guard(db.get());
   // A double-quoted name is always an identifier: a name that matches no column is an error
   // instead of being read as a text value.
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DQS_DML, 0, nullptr);

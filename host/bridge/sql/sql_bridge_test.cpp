@@ -186,10 +186,6 @@ TEST_F(SqlBridgeTest, FailuresAnswerTheirMessage) {
   }
   EXPECT_EQ(count(db, "t"), 0);  // the refused INSERT left nothing behind
 
-  // A query that opens its own transaction and fails inside it leaves no transaction open.
-  EXPECT_EQ(execute(db, "BEGIN; INSERT INTO t VALUES (1); INSERT INTO t VALUES (1); COMMIT;").body,
-            "UNIQUE constraint failed: t.id");
-  EXPECT_EQ(count(db, "t"), 0);
   EXPECT_TRUE(call(dispatcher, "plugin:sql|batch", {{"db", db}, {"statements", json::array()}}).ok);
   EXPECT_FALSE(fs::exists(folder / "never.db"));
 }
@@ -202,7 +198,12 @@ TEST_F(SqlBridgeTest, FileNamesThatLeaveTheFolderAreRefusedAndCreateNothing) {
                                "sqlite:..",
                                "sqlite:.",
                                "sqlite:",
-                               std::string("sqlite:a\0b.db", 13)};
+                               std::string("sqlite:a\0b.db", 13),
+                               // only files ending in ".db" are databases
+                               "sqlite:settings.json",
+                               "sqlite:acme.db-wal",
+                               "sqlite:Acme01",
+                               "sqlite:acme.DB"};
   for (const auto& name : names) {
     const auto answer = load(name);
     EXPECT_FALSE(answer.ok) << name;
@@ -210,6 +211,17 @@ TEST_F(SqlBridgeTest, FileNamesThatLeaveTheFolderAreRefusedAndCreateNothing) {
   }
   EXPECT_FALSE(fs::exists(folder));
   EXPECT_FALSE(fs::exists(temp.path() / "config" / "escape.db"));
+}
+
+TEST_F(SqlBridgeTest, TheSettingsFileBesideTheDatabasesIsNoDatabase) {
+  fs::create_directories(folder);
+  const std::string settings = R"({"defaultCompanyId": "Acme01"})";
+  std::ofstream(folder / "settings.json", std::ios::binary) << settings;
+  EXPECT_EQ(load("sqlite:settings.json").body,
+            "invalid database file name \"settings.json\": it must end in \".db\"");
+  EXPECT_EQ(execute("sqlite:settings.json", "CREATE TABLE t(x)").body,
+            "database sqlite:settings.json not loaded");
+  EXPECT_EQ(read_bytes(folder / "settings.json"), settings);
 }
 
 TEST_F(SqlBridgeTest, ANulInAStatementIsRefusedBeforeAnythingRuns) {
@@ -287,33 +299,117 @@ TEST_F(SqlBridgeTest, BatchRunsAllStatementsInOneTransaction) {
   EXPECT_EQ(select(db, "SELECT id, v FROM t ORDER BY id").body,
             R"([{"id":1,"v":"new"},{"id":2,"v":"b"}])");
 
-  // A statement that would end the batch's transaction early is refused before it runs.
-  for (const char* control : {"COMMIT", "  -- done\n end transaction", "ROLLBACK", "BEGIN"}) {
-    const json ending = {{"db", db},
-                         {"statements",
-                          {{{"query", "INSERT INTO t VALUES (6, 'f')"}},
-                           {{"query", control}},
-                           {{"query", "INSERT INTO t VALUES (1, 'duplicate')"}}}}};
-    const auto refusal = call(dispatcher, "plugin:sql|batch", ending);
-    EXPECT_FALSE(refusal.ok) << control;
-    EXPECT_EQ(refusal.body.rfind("a batch runs in one transaction of its own", 0), 0u)
-        << refusal.body;
-  }
-  const json savepoints = {{"db", db},
-                           {"statements",
-                            {{{"query", "SAVEPOINT s"}},
-                             {{"query", "INSERT INTO t VALUES (7, 'g')"}},
-                             {{"query", "ROLLBACK TO s"}},
-                             {{"query", "RELEASE s"}}}}};
-  EXPECT_TRUE(call(dispatcher, "plugin:sql|batch", savepoints).ok);
-  EXPECT_EQ(count(db, "t"), 2);
+  // A trigger's BEGIN ... END is part of CREATE TRIGGER, not a transaction of its own.
+  const json trigger = {
+      {"db", db},
+      {"statements",
+       {{{"query", "CREATE TABLE \"Select\"(n)"}},
+        {{"query",
+          "CREATE TRIGGER \"Select_count\" AFTER INSERT ON t BEGIN "
+          "INSERT INTO \"Select\" VALUES (new.id); END"}},
+        {{"query", "INSERT INTO t VALUES (3, 'नमस्ते')"}}}}};
+  EXPECT_EQ(call(dispatcher, "plugin:sql|batch", trigger).body, "[[0,3],[0,3],[1,3]]");
+  EXPECT_EQ(count(db, "\"Select\""), 1);
+  EXPECT_EQ(count(db, "t"), 3);
 
   // The connection is usable again, outside any transaction.
   EXPECT_EQ(execute(db, "INSERT INTO t VALUES (5, 'e')").json(), json::parse("[1,5]"));
+  EXPECT_EQ(count(db, "t"), 4);
   EXPECT_EQ(call(dispatcher, "plugin:sql|batch", {{"db", db}, {"statements", json::array()}}).body,
             "[]");
   EXPECT_FALSE(
       call(dispatcher, "plugin:sql|batch", {{"db", db}, {"statements", {{{"values", {1}}}}}}).ok);
+}
+
+TEST_F(SqlBridgeTest, ARefusedCallChangesNothingAndNoTransactionOutlivesACall) {
+  const std::string db = "sqlite:Acme01.db";
+  prepare(db, {"CREATE TABLE \"Order\"(id INTEGER PRIMARY KEY, naam TEXT)",
+               "INSERT INTO \"Order\" VALUES (1, 'नमस्ते')"});
+  const std::string transaction_control =
+      "a call to the SQL bridge is one transaction of its own: BEGIN, COMMIT, END, ROLLBACK, "
+      "SAVEPOINT and RELEASE cannot be part of it";
+  struct Case {
+    const char* operation;
+    std::string query;
+    std::string message;
+  };
+  const Case cases[] = {
+      // A later statement fails: the earlier ones of the call are undone.
+      {"plugin:sql|execute",
+       "INSERT INTO \"Order\" VALUES (2, 'Q2'); INSERT INTO nosuch VALUES (1)",
+       "no such table: nosuch"},
+      {"plugin:sql|select", "DELETE FROM \"Order\"; SELECT * FROM nosuch", "no such table: nosuch"},
+      {"plugin:sql|execute",
+       "UPDATE \"Order\" SET naam = 'Select'; INSERT INTO \"Order\" VALUES (1, 'again')",
+       "UNIQUE constraint failed: Order.id"},
+      // Transaction statements, however written, are refused and undo the call.
+      {"plugin:sql|execute", "BEGIN", transaction_control},
+      {"plugin:sql|execute", "BEGIN; INSERT INTO \"Order\" VALUES (3, 'c')", transaction_control},
+      {"plugin:sql|execute",
+       "INSERT INTO \"Order\" VALUES (4, 'd'); COMMIT; INSERT INTO \"Order\" VALUES (5, 'e')",
+       transaction_control},
+      {"plugin:sql|execute", "DELETE FROM \"Order\";;;END", transaction_control},
+      {"plugin:sql|execute", "DELETE FROM \"Order\"; /* done */ ; end transaction",
+       transaction_control},
+      {"plugin:sql|select", ";ROLLBACK", transaction_control},
+      {"plugin:sql|select", "SAVEPOINT s1; DELETE FROM \"Order\"; SELECT 1", transaction_control},
+      {"plugin:sql|execute", "DELETE FROM \"Order\"; RELEASE s1", transaction_control},
+  };
+  for (const Case& c : cases) {
+    const auto answer =
+        call(dispatcher, c.operation, {{"db", db}, {"query", c.query}, {"values", json::array()}});
+    EXPECT_FALSE(answer.ok) << c.query;
+    EXPECT_EQ(answer.body, c.message) << c.query;
+    EXPECT_EQ(select(db, "SELECT * FROM \"Order\"").body, R"([{"id":1,"naam":"नमस्ते"}])")
+        << c.query;
+  }
+
+  // No transaction was left open: what the next calls write is stored for good, and survives
+  // the databases being closed and loaded again.
+  EXPECT_EQ(execute(db, "INSERT INTO \"Order\" VALUES (6, 'f'); INSERT INTO \"Order\" VALUES (7, 'g')")
+                .body,
+            "[2,7]");
+  ASSERT_EQ(call(dispatcher, "plugin:sql|close", json::object()).body, "true");
+  ASSERT_TRUE(load(db).ok);
+  EXPECT_EQ(select(db, "SELECT id FROM \"Order\" ORDER BY id").body,
+            R"([{"id":1},{"id":6},{"id":7}])");
+}
+
+TEST_F(SqlBridgeTest, StatementsCannotReachOtherDatabaseFiles) {
+  const std::string db = "sqlite:Company2.db";
+  prepare(db, {"CREATE TABLE t(n)", "INSERT INTO t VALUES (1)"});
+  ASSERT_TRUE(load("sqlite:Other.db").ok);
+  const fs::path outside = temp.path() / "elsewhere.db";
+  const std::string message =
+      "ATTACH, DETACH and VACUUM cannot be used through the SQL bridge: a database is one file in "
+      "the database folder";
+  const std::string vacuum_into = "VACUUM INTO '" + outside.string() + "'";
+  const std::string statements[] = {
+      "ATTACH DATABASE '" + outside.string() + "' AS elsewhere",
+      "ATTACH '" + (folder / "Other.db").string() + "' AS other",
+      "ATTACH '' AS scratch",
+      "DETACH DATABASE main",
+      vacuum_into,
+      "VACUUM",
+  };
+  for (const auto& query : statements) {
+    for (const char* operation : {"plugin:sql|execute", "plugin:sql|select"}) {
+      const auto answer =
+          call(dispatcher, operation, {{"db", db}, {"query", query}, {"values", json::array()}});
+      EXPECT_EQ(answer.body, message) << operation << " " << query;
+    }
+  }
+  // Inside a transaction SQLite refuses VACUUM by itself, with its own message.
+  EXPECT_EQ(execute(db, "DELETE FROM t; " + vacuum_into).body,
+            "cannot VACUUM from within a transaction");
+  const auto batch = call(dispatcher, "plugin:sql|batch",
+                          {{"db", db},
+                           {"statements",
+                            {{{"query", "DELETE FROM t"}},
+                             {{"query", "ATTACH '" + outside.string() + "' AS x"}}}}});
+  EXPECT_EQ(batch.body, message);
+  EXPECT_FALSE(fs::exists(outside));
+  EXPECT_EQ(count(db, "t"), 1);
 }
 
 TEST_F(SqlBridgeTest, CloseForgetsTheNameAndCloseWithoutNameClosesAll) {

@@ -16,15 +16,33 @@ std::string unsafe_file_name(std::string_view file_name) {
          "\"..\" or NUL)";
 }
 
+std::string not_a_database_file_name(std::string_view file_name) {
+  return "invalid database file name \"" + std::string(file_name) + "\": it must end in \".db\"";
+}
+
 std::string cannot_create_folder(std::string_view folder, std::string_view reason) {
   return "cannot create the database folder " + std::string(folder) + ": " + std::string(reason);
 }
 
 std::string bridge_stopped() { return "the SQL bridge has stopped"; }
 
-std::string transaction_control_in_batch() {
-  return "a batch runs in one transaction of its own: BEGIN, COMMIT, END and ROLLBACK cannot be "
-         "part of it";
+std::string transaction_control_in_call() {
+  return "a call to the SQL bridge is one transaction of its own: BEGIN, COMMIT, END, ROLLBACK, "
+         "SAVEPOINT and RELEASE cannot be part of it";
+}
+
+std::string other_database_files() {
+  return "ATTACH, DETACH and VACUUM cannot be used through the SQL bridge: a database is one file "
+         "in the database folder";
+}
+
+std::string transaction_ended_early() {
+  return "the call's transaction ended before its last statement, so it was not committed as a "
+         "whole";
+}
+
+std::string transaction_left_open() {
+  return "the call would have left a transaction open: it was rolled back";
 }
 
 std::string nul_in_statement() { return "The statement text contains a NUL character"; }

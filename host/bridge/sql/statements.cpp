@@ -2,9 +2,10 @@
 
 #include <cctype>
 
+#include "call_transaction.h"
 #include "json_text.h"
-#include "sql_messages.h"
 #include "sqlite_handle.h"
+#include "statement_guard.h"
 
 namespace tessaly::bridge::sql {
 namespace {
@@ -101,54 +102,39 @@ class RowWriter {
   std::size_t rows_ = 0;
 };
 
-// The first `count` words of a prepared statement, upper-cased, skipping blanks and comments.
-std::vector<std::string> leading_words(sqlite3_stmt* statement, std::size_t count) {
-  std::string_view sql = sqlite3_sql(statement);
-  std::vector<std::string> words;
-  while (words.size() < count && !sql.empty()) {
-    const char c = sql.front();
-    if (std::isspace(static_cast<unsigned char>(c))) {
-      sql.remove_prefix(1);
-    } else if (sql.starts_with("--")) {
-      const auto end = sql.find('\n');
-      sql = end == std::string_view::npos ? std::string_view() : sql.substr(end);
-    } else if (sql.starts_with("/*")) {
-      const auto end = sql.find("*/", 2);
-      sql = end == std::string_view::npos ? std::string_view() : sql.substr(end + 2);
-    } else if (std::isalpha(static_cast<unsigned char>(c))) {
-      std::string word;
-      while (!sql.empty() && std::isalpha(static_cast<unsigned char>(sql.front()))) {
-        word += static_cast<char>(std::toupper(static_cast<unsigned char>(sql.front())));
-        sql.remove_prefix(1);
-      }
-      words.push_back(std::move(word));
+// Whether text holds anything to run: anything but blanks, semicolons and comments. An
+// unterminated block comment runs to the end, as SQLite reads it.
+bool holds_a_statement(std::string_view text) {
+  while (!text.empty()) {
+    if (std::isspace(static_cast<unsigned char>(text.front())) || text.front() == ';') {
+      text.remove_prefix(1);
+    } else if (text.starts_with("--")) {
+      const auto end = text.find('\n');
+      text = end == std::string_view::npos ? std::string_view() : text.substr(end);
+    } else if (text.starts_with("/*")) {
+      const auto end = text.find("*/", 2);
+      text = end == std::string_view::npos ? std::string_view() : text.substr(end + 2);
     } else {
-      break;
+      return true;
     }
   }
-  return words;
+  return false;
 }
 
-// Whether the statement would begin or end a transaction. Savepoints are fine inside one, and
-// "ROLLBACK [TRANSACTION] TO name" only returns to a savepoint.
-bool controls_transaction(sqlite3_stmt* statement) {
-  const auto words = leading_words(statement, 3);
-  if (words.empty()) return false;
-  if (words[0] == "BEGIN" || words[0] == "COMMIT" || words[0] == "END") return true;
-  if (words[0] != "ROLLBACK") return false;
-  const std::size_t to = words.size() > 1 && words[1] == "TRANSACTION" ? 2 : 1;
-  return !(words.size() > to && words[to] == "TO");
-}
-
-// Runs every statement of the query. Inside a batch (in_transaction), statements that would
-// begin or end a transaction are refused before they run.
+// Runs every statement of the query as the page's, under the statement guard. When the query
+// holds more than one statement and `several` is given, begins that transaction before the
+// first one runs, so the statements stand or fall together.
 Result<Outcome> run(sqlite3* db, const Statement& statement, RowWriter* rows,
-                    bool in_transaction = false) {
+                    CallTransaction* several = nullptr) {
   Outcome outcome;
   const char* sql = statement.query.data();
   const char* const end = sql + statement.query.size();
   std::size_t next_value = 0;
-  const auto fail = [db] { return Result<Outcome>::fail(sqlite3_errmsg(db)); };
+  const PageStatements page;
+  const auto fail = [db, &page] {
+    return Result<Outcome>::fail(page.refusal().empty() ? std::string(sqlite3_errmsg(db))
+                                                        : page.refusal());
+  };
 
   while (sql < end) {
     sqlite3_stmt* raw = nullptr;
@@ -162,8 +148,10 @@ Result<Outcome> run(sqlite3* db, const Statement& statement, RowWriter* rows,
     if (raw == nullptr && tail <= sql) break;
     sql = tail;
     if (raw == nullptr) continue;  // only blanks, comments or a lone ";"
-    if (in_transaction && controls_transaction(raw)) {
-      return Result<Outcome>::fail(messages::transaction_control_in_batch());
+    if (several != nullptr && !several->begun() &&
+        holds_a_statement(std::string_view(tail, static_cast<std::size_t>(end - tail))) &&
+        !several->begin()) {
+      return fail();
     }
 
     const int parameters = sqlite3_bind_parameter_count(raw);
@@ -196,26 +184,20 @@ void append_outcome(std::string& out, const Outcome& outcome) {
   out += ']';
 }
 
-bool exec(sqlite3* db, const char* sql) {
-  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
-// Runs a call's statements outside a batch. Should they fail part-way after opening a
-// transaction of their own ("BEGIN; ...; COMMIT" in one query), that transaction is rolled
-// back, so the failed call leaves no lock or half-done work on the connection.
-Result<Outcome> run_alone(sqlite3* db, const Statement& statement, RowWriter* rows) {
-  const bool was_outside_transaction = sqlite3_get_autocommit(db) != 0;
-  auto outcome = run(db, statement, rows);
-  if (!outcome && was_outside_transaction && sqlite3_get_autocommit(db) == 0) {
-    exec(db, "ROLLBACK");
-  }
+// Runs an execute or select call: a single statement commits by itself, several run in one
+// transaction. Either way a failure leaves nothing behind, and no transaction outlives the call.
+Result<Outcome> run_call(sqlite3* db, const Statement& statement, RowWriter* rows) {
+  CallTransaction transaction(db);
+  auto outcome = run(db, statement, rows, &transaction);
+  if (!outcome) return outcome;
+  if (auto failure = transaction.commit()) return Result<Outcome>::fail(std::move(*failure));
   return outcome;
 }
 
 }  // namespace
 
 Answer execute_statement(sqlite3* db, const Statement& statement) {
-  const auto outcome = run_alone(db, statement, nullptr);
+  const auto outcome = run_call(db, statement, nullptr);
   if (!outcome) return Answer::fail(outcome.message());
   std::string out;
   append_outcome(out, outcome.value());
@@ -228,28 +210,24 @@ Answer select_rows(sqlite3* db, const Statement& statement) {
   out.reserve(kInitialAnswerCapacity);
   out += '[';
   RowWriter rows(out);
-  const auto outcome = run_alone(db, statement, &rows);
+  const auto outcome = run_call(db, statement, &rows);
   if (!outcome) return Answer::fail(outcome.message());
   out += ']';
   return Answer::ok(std::move(out));
 }
 
 Answer execute_batch(sqlite3* db, const std::vector<Statement>& statements) {
-  if (!exec(db, "BEGIN IMMEDIATE")) return Answer::fail(sqlite3_errmsg(db));
-  const auto roll_back = [db](std::string message) {
-    if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
-    return Answer::fail(std::move(message));
-  };
-
+  CallTransaction transaction(db);
+  if (!transaction.begin()) return Answer::fail(sqlite3_errmsg(db));
   std::string out = "[";
   for (std::size_t i = 0; i < statements.size(); ++i) {
-    const auto outcome = run(db, statements[i], nullptr, /*in_transaction=*/true);
-    if (!outcome) return roll_back(outcome.message());
+    const auto outcome = run(db, statements[i], nullptr);
+    if (!outcome) return Answer::fail(outcome.message());
     if (i > 0) out += ',';
     append_outcome(out, outcome.value());
   }
   out += ']';
-  if (!exec(db, "COMMIT")) return roll_back(sqlite3_errmsg(db));
+  if (auto failure = transaction.commit()) return Answer::fail(std::move(*failure));
   return Answer::ok(std::move(out));
 }
 
