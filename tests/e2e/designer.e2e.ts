@@ -73,7 +73,7 @@ afterAll(async () => {
   await browser?.close();
   await harness?.stop();
   await standin?.stop();
-  rmSync(configHome, { recursive: true, force: true });
+  if (configHome) rmSync(configHome, { recursive: true, force: true });
 });
 
 describe('print designer', () => {
