@@ -159,3 +159,85 @@ describe('protocol errors', () => {
     expect((await post(base() + '/TESSALY/C:batchGet', { documents: [] })).status).toBe(404);
   });
 });
+
+describe('projects', () => {
+  it('refuses another project as the Firestore service does, and another database', async () => {
+    const other = firestoreFor(standin.url, 'demo-other-app');
+    await expect(getDoc(doc(other, 'TESSALY', COMPANY, 'APP_COMPANY_DETAIL', COMPANY))).rejects.toMatchObject({
+      code: 'permission-denied',
+    });
+    await expect(setDoc(doc(other, 'TESSALY', 'Planted0000000000001'), { x: 1 })).rejects.toMatchObject({
+      code: 'permission-denied',
+    });
+    const name = 'projects/demo-tessaly/databases/(default)/documents/TESSALY/Planted0000000000001';
+    expect((await post(`${standin.url}/v1/projects/demo-tessaly/databases/(default)/documents:batchGet`, { documents: [name] })).body[0].missing).toBe(name);
+
+    const answer = await post(`${standin.url}/v1/projects/demo-other-app/databases/(default)/documents:batchGet`, { documents: [] });
+    expect(answer.body.error).toEqual({ code: 403, status: 'PERMISSION_DENIED', message: 'Permission denied on resource project demo-other-app.' });
+    const database = await post(`${standin.url}/v1/projects/demo-tessaly/databases/second/documents:batchGet`, {
+      documents: ['projects/demo-tessaly/databases/second/documents/TESSALY/C1'],
+    });
+    expect(database.status).toBe(404);
+    expect(database.body.error.status).toBe('NOT_FOUND');
+  });
+});
+
+describe('timestamps', () => {
+  it('stores a time written with an offset in UTC, so the client can read it back', async () => {
+    const path = `TESSALY/${COMPANY}/APP_LOG_HISTORY/Offset00000000000001`;
+    const name = `projects/demo-tessaly/databases/(default)/documents/${path}`;
+    const written = await post(`${standin.url}/v1/projects/demo-tessaly/databases/(default)/documents:commit`, {
+      writes: [{ update: { name, fields: {
+        at: { timestampValue: '2024-12-19T05:54:50.5+05:30' },
+        list: { arrayValue: { values: [{ timestampValue: '2024-12-18T19:24:50-05:00' }] } },
+      } } }],
+    });
+    expect(written.status).toBe(200);
+    const raw = await post(`${standin.url}/v1/projects/demo-tessaly/databases/(default)/documents:batchGet`, { documents: [name] });
+    expect(raw.body[0].found.fields.at).toEqual({ timestampValue: '2024-12-19T00:24:50.500Z' });
+    for (const time of [raw.body[0].readTime, raw.body[0].found.updateTime, raw.body[0].found.createTime]) expect(time).toMatch(/Z$/);
+
+    const read = await getDoc(doc(db, path));
+    expect((read.get('at') as Timestamp).toMillis()).toBe(Date.parse('2024-12-19T00:24:50.500Z'));
+    expect((read.get('list')[0] as Timestamp).toMillis()).toBe(Date.parse('2024-12-19T00:24:50Z'));
+  });
+
+  it('refuses a time outside the years 0001 to 9999', async () => {
+    const name = `projects/demo-tessaly/databases/(default)/documents/TESSALY/${COMPANY}/APP_LOG_HISTORY/Far00000000000000001`;
+    const answer = await post(`${standin.url}/v1/projects/demo-tessaly/databases/(default)/documents:commit`, {
+      writes: [{ update: { name, fields: { at: { timestampValue: '9999-12-31T23:59:59-01:00' } } } }],
+    });
+    expect(answer.status).toBe(400);
+    expect(answer.body.error.message).toContain('0001 and 9999');
+  });
+});
+
+describe('batchGet', () => {
+  it('reads the documents it is asked for from one snapshot while commits change them together', async () => {
+    const names = ['Pair0000000000000001', 'Pair0000000000000002'].map(
+      (id) => `projects/demo-tessaly/databases/(default)/documents/TESSALY/${COMPANY}/APP_LOG_HISTORY/${id}`,
+    );
+    const base = `${standin.url}/v1/projects/demo-tessaly/databases/(default)/documents`;
+    const writeBoth = (n: number) =>
+      post(`${base}:commit`, { writes: names.map((name) => ({ update: { name, fields: { n: { integerValue: String(n) } } } })) });
+    await writeBoth(0);
+    let writing = true;
+    const writers = [0, 1, 2].map(async (w) => {
+      for (let n = 1; writing; n++) await writeBoth(n * 3 + w);
+    });
+    // Many names to a request keep a read long enough for commits to land inside an unguarded one.
+    const asked = Array.from({ length: 300 }, () => names).flat();
+    const torn: string[] = [];
+    try {
+      for (let i = 0; i < 100; i++) {
+        const read = await post(`${base}:batchGet`, { documents: asked });
+        const seen = new Set(read.body.map((entry: { found: { fields: { n: { integerValue: string } } } }) => entry.found.fields.n.integerValue));
+        if (seen.size !== 1) torn.push([...seen].join(' / '));
+      }
+    } finally {
+      writing = false;
+      await Promise.all(writers);
+    }
+    expect(torn).toEqual([]);
+  });
+});

@@ -15,7 +15,7 @@ namespace {
 Json document_json(const DatabaseRoot& root, const StoredDocument& doc) {
   Json out = Json::object();
   out["name"] = root.name_of(doc.path);
-  out["fields"] = doc.fields;
+  out["fields"] = with_utc_timestamps(doc.fields);  // also for files written by earlier builds
   out["createTime"] = doc.create_time;
   out["updateTime"] = doc.update_time;
   return out;
@@ -142,13 +142,14 @@ Result<Json> firestore_batch_get(StandinStore& store, const DatabaseRoot& root, 
     paths.push_back(std::move(path).value());
   }
   const std::string read_time = now_rfc3339();
+  auto docs = store.documents(paths);
+  if (!docs.ok()) return docs.failure();
   Json out = Json::array();
   for (size_t i = 0; i < paths.size(); ++i) {
-    auto doc = store.document(paths[i]);
-    if (!doc.ok()) return doc.failure();
+    const std::optional<StoredDocument>& doc = docs.value()[i];
     Json entry = Json::object();
-    if (doc.value()) {
-      entry["found"] = document_json(root, *doc.value());
+    if (doc) {
+      entry["found"] = document_json(root, *doc);
     } else {
       entry["missing"] = (*names)[i];
     }

@@ -1,6 +1,7 @@
 #include "firestore_api.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "standin_store.h"
 #include "temp_data_file.h"
@@ -114,6 +115,36 @@ TEST_F(FirestoreApiTest, RefusesNamesOfOtherDatabasesAndUnsupportedWrites) {
     ASSERT_FALSE(answer.ok()) << c.writes.dump();
     EXPECT_EQ(answer.failure().http_status, c.status) << c.writes.dump();
   }
+}
+
+TEST_F(FirestoreApiTest, StoresAndAnswersTimestampsInUtc) {
+  ASSERT_TRUE(commit(Json::array({update(
+                  "T/C1/L/a", R"({"at":{"timestampValue":"2024-12-19T05:54:50.5+05:30"}})")}))
+                  .ok());
+  const Json utc = Json::parse(R"({"at":{"timestampValue":"2024-12-19T00:24:50.500Z"}})");
+  EXPECT_EQ(store_->document("T/C1/L/a").value()->fields, utc);
+  EXPECT_EQ(get("T/C1/L/a")["found"]["fields"], utc);
+
+  // A document that an earlier build stored with its offset is answered in UTC as well.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.path().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         R"(UPDATE documents SET fields =
+                              '{"at":{"timestampValue":"2024-12-18T19:24:50-05:00"}}')",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  EXPECT_EQ(get("T/C1/L/a")["found"]["fields"],
+            Json::parse(R"({"at":{"timestampValue":"2024-12-19T00:24:50Z"}})"));
+
+  // A filter on the instant finds it whichever offset it is written with.
+  const Json query = Json::parse(R"({"structuredQuery":{"from":[{"collectionId":"L"}],
+    "where":{"fieldFilter":{"field":{"fieldPath":"at"},"op":"EQUAL",
+             "value":{"timestampValue":"2024-12-19T01:24:50+01:00"}}}}})");
+  auto found = firestore_run_query(*store_, kRoot, "T/C1", query);
+  ASSERT_TRUE(found.ok());
+  EXPECT_EQ(found.value()[0]["document"]["fields"]["at"]["timestampValue"],
+            "2024-12-19T00:24:50Z");
 }
 
 TEST_F(FirestoreApiTest, RunQueryAnswersMatchingChildrenOrAReadTimeOnly) {

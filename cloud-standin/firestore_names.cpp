@@ -43,6 +43,18 @@ Result<std::string> DatabaseRoot::document_path_of(std::string_view name) const 
   return std::string(path);
 }
 
+Status check_served_database(const DatabaseRoot& root, std::string_view project) {
+  if (root.project != project) {
+    return Failure::permission_denied("Permission denied on resource project " + root.project +
+                                      ".");
+  }
+  if (root.database != "(default)") {
+    return Failure::not_found("The database " + root.database + " does not exist for project " +
+                              root.project + ".");
+  }
+  return std::nullopt;
+}
+
 bool is_document_path(std::string_view path) {
   const int segments = count_segments(path);
   return segments > 0 && segments % 2 == 0;

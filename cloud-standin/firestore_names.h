@@ -24,6 +24,11 @@ struct DatabaseRoot {
   Result<std::string> document_path_of(std::string_view name) const;
 };
 
+// Whether the stand-in holds this database: the "(default)" database of its one project. Others
+// are refused as the Firestore service refuses them: a database of another project with 403
+// PERMISSION_DENIED, another database of the project with 404 NOT_FOUND.
+Status check_served_database(const DatabaseRoot& root, std::string_view project);
+
 // True when path is a non-empty run of segments, each non-empty and not "." or "..", and their
 // number is even (for a document) or odd (for a collection).
 bool is_document_path(std::string_view path);

@@ -26,6 +26,19 @@ TEST(FirestoreNames, ReadsDocumentPathsOfItsOwnDatabaseOnly) {
   }
 }
 
+TEST(FirestoreNames, ServesOnlyTheDefaultDatabaseOfItsProject) {
+  EXPECT_FALSE(check_served_database(kRoot, "demo-tessaly"));
+  const auto other_project = check_served_database({"other-app", "(default)"}, "demo-tessaly");
+  ASSERT_TRUE(other_project);
+  EXPECT_EQ(other_project->http_status, 403);
+  EXPECT_EQ(other_project->status, "PERMISSION_DENIED");
+  EXPECT_EQ(other_project->message, "Permission denied on resource project other-app.");
+  const auto other_database = check_served_database({"demo-tessaly", "db2"}, "demo-tessaly");
+  ASSERT_TRUE(other_database);
+  EXPECT_EQ(other_database->http_status, 404);
+  EXPECT_EQ(other_database->status, "NOT_FOUND");
+}
+
 TEST(FirestoreNames, BuildsFullNamesAndParents) {
   EXPECT_EQ(kRoot.name_of("TESSALY/C1"),
             "projects/demo-tessaly/databases/(default)/documents/TESSALY/C1");

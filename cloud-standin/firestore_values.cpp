@@ -96,9 +96,13 @@ Status check_value_at_depth(const Json& value, const std::string& where, int dep
     return double_of(inner) ? Status{} : bad(where, "doubleValue must be a number");
   }
   if (kind == "timestampValue") {
-    return inner.is_string() && parse_rfc3339(inner.get<std::string>())
-               ? Status{}
-               : bad(where, "timestampValue must be an RFC 3339 time");
+    const auto instant =
+        inner.is_string() ? parse_rfc3339(inner.get<std::string>()) : std::optional<Instant>{};
+    if (!instant) return bad(where, "timestampValue must be an RFC 3339 time");
+    if (!in_timestamp_range(*instant)) {
+      return bad(where, "timestampValue must lie between the years 0001 and 9999");
+    }
+    return std::nullopt;
   }
   if (kind == "stringValue" || kind == "bytesValue" || kind == "referenceValue") {
     return inner.is_string() ? Status{} : bad(where, kind + " must be a string");
@@ -149,7 +153,34 @@ const Json& array_values(const Json& array_value) {
   return it == array_value.end() ? empty : *it;
 }
 
+Json value_with_utc_timestamp(const Json& value) {
+  const std::string kind = kind_of(value);
+  const Json& inner = kind.empty() ? value : value.begin().value();
+  if (kind == "timestampValue" && inner.is_string()) {
+    const auto instant = parse_rfc3339(inner.get<std::string>());
+    if (!instant || !in_timestamp_range(*instant)) return value;
+    return Json{{"timestampValue", canonical_rfc3339(*instant)}};
+  }
+  if (kind == "mapValue" && inner.is_object() && inner.contains("fields")) {
+    return Json{{"mapValue", Json{{"fields", with_utc_timestamps(inner["fields"])}}}};
+  }
+  if (kind == "arrayValue" && inner.is_object() && inner.contains("values") &&
+      inner["values"].is_array()) {
+    Json values = Json::array();
+    for (const Json& item : inner["values"]) values.push_back(value_with_utc_timestamp(item));
+    return Json{{"arrayValue", Json{{"values", std::move(values)}}}};
+  }
+  return value;
+}
+
 }  // namespace
+
+Json with_utc_timestamps(const Json& fields) {
+  if (!fields.is_object()) return fields;
+  Json out = Json::object();
+  for (const auto& [name, value] : fields.items()) out[name] = value_with_utc_timestamp(value);
+  return out;
+}
 
 Status check_value(const Json& value, const std::string& where) {
   return check_value_at_depth(value, where, 0);

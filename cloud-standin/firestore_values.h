@@ -1,6 +1,7 @@
 // Typed Firestore values as they travel in the REST interface, e.g. {"integerValue":"12"},
-// {"mapValue":{"fields":{...}}}. They are stored exactly as received; these functions check
-// their shape, compare them the way an equality filter does, and reach into maps by field path.
+// {"mapValue":{"fields":{...}}}. They are stored as received, except that timestamps are kept
+// in UTC; these functions check their shape, compare them the way an equality filter does, and
+// reach into maps by field path.
 #pragma once
 
 #include <string>
@@ -17,6 +18,10 @@ namespace tessaly::standin {
 Status check_value(const Json& value, const std::string& where);
 // Checks a document's "fields": an object of field name to typed value.
 Status check_fields(const Json& fields, const std::string& where = "fields");
+
+// The fields with every timestampValue (in maps and arrays too) written in UTC with "Z", as
+// Firestore answers them; other values are kept as they are.
+Json with_utc_timestamps(const Json& fields);
 
 // Equality as a filter sees it: integers and doubles compare by number (NaN equals nothing),
 // timestamps by instant, maps and arrays element by element, everything else by type and value.

@@ -42,6 +42,8 @@ TEST(FirestoreValues, RefusesMalformedValuesNamingWhere) {
            R"({"doubleValue":"12"})",
            R"({"booleanValue":"true"})",
            R"({"timestampValue":"2024-12-19T00:24:50+0000"})",
+           R"({"timestampValue":"0000-06-01T00:00:00Z"})",
+           R"({"timestampValue":"9999-12-31T23:59:59-05:00"})",
            R"({"mapValue":{"fields":{"a":"x"}}})",
            R"({"arrayValue":{"values":[1]}})",
            R"({"unknownValue":1})",
@@ -51,6 +53,21 @@ TEST(FirestoreValues, RefusesMalformedValuesNamingWhere) {
   const auto failed = check_fields(parse(R"({"outer":{"mapValue":{"fields":{"n":{"x":1}}}}})"));
   ASSERT_TRUE(failed);
   EXPECT_NE(failed->message.find("fields.outer.n"), std::string::npos) << failed->message;
+}
+
+TEST(FirestoreValues, WritesTimestampsInUtcInsideMapsAndArraysToo) {
+  const Json fields = parse(R"({
+    "at": {"timestampValue": "2024-12-19T05:54:50.120+05:30"},
+    "name": {"stringValue": "2024-12-19T05:54:50+05:30"},
+    "nested": {"mapValue": {"fields": {"times": {"arrayValue": {"values": [
+      {"timestampValue": "2024-12-18T19:24:50-05:00"}, {"integerValue": "7"}]}}}}}
+  })");
+  EXPECT_EQ(with_utc_timestamps(fields), parse(R"({
+    "at": {"timestampValue": "2024-12-19T00:24:50.120Z"},
+    "name": {"stringValue": "2024-12-19T05:54:50+05:30"},
+    "nested": {"mapValue": {"fields": {"times": {"arrayValue": {"values": [
+      {"timestampValue": "2024-12-19T00:24:50Z"}, {"integerValue": "7"}]}}}}}
+  })"));
 }
 
 TEST(FirestoreValues, RefusesNestingDeeperThanTwentyLevels) {

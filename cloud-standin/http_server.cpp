@@ -3,12 +3,15 @@
 #include <httplib.h>
 
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <random>
 
 #include "directory_api.h"
 #include "firestore_api.h"
 #include "json.h"
 #include "operator_page.h"
+#include "request_guard.h"
 #include "request_json.h"
 #include "result.h"
 #include "standin_store.h"
@@ -51,8 +54,34 @@ void send_result(httplib::Response& res, const Result<Json>& result) {
 
 // Parses the request body as JSON whatever its content type (the Firestore client sends
 // text/plain).
-Result<Json> body_json(const httplib::Request& req) {
-  return parse_json_text(req.body, "the body");
+Result<Json> body_json(const std::string& body) { return parse_json_text(body, "the body"); }
+
+// The body of a POST, read through the route's reader whatever its framing (a length or
+// chunks) and never beyond max_bytes plus one piece: nullopt, with the refusal in res, when it
+// is longer or cannot be read. The connection is then closed, since the rest of the body is
+// left unread.
+std::optional<std::string> read_body(const httplib::ContentReader& reader, std::size_t max_bytes,
+                                     httplib::Response& res) {
+  std::string body;
+  bool too_large = false;
+  const bool read = reader([&](const char* data, std::size_t length) {
+    if (length > max_bytes - body.size()) {
+      too_large = true;
+      return false;
+    }
+    body.append(data, length);
+    return true;
+  });
+  if (read && !too_large) return body;
+  send_failure(res, too_large || res.status == 413
+                        ? Failure::too_large("the request body is too large")
+                        : Failure::invalid("the request body could not be read"));
+  res.set_header("Connection", "close");
+  return std::nullopt;
+}
+
+bool is_served_method(const std::string& method) {
+  return method == "GET" || method == "HEAD" || method == "POST" || method == "OPTIONS";
 }
 
 // A failure for a status that httplib produced itself (no route, body too large, ...).
@@ -85,6 +114,34 @@ std::string new_message_id() {
   std::string id = "wamid.";
   for (int i = 0; i < 32; ++i) id += kHex[random() % 16];
   return id;
+}
+
+// Refuses, before anything of the body is read: a Host that does not name the loopback address,
+// an Origin other than the interface's, and methods it has no route for. Allowed origins get
+// their CORS answer header on every answer, errors included.
+httplib::Server::HandlerResponse guard(const ServerConfig& config, const httplib::Request& req,
+                                       httplib::Response& res) {
+  using Handled = httplib::Server::HandlerResponse;
+  res.set_header("Vary", "Origin");
+  if (!is_loopback_host(req.get_header_value("Host"))) {
+    send_failure(res, Failure::permission_denied(
+                          "requests must be addressed to 127.0.0.1 or localhost"));
+    return Handled::Handled;
+  }
+  if (req.has_header("Origin")) {
+    const std::string origin = req.get_header_value("Origin");
+    if (!is_interface_origin(origin, config.allowed_origins)) {
+      send_failure(res, Failure::permission_denied("requests from this web origin are refused"));
+      return Handled::Handled;
+    }
+    res.set_header("Access-Control-Allow-Origin", origin);
+  }
+  if (!is_served_method(req.method)) {
+    send_failure(res, failure_for_status(405));
+    res.set_header("Connection", "close");
+    return Handled::Handled;
+  }
+  return Handled::Unhandled;
 }
 
 }  // namespace
@@ -121,11 +178,10 @@ void StandinServer::stop() { server_->stop(); }
 void StandinServer::add_routes() {
   httplib::Server& s = *server_;
 
-  s.set_post_routing_handler([](const httplib::Request& req, httplib::Response& res) {
-    const std::string origin = req.get_header_value("Origin");
-    res.set_header("Access-Control-Allow-Origin", origin.empty() ? "*" : origin);
-    res.set_header("Vary", "Origin");
-  });
+  s.set_pre_routing_handler(
+      [this](const httplib::Request& req, httplib::Response& res) {
+        return guard(config_, req, res);
+      });
   s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
     if (res.body.empty()) send_failure(res, failure_for_status(res.status));
   });
@@ -141,14 +197,25 @@ void StandinServer::add_routes() {
 
   s.Options(".*", [](const httplib::Request& req, httplib::Response& res) {
     res.status = 204;
-    // A page of a public origin may call this loopback server only with this consent.
-    if (req.get_header_value("Access-Control-Request-Private-Network") == "true") {
+    // Only an origin the guard let through gets here; a page of a public address may call this
+    // loopback server only with this consent.
+    if (req.has_header("Origin") &&
+        req.get_header_value("Access-Control-Request-Private-Network") == "true") {
       res.set_header("Access-Control-Allow-Private-Network", "true");
     }
     res.set_header("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
     res.set_header("Access-Control-Allow-Headers", kAllowedHeaders);
     res.set_header("Access-Control-Max-Age", "600");
   });
+
+  // Every POST route reads its body through read_body, so no body is ever held beyond the limit.
+  const auto post = [this, &s](const char* pattern, BodyHandler handler) {
+    s.Post(pattern, [this, handler = std::move(handler)](const httplib::Request& req,
+                                                         httplib::Response& res,
+                                                         const httplib::ContentReader& reader) {
+      if (auto body = read_body(reader, config_.max_body_bytes, res)) handler(req, *body, res);
+    });
+  };
 
   using DirectoryFn = Result<Json> (*)(StandinStore&, const Json&);
   const std::pair<const char*, DirectoryFn> directory[] = {
@@ -157,19 +224,38 @@ void StandinServer::add_routes() {
       {"/norvik/fsdb/get/rows", directory_get_rows},
   };
   for (const auto& [path, fn] : directory) {
-    s.Post(path, [this, fn = fn](const httplib::Request& req, httplib::Response& res) {
-      auto body = body_json(req);
+    post(path, [this, fn = fn](const httplib::Request&, const std::string& text,
+                               httplib::Response& res) {
+      auto body = body_json(text);
       send_result(res, body.ok() ? fn(store_, body.value()) : Result<Json>(body.failure()));
     });
   }
 
-  s.Post(
-      R"(/v1/projects/([^/]+)/databases/([^/]+)/documents(/.+)?:(batchGet|runQuery|commit))",
-      [this](const httplib::Request& req, httplib::Response& res) { answer_firestore(req, res); });
+  post(R"(/v1/projects/([^/]+)/databases/([^/]+)/documents(/.+)?:(batchGet|runQuery|commit))",
+       [this](const httplib::Request& req, const std::string& body, httplib::Response& res) {
+         answer_firestore(req, body, res);
+       });
 
-  s.Post(
-      R"(/v15\.0/([0-9]+)/messages)",
-      [this](const httplib::Request& req, httplib::Response& res) { answer_whatsapp(req, res); });
+  // The token is checked before the body is read.
+  s.Post(R"(/v15\.0/([0-9]+)/messages)",
+         [this](const httplib::Request& req, httplib::Response& res,
+                const httplib::ContentReader& reader) {
+           if (!bearer_token_matches(req.get_header_value("Authorization"),
+                                     config_.whatsapp_token)) {
+             send_failure(res, Failure::unauthenticated("invalid or missing access token"));
+             res.set_header("Connection", "close");
+             return;
+           }
+           if (auto body = read_body(reader, config_.max_body_bytes, res)) {
+             answer_whatsapp(req, *body, res);
+           }
+         });
+
+  // Any other POST is answered without reading its body.
+  s.Post(".*", [](const httplib::Request&, httplib::Response& res, const httplib::ContentReader&) {
+    send_failure(res, Failure::not_found("no such endpoint"));
+    res.set_header("Connection", "close");
+  });
 
   s.Get("/__standin/whatsapp/messages", [this](const httplib::Request&, httplib::Response& res) {
     auto messages = store_.messages();
@@ -185,14 +271,18 @@ void StandinServer::add_routes() {
 }
 
 // Matches of the route: project, database, "/parent/document" (optional), method.
-void StandinServer::answer_firestore(const httplib::Request& req, httplib::Response& res) {
+void StandinServer::answer_firestore(const httplib::Request& req, const std::string& text,
+                                     httplib::Response& res) {
   const DatabaseRoot root{req.matches[1].str(), req.matches[2].str()};
+  if (auto refused = check_served_database(root, config_.project)) {
+    return send_failure(res, *refused);
+  }
   const std::string parent = req.matches[3].matched ? req.matches[3].str().substr(1) : "";
   const std::string method = req.matches[4].str();
   if (!parent.empty() && method != "runQuery") {
     return send_failure(res, Failure::not_found("no such endpoint"));
   }
-  auto body = body_json(req);
+  auto body = body_json(text);
   if (!body.ok()) return send_failure(res, body.failure());
   if (method == "batchGet")
     return send_result(res, firestore_batch_get(store_, root, body.value()));
@@ -202,12 +292,10 @@ void StandinServer::answer_firestore(const httplib::Request& req, httplib::Respo
   send_result(res, firestore_commit(store_, root, body.value()));
 }
 
-// The token is checked before the body is looked at, and never appears in an answer or log.
-void StandinServer::answer_whatsapp(const httplib::Request& req, httplib::Response& res) {
-  if (!bearer_token_matches(req.get_header_value("Authorization"), config_.whatsapp_token)) {
-    return send_failure(res, Failure::unauthenticated("invalid or missing access token"));
-  }
-  auto body = body_json(req);
+// Called once the token matched; the token never appears in an answer or log.
+void StandinServer::answer_whatsapp(const httplib::Request& req, const std::string& text,
+                                    httplib::Response& res) {
+  auto body = body_json(text);
   if (!body.ok()) return send_failure(res, body.failure());
   auto checked = check_template_message(body.value());
   if (!checked.ok()) return send_failure(res, checked.failure());

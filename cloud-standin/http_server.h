@@ -1,11 +1,15 @@
 // The stand-in's HTTP front: routes the account directory, Firestore and WhatsApp endpoints to
-// their handlers, answers CORS preflights, limits body sizes and turns every failure into a
-// JSON error body {"error": {"code", "message", "status"}}. Binds 127.0.0.1 only.
+// their handlers, answers only requests addressed to the loopback address and coming from the
+// interface's origins (request_guard.h), answers CORS preflights, limits body sizes however the
+// body is framed and turns every failure into a JSON error body {"error": {"code", "message",
+// "status"}}. Binds 127.0.0.1 only.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace httplib {
 class Server;
@@ -19,6 +23,8 @@ class StandinStore;
 
 struct ServerConfig {
   std::string whatsapp_token;  // empty: every WhatsApp send is refused
+  std::string project = "demo-tessaly";      // the one Firestore project it answers for
+  std::vector<std::string> allowed_origins;  // further origins, as origin_option() writes them
   std::size_t max_body_bytes = 1024 * 1024;
   std::size_t threads = 16;
 };
@@ -39,9 +45,13 @@ class StandinServer {
   void stop();
 
  private:
+  using BodyHandler = std::function<void(const httplib::Request&, const std::string& body,
+                                         httplib::Response&)>;
   void add_routes();
-  void answer_firestore(const httplib::Request& req, httplib::Response& res);
-  void answer_whatsapp(const httplib::Request& req, httplib::Response& res);
+  void answer_firestore(const httplib::Request& req, const std::string& body,
+                        httplib::Response& res);
+  void answer_whatsapp(const httplib::Request& req, const std::string& body,
+                       httplib::Response& res);
   StandinStore& store_;
   ServerConfig config_;
   std::unique_ptr<httplib::Server> server_;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <thread>
 
@@ -14,6 +15,7 @@
 #include "options.h"
 #include "seed.h"
 #include "standin_store.h"
+#include "whatsapp_token_source.h"
 
 using namespace tessaly::standin;
 
@@ -53,7 +55,14 @@ int main(int argc, char** argv) {
   auto store = StandinStore::open(opts.data_file, seed ? &*seed : nullptr);
   if (!store.ok()) return fail(1, store.failure().message);
 
-  StandinServer server(*store.value(), ServerConfig{opts.whatsapp_token});
+  auto token = whatsapp_token(opts.whatsapp_token_file, std::getenv(kWhatsappTokenVariable));
+  if (!token.ok()) return fail(2, token.failure().message);
+
+  ServerConfig config;
+  config.whatsapp_token = std::move(token).value();
+  config.project = opts.project;
+  config.allowed_origins = opts.allowed_origins;
+  StandinServer server(*store.value(), std::move(config));
   const int port = server.bind(opts.port);
   if (port <= 0) return fail(1, "cannot listen on 127.0.0.1:" + std::to_string(opts.port));
 

@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "request_guard.h"
+
 namespace tessaly::standin {
 
 namespace {
@@ -15,6 +17,20 @@ std::optional<int> parse_port(const std::string& text) {
   return port;
 }
 
+// Project ids are lower-case letters, digits and hyphens.
+bool is_project_id(const std::string& text) {
+  if (text.empty() || text.size() > 63) return false;
+  for (char c : text) {
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) return false;
+  }
+  return true;
+}
+
+bool takes_value(const std::string& flag) {
+  return flag == "--port" || flag == "--data" || flag == "--seed" || flag == "--project" ||
+         flag == "--allow-origin" || flag == "--whatsapp-token-file";
+}
+
 }  // namespace
 
 Result<Options> parse_options(const std::vector<std::string>& args) {
@@ -25,9 +41,13 @@ Result<Options> parse_options(const std::vector<std::string>& args) {
       options.help = true;
       return options;
     }
-    if (flag != "--port" && flag != "--data" && flag != "--seed" && flag != "--whatsapp-token") {
-      return Failure::invalid("unknown argument \"" + flag + "\"");
+    if (flag == "--whatsapp-token" || flag.rfind("--whatsapp-token=", 0) == 0) {
+      return Failure::invalid(
+          "--whatsapp-token is not taken: the command line is visible to every user of the "
+          "machine. Put the token in a file named by --whatsapp-token-file, or in "
+          "TESSALY_STANDIN_WHATSAPP_TOKEN");
     }
+    if (!takes_value(flag)) return Failure::invalid("unknown argument \"" + flag + "\"");
     if (i + 1 >= args.size()) return Failure::invalid(flag + " needs a value");
     const std::string& value = args[++i];
     if (flag == "--port") {
@@ -40,9 +60,21 @@ Result<Options> parse_options(const std::vector<std::string>& args) {
     } else if (flag == "--seed") {
       if (value.empty()) return Failure::invalid("--seed needs a file name");
       options.seed_file = value;
+    } else if (flag == "--project") {
+      if (!is_project_id(value)) {
+        return Failure::invalid("--project must be a project id: lower-case letters, digits, -");
+      }
+      options.project = value;
+    } else if (flag == "--allow-origin") {
+      const auto origin = origin_option(value);
+      if (!origin) {
+        return Failure::invalid("--allow-origin must be an origin such as http://host:port, not \"" +
+                                value + "\"");
+      }
+      options.allowed_origins.push_back(*origin);
     } else {
-      if (value.empty()) return Failure::invalid("--whatsapp-token must not be empty");
-      options.whatsapp_token = value;
+      if (value.empty()) return Failure::invalid("--whatsapp-token-file needs a file name");
+      options.whatsapp_token_file = value;
     }
   }
   if (options.port < 0) return Failure::invalid("--port is required");

@@ -1,5 +1,8 @@
 // The command line of tessaly-standin:
-//   tessaly-standin --port N --data FILE [--seed FILE] [--whatsapp-token T]
+//   tessaly-standin --port N --data FILE [--seed FILE] [--project ID] [--allow-origin ORIGIN]...
+//                   [--whatsapp-token-file FILE]
+// The WhatsApp token never travels on the command line, where every user of the machine can
+// read it: it comes from a file or from the environment (whatsapp_token_source.h).
 #pragma once
 
 #include <filesystem>
@@ -11,20 +14,32 @@
 
 namespace tessaly::standin {
 
+inline constexpr char kDefaultProject[] = "demo-tessaly";
+
 struct Options {
   int port = -1;  // 0 = any free port
   std::filesystem::path data_file;
   std::optional<std::filesystem::path> seed_file;
-  std::string whatsapp_token;
+  std::string project = kDefaultProject;     // the Firestore project it answers for
+  std::vector<std::string> allowed_origins;  // as origin_option() writes them
+  std::optional<std::filesystem::path> whatsapp_token_file;
   bool help = false;
 };
 
 inline constexpr const char* kUsage =
-    "usage: tessaly-standin --port N --data FILE [--seed FILE] [--whatsapp-token T]\n"
-    "  --port N            port on 127.0.0.1 (0 for any free port)\n"
-    "  --data FILE         SQLite data file, created when missing\n"
-    "  --seed FILE         seed data applied when the data file is new\n"
-    "  --whatsapp-token T  bearer token that WhatsApp sends must carry\n";
+    "usage: tessaly-standin --port N --data FILE [--seed FILE] [--project ID]\n"
+    "                       [--allow-origin ORIGIN]... [--whatsapp-token-file FILE]\n"
+    "  --port N                    port on 127.0.0.1 (0 for any free port)\n"
+    "  --data FILE                 SQLite data file, created when missing\n"
+    "  --seed FILE                 seed data applied when the data file is new\n"
+    "  --project ID                Firestore project id answered (default demo-tessaly)\n"
+    "  --allow-origin ORIGIN       a further web origin whose pages may call it, e.g.\n"
+    "                              http://192.168.1.5:8080 (the window's origin and pages on\n"
+    "                              127.0.0.1 or localhost are always allowed)\n"
+    "  --whatsapp-token-file FILE  file holding the bearer token WhatsApp sends must carry\n"
+    "environment:\n"
+    "  TESSALY_STANDIN_WHATSAPP_TOKEN  the token, when no --whatsapp-token-file is given\n"
+    "Without a token every WhatsApp send is refused.\n";
 
 // Reads the arguments after the program name. Failure messages never repeat a token value.
 Result<Options> parse_options(const std::vector<std::string>& args);

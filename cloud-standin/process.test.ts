@@ -25,8 +25,8 @@ interface Run {
 }
 
 /** Starts the stand-in and waits for its ready line. */
-function start(args: string[]): Promise<Run> {
-  const child = spawn(standinBin, args, { stdio: ['ignore', 'pipe', 'pipe'] });
+function start(args: string[], env: Record<string, string> = {}): Promise<Run> {
+  const child = spawn(standinBin, args, { stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, ...env } });
   const exited = new Promise<number | null>((resolve) => child.once('exit', (code) => resolve(code)));
   return new Promise((resolve, reject) => {
     let stderr = '';
@@ -45,8 +45,8 @@ function start(args: string[]): Promise<Run> {
 }
 
 /** Runs the stand-in expecting it to refuse to start; answers its exit status and stderr. */
-function refusal(args: string[]): Promise<{ code: number | null; stderr: string; stdout: string }> {
-  const child = spawn(standinBin, args, { stdio: ['ignore', 'pipe', 'pipe'] });
+function refusal(args: string[], env: Record<string, string> = {}): Promise<{ code: number | null; stderr: string; stdout: string }> {
+  const child = spawn(standinBin, args, { stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, ...env } });
   let stderr = '';
   let stdout = '';
   child.stderr.on('data', (d) => (stderr += String(d)));
@@ -82,10 +82,9 @@ describe('tessaly-standin', () => {
     const badSeed = join(folder, 'bad.json');
     writeFileSync(badSeed, JSON.stringify({ directory: { USERS: [] } }));
 
-    const usage = await refusal(['--port', 'x', '--data', data, '--whatsapp-token', 'secret-standin-token']);
+    const usage = await refusal(['--port', 'x', '--data', data]);
     expect(usage.code).toBe(2);
     expect(usage.stderr).toContain('--port');
-    expect(usage.stderr).not.toContain('secret-standin-token');
     expect(usage.stdout).toBe('');
 
     const seed = await refusal(['--port', '0', '--data', data, '--seed', badSeed]);
@@ -98,5 +97,56 @@ describe('tessaly-standin', () => {
     expect(taken.code).toBe(1);
     expect(taken.stderr).toContain(`127.0.0.1:${port}`);
     await running.stop();
+  });
+
+  describe('the WhatsApp token', () => {
+    const SECRET = 'EAAG-secret-standin-token-42';
+    const send = (url: string, token: string) =>
+      fetch(`${url}/v15.0/100000000000001/messages`, {
+        method: 'POST',
+        headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
+        body: JSON.stringify({
+          messaging_product: 'whatsapp',
+          to: '919000000001',
+          type: 'template',
+          template: { name: 'crm_authentication', language: { code: 'en_US' }, components: [] },
+        }),
+      });
+
+    it('is refused on the command line, without repeating it', async () => {
+      const folder = tempFolder();
+      const refused = await refusal(['--port', '0', '--data', join(folder, 'd.db'), '--whatsapp-token', SECRET]);
+      expect(refused.code).toBe(2);
+      expect(refused.stderr).toContain('TESSALY_STANDIN_WHATSAPP_TOKEN');
+      expect(refused.stderr).not.toContain(SECRET);
+    });
+
+    it('comes from a file before the environment, or from the environment', async () => {
+      const folder = tempFolder();
+      const file = join(folder, 'token');
+      writeFileSync(file, `${SECRET}\n`);
+      const fromFile = await start(['--port', '0', '--data', join(folder, 'a.db'), '--whatsapp-token-file', file], {
+        TESSALY_STANDIN_WHATSAPP_TOKEN: 'ignored-environment-token',
+      });
+      expect((await send(fromFile.url, SECRET)).status).not.toBe(401);
+      expect((await send(fromFile.url, 'ignored-environment-token')).status).toBe(401);
+      expect(await fromFile.stop()).toBe(0);
+
+      const fromEnvironment = await start(['--port', '0', '--data', join(folder, 'b.db')], { TESSALY_STANDIN_WHATSAPP_TOKEN: SECRET });
+      expect((await send(fromEnvironment.url, SECRET)).status).not.toBe(401);
+      expect(await fromEnvironment.stop()).toBe(0);
+    });
+
+    it('stops the start when the file holds no token, naming the file but not its text', async () => {
+      const folder = tempFolder();
+      const file = join(folder, 'token');
+      writeFileSync(file, `${SECRET} and more\n`);
+      for (const named of [file, join(folder, 'absent')]) {
+        const refused = await refusal(['--port', '0', '--data', join(folder, 'd.db'), '--whatsapp-token-file', named]);
+        expect(refused.code).toBe(2);
+        expect(refused.stderr).toContain(named);
+        expect(refused.stderr).not.toContain(SECRET);
+      }
+    });
   });
 });

@@ -20,6 +20,9 @@ struct Failure {
   static Failure unauthenticated(std::string message) {
     return {401, "UNAUTHENTICATED", std::move(message)};
   }
+  static Failure permission_denied(std::string message) {
+    return {403, "PERMISSION_DENIED", std::move(message)};
+  }
   static Failure not_found(std::string message) { return {404, "NOT_FOUND", std::move(message)}; }
   static Failure already_exists(std::string message) {
     return {409, "ALREADY_EXISTS", std::move(message)};

@@ -88,8 +88,8 @@ Status Database::run(Statement& statement) {
   return statement.failed();
 }
 
-Transaction::Transaction(Database& db) : db_(db) {
-  begin_failure_ = db_.exec("BEGIN IMMEDIATE");
+Transaction::Transaction(Database& db, Mode mode) : db_(db) {
+  begin_failure_ = db_.exec(mode == Mode::kWrite ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
   open_ = !begin_failure_;
 }
 

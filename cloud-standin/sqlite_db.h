@@ -61,10 +61,13 @@ class Database {
   sqlite3* db_;
 };
 
-// Begins an immediate transaction; rolls it back unless commit() succeeded.
+// Begins a transaction; rolls it back unless commit() succeeded. A write transaction takes the
+// write lock at once (BEGIN IMMEDIATE); a read transaction sees one snapshot of the file from
+// its first read to its end, whatever other connections commit meanwhile.
 class Transaction {
  public:
-  explicit Transaction(Database& db);
+  enum class Mode { kWrite, kRead };
+  explicit Transaction(Database& db, Mode mode = Mode::kWrite);
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
   ~Transaction();

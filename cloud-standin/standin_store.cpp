@@ -1,6 +1,7 @@
 #include "standin_store.h"
 
 #include "firestore_names.h"
+#include "firestore_values.h"
 #include "sqlite_db.h"
 #include "timestamps.h"
 
@@ -95,7 +96,7 @@ Status DocumentWriter::put(const std::string& path, const Json& fields, const st
   stmt.value()
       .bind(1, path)
       .bind(2, collection_of(path))
-      .bind(3, fields.dump())
+      .bind(3, with_utc_timestamps(fields).dump())
       .bind(4, time)
       .bind(5, time);
   return db_.run(stmt.value());
@@ -195,6 +196,22 @@ Result<std::optional<Json>> StandinStore::update_directory_row(std::string_view 
 Result<std::optional<StoredDocument>> StandinStore::document(const std::string& path) {
   std::lock_guard lock(mutex_);
   return read_document(*db_, path);
+}
+
+Result<std::vector<std::optional<StoredDocument>>> StandinStore::documents(
+    const std::vector<std::string>& paths) {
+  std::lock_guard lock(mutex_);
+  Transaction snapshot(*db_, Transaction::Mode::kRead);
+  if (auto failed = snapshot.begun()) return *failed;
+  std::vector<std::optional<StoredDocument>> out;
+  out.reserve(paths.size());
+  for (const std::string& path : paths) {
+    auto doc = read_document(*db_, path);
+    if (!doc.ok()) return doc.failure();
+    out.push_back(std::move(doc).value());
+  }
+  if (auto failed = snapshot.commit()) return *failed;
+  return out;
 }
 
 Result<std::vector<StoredDocument>> StandinStore::collection(const std::string& collection_path) {

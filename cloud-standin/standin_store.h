@@ -32,7 +32,8 @@ class DocumentWriter {
  public:
   explicit DocumentWriter(Database& db) : db_(db) {}
   Result<std::optional<StoredDocument>> get(const std::string& path);
-  // Writes the document's fields; a new document gets time as its create time too.
+  // Writes the document's fields, timestamps in UTC; a new document gets time as its create
+  // time too.
   Status put(const std::string& path, const Json& fields, const std::string& time);
   Status erase(const std::string& path);
 
@@ -57,6 +58,10 @@ class StandinStore {
                                                    const Json& columns);
 
   Result<std::optional<StoredDocument>> document(const std::string& path);
+  // The documents at these paths (nullopt where there is none), in the same order, all read
+  // from one snapshot: no commit lands between two of them.
+  Result<std::vector<std::optional<StoredDocument>>> documents(
+      const std::vector<std::string>& paths);
   // The documents directly in a collection, sorted by path.
   Result<std::vector<StoredDocument>> collection(const std::string& collection_path);
   // Runs change in one transaction: committed when it returns no failure, else rolled back.

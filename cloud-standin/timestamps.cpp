@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 namespace tessaly::standin {
 
@@ -29,6 +30,27 @@ bool read_digits(std::string_view text, size_t& pos, size_t count, int& out) {
   return true;
 }
 
+// "YYYY-MM-DDTHH:MM:SS" of the instant's whole seconds, in UTC.
+std::string date_and_time(Instant instant) {
+  const std::int64_t days =
+      instant.seconds >= 0 ? instant.seconds / 86400 : -((-instant.seconds + 86399) / 86400);
+  const std::int64_t secs_of_day = instant.seconds - days * 86400;
+  const std::chrono::year_month_day date{std::chrono::sys_days{std::chrono::days{days}}};
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d",
+                static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                static_cast<unsigned>(date.day()), static_cast<int>(secs_of_day / 3600),
+                static_cast<int>(secs_of_day / 60 % 60), static_cast<int>(secs_of_day % 60));
+  return text;
+}
+
+// value written with exactly digits digits, zeros in front.
+std::string fraction_digits(std::int32_t value, int digits) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%0*d", digits, static_cast<int>(value));
+  return text;
+}
+
 bool expect(std::string_view text, size_t& pos, char c) {
   if (pos >= text.size() || text[pos] != c) return false;
   ++pos;
@@ -38,17 +60,25 @@ bool expect(std::string_view text, size_t& pos, char c) {
 }  // namespace
 
 std::string format_rfc3339(Instant instant) {
-  const std::int64_t days =
-      instant.seconds >= 0 ? instant.seconds / 86400 : -((-instant.seconds + 86399) / 86400);
-  const std::int64_t secs_of_day = instant.seconds - days * 86400;
-  const std::chrono::year_month_day date{std::chrono::sys_days{std::chrono::days{days}}};
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%06dZ",
-                static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
-                static_cast<unsigned>(date.day()), static_cast<int>(secs_of_day / 3600),
-                static_cast<int>(secs_of_day / 60 % 60), static_cast<int>(secs_of_day % 60),
-                static_cast<int>(instant.nanos / 1000));
-  return text;
+  return date_and_time(instant) + "." + fraction_digits(instant.nanos / 1000, 6) + "Z";
+}
+
+bool in_timestamp_range(Instant instant) {
+  constexpr std::int64_t kFirst = -62135596800;  // 0001-01-01T00:00:00Z
+  constexpr std::int64_t kLast = 253402300799;   // 9999-12-31T23:59:59Z
+  return instant.seconds >= kFirst && instant.seconds <= kLast && instant.nanos >= 0 &&
+         instant.nanos <= 999'999'999;
+}
+
+std::string canonical_rfc3339(Instant instant) {
+  const std::string text = date_and_time(instant);
+  if (instant.nanos == 0) return text + "Z";
+  for (const auto [unit, digits] : {std::pair{1'000'000, 3}, std::pair{1'000, 6}}) {
+    if (instant.nanos % unit == 0) {
+      return text + "." + fraction_digits(instant.nanos / unit, digits) + "Z";
+    }
+  }
+  return text + "." + fraction_digits(instant.nanos, 9) + "Z";
 }
 
 std::string now_rfc3339() {

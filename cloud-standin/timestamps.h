@@ -23,4 +23,12 @@ std::string format_rfc3339(Instant instant);
 // Reads "YYYY-MM-DDTHH:MM:SS[.f{1,9}](Z|+HH:MM|-HH:MM)"; nullopt when the text is not one.
 std::optional<Instant> parse_rfc3339(std::string_view text);
 
+// True for instants from 0001-01-01T00:00:00Z to 9999-12-31T23:59:59.999999999Z, the range a
+// Firestore timestamp may take.
+bool in_timestamp_range(Instant instant);
+
+// The instant in UTC with "Z" and 0, 3, 6 or 9 fraction digits, as few as hold it exactly:
+// "2024-12-19T05:54:50.120+05:30" -> "2024-12-19T00:24:50.120Z". For instants in range only.
+std::string canonical_rfc3339(Instant instant);
+
 }  // namespace tessaly::standin

@@ -45,5 +45,32 @@ TEST(Timestamps, WritesUtcWithZAndReadsBack) {
   EXPECT_TRUE(parse_rfc3339(now));
 }
 
+TEST(Timestamps, WritesTheCanonicalUtcFormWithTheFewestFractionGroups) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"2024-12-19T05:54:50+05:30", "2024-12-19T00:24:50Z"},
+      {"2024-12-18T23:24:50.5-01:00", "2024-12-19T00:24:50.500Z"},
+      {"2024-12-19T00:24:50.123456Z", "2024-12-19T00:24:50.123456Z"},
+      {"2024-12-19T00:24:50.123456700z", "2024-12-19T00:24:50.123456700Z"},
+      {"2024-12-19T00:24:50.000000001Z", "2024-12-19T00:24:50.000000001Z"},
+      {"2025-01-01T00:30:00+01:00", "2024-12-31T23:30:00Z"},
+      {"0001-01-01T00:00:00Z", "0001-01-01T00:00:00Z"},
+      {"9999-12-31T23:59:59.999999999Z", "9999-12-31T23:59:59.999999999Z"},
+  };
+  for (const auto& [text, canonical] : cases) {
+    const auto instant = parse_rfc3339(text);
+    ASSERT_TRUE(instant && in_timestamp_range(*instant)) << text;
+    EXPECT_EQ(canonical_rfc3339(*instant), canonical) << text;
+  }
+}
+
+TEST(Timestamps, KnowsTheRangeFirestoreTakes) {
+  for (const char* text : {"0000-12-31T23:59:59Z", "0001-01-01T00:30:00+01:00",
+                           "9999-12-31T23:59:59-00:01"}) {
+    const auto instant = parse_rfc3339(text);
+    ASSERT_TRUE(instant) << text;
+    EXPECT_FALSE(in_timestamp_range(*instant)) << text;
+  }
+}
+
 }  // namespace
 }  // namespace tessaly::standin

@@ -18,8 +18,10 @@ trap 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done' EXIT
 
 if [ -x "$standin" ]; then
   standin_out=$(mktemp)
-  "$standin" --port "$standin_port" --data "$data_dir/standin.db" \
-    --seed cloud-standin/seed/demo.json --whatsapp-token local-standin-token >"$standin_out" &
+  # The WhatsApp token goes in the environment, never on the command line (readable by all users).
+  TESSALY_STANDIN_WHATSAPP_TOKEN=local-standin-token \
+    "$standin" --port "$standin_port" --data "$data_dir/standin.db" \
+    --seed cloud-standin/seed/demo.json >"$standin_out" &
   pids+=($!)
   # Ready once it has printed its line; gone means it could not start (port taken?).
   for _ in $(seq 1 100); do

@@ -12,8 +12,10 @@ fi
 
 data_dir="${XDG_DATA_HOME:-$HOME/.local/share}/com.tessaly.app"
 mkdir -p "$data_dir"
-./build/cmake/cloud-standin/tessaly-standin --port 47810 --data "$data_dir/standin.db" \
-  --seed cloud-standin/seed/demo.json --whatsapp-token local-standin-token >/dev/null &
+# The WhatsApp token goes in the environment, never on the command line (readable by all users).
+TESSALY_STANDIN_WHATSAPP_TOKEN=local-standin-token \
+  ./build/cmake/cloud-standin/tessaly-standin --port 47810 --data "$data_dir/standin.db" \
+  --seed cloud-standin/seed/demo.json >/dev/null &
 standin=$!
 trap 'kill $standin 2>/dev/null || true' EXIT
 echo "stand-in services on http://127.0.0.1:47810 (WhatsApp one-time codes: http://127.0.0.1:47810/__standin/)"

@@ -74,15 +74,20 @@ function stopper(child: ChildProcess, cleanup: () => void): () => Promise<void> 
 export interface StandinOptions {
   seed?: string | null; // a seed file; null for none; default the demo seed
   whatsappToken?: string;
+  /** Web origins allowed besides the window's and the loopback pages' (--allow-origin). */
+  allowOrigins?: string[];
 }
 
 export async function startStandin(options: StandinOptions = {}): Promise<Standin> {
   const dir = mkdtempSync(join(tmpdir(), 'tessaly-standin-'));
   const dataFile = join(dir, 'standin.db');
-  const args = ['--port', '0', '--data', dataFile, '--whatsapp-token', options.whatsappToken ?? standinToken];
+  const args = ['--port', '0', '--data', dataFile];
   const seed = options.seed === undefined ? demoSeed : options.seed;
   if (seed) args.push('--seed', seed);
-  const child = spawn(standinBin, args, { stdio: ['ignore', 'pipe', 'pipe'] });
+  for (const origin of options.allowOrigins ?? []) args.push('--allow-origin', origin);
+  // The token travels in the environment: a command line is readable by every user.
+  const env = { ...process.env, TESSALY_STANDIN_WHATSAPP_TOKEN: options.whatsappToken ?? standinToken };
+  const child = spawn(standinBin, args, { stdio: ['ignore', 'pipe', 'pipe'], env });
   const ready = await firstLine(child, 'tessaly-standin');
   return {
     url: ready.url,
