@@ -91,7 +91,7 @@ describe('print designer', () => {
     await page.getByLabel('Width (mm)').fill('148.6');
     await page.getByLabel('Height (mm)').fill('105');
     await page.locator('input[type=file]').setInputFiles({ name: 'blank-form.png', mimeType: 'image/png', buffer: BACKDROP_PNG });
-    expect(await backdrop()).toMatch(/^url\("blob:/);
+    await expect.poll(backdrop).toMatch(/^url\("blob:/);
 
     for (const [name, sample] of [
       ['Party Name', 'ACME Traders'],
