@@ -41,12 +41,12 @@ int run_application(const StartupContext& context, const shell::gtk::TestOptions
   if (!test.extra_script.empty()) window->add_document_start_script(test.extra_script);
   window->set_message_handler([&dispatcher, label = settings.label](std::string text,
                                                                      bridge::ReplyFn reply) {
-    const auto message = shell::parse_invoke_message(text);
+    auto message = shell::parse_invoke_message(text);
     if (!message.ok) {
       reply(bridge::Reply::error(message.error));
       return;
     }
-    dispatcher.call(label, message.operation, message.args_json, std::move(reply));
+    dispatcher.call_with_args(label, message.operation, std::move(message.args), std::move(reply));
   });
   window->load_start_page();
   return window->run();

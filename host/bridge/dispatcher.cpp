@@ -8,6 +8,7 @@
 #include "bridge_messages.h"
 #include "opener_operations.h"
 #include "operation_registry.h"
+#include "page_json.h"
 #include "responder.h"
 #include "sql/sql_bridge.h"
 #include "task_threads.h"
@@ -18,15 +19,15 @@ namespace {
 
 constexpr std::size_t kWorkerThreads = 2;
 
-// The call's arguments as a JSON object; an empty text or null reads as no arguments.
-bool parse_arguments(std::string_view args_json, nlohmann::json& args) {
+// The arguments in a call's text; an empty text reads as no arguments.
+Result<nlohmann::json> read_arguments(std::string_view operation, std::string_view args_json) {
   if (args_json.find_first_not_of(" \t\r\n") == std::string_view::npos) {
-    args = nlohmann::json::object();
-    return true;
+    return Result<nlohmann::json>::ok(nlohmann::json::object());
   }
-  args = nlohmann::json::parse(args_json, nullptr, /*allow_exceptions=*/false);
-  if (args.is_null()) args = nlohmann::json::object();
-  return args.is_object();
+  auto args = read_page_json(args_json);
+  if (!args)
+    return Result<nlohmann::json>::fail(messages::unreadable_arguments(operation, args.message()));
+  return args;
 }
 
 }  // namespace
@@ -62,6 +63,13 @@ void Dispatcher::stop_statements() { impl_->sql.stop_statements(); }
 
 void Dispatcher::call(std::string_view window_label, std::string_view operation,
                       std::string_view args_json, ReplyFn reply) {
+  auto args = read_arguments(operation, args_json);
+  if (!args) return Responder(std::move(reply), std::string(operation)).error(args.message());
+  call_with_args(window_label, operation, std::move(args.value()), std::move(reply));
+}
+
+void Dispatcher::call_with_args(std::string_view window_label, std::string_view operation,
+                                nlohmann::json args, ReplyFn reply) {
   std::optional<Responder> responder;
   try {
     responder.emplace(std::move(reply), std::string(operation));
@@ -71,10 +79,8 @@ void Dispatcher::call(std::string_view window_label, std::string_view operation,
     const Operation* run = impl_->registry.find(operation);
     if (run == nullptr) return responder->error(messages::not_found(operation));
 
-    nlohmann::json args;
-    if (!parse_arguments(args_json, args)) {
-      return responder->error(messages::arguments_not_an_object(operation));
-    }
+    if (args.is_null()) args = nlohmann::json::object();
+    if (!args.is_object()) return responder->error(messages::arguments_not_an_object(operation));
     (*run)(OperationCall{operation, window_label, args, *responder});
   } catch (const std::exception& failure) {
     if (responder) responder->error(messages::internal_failure(operation, failure.what()));

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
@@ -75,8 +76,15 @@ class Dispatcher {
   // refusals, argument errors, open_url, greet and loads of a name already open; wherever
   // WindowOperations answers for window operations; on a worker or connection thread for other
   // SQL work. call() must not be used while the dispatcher is being destroyed.
+  //
+  // args_json is the text of the arguments object (empty or null for none), read as
+  // read_page_json reads it: nested too deeply, it is refused.
   void call(std::string_view window_label, std::string_view operation, std::string_view args_json,
             ReplyFn reply);
+  // The same with the arguments already read: an object, or null for none. Whoever read them
+  // from a page's text used read_page_json (page_json.h), so they nest to a bounded depth.
+  void call_with_args(std::string_view window_label, std::string_view operation,
+                      nlohmann::json args, ReplyFn reply);
 
   // For shutting down, and done by the destructor too: from now on every SQL statement, running
   // or yet to start, stops after a short while and is answered with SQLite's "interrupted";

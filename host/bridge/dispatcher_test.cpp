@@ -87,6 +87,10 @@ TEST_F(DispatcherTest, WindowOperationsReachTheWindowInOrder) {
   }
   EXPECT_EQ(calls[2].width, 1024);
   EXPECT_EQ(calls[2].height, 600);
+  // The largest size a page may ask for still reaches the window.
+  const json largest = {{"label", "main"},
+                        {"value", {{"Logical", {{"width", 100'000}, {"height", 0.5}}}}}};
+  EXPECT_EQ(call(dispatcher, "plugin:window|set_size", largest).body, "null");
 }
 
 TEST_F(DispatcherTest, WindowArgumentsAreCheckedBeforeTheWindowSeesThem) {
@@ -97,6 +101,8 @@ TEST_F(DispatcherTest, WindowArgumentsAreCheckedBeforeTheWindowSeesThem) {
       {{"label", "main"}, {"value", {{"Physical", {{"width", 10}, {"height", 10}}}}}},
       {{"label", "main"}, {"value", {{"Logical", {{"width", "wide"}, {"height", 10}}}}}},
       {{"label", "main"}, {"value", {{"Logical", {{"width", 0}, {"height", 10}}}}}},
+      {{"label", "main"}, {"value", {{"Logical", {{"width", 1024}, {"height", 100'001}}}}}},
+      {{"label", "main"}, {"value", {{"Logical", {{"width", 1e300}, {"height", 600}}}}}},
       {{"label", "main"}},
   };
   for (const auto& args : cases) {
@@ -104,6 +110,15 @@ TEST_F(DispatcherTest, WindowArgumentsAreCheckedBeforeTheWindowSeesThem) {
     EXPECT_FALSE(answer.ok) << args;
     EXPECT_FALSE(answer.body.empty());
   }
+  // Beyond the range of a 64-bit integer: refused before anything converts it.
+  std::string beyond_int64;
+  dispatcher.call("main", "plugin:window|set_size",
+                  R"({"label":"main","value":{"Logical":{"width":27729999999999999999999,"height":600}}})",
+                  [&](Reply reply) { beyond_int64 = reply.body; });
+  EXPECT_EQ(beyond_int64,
+            "invalid args `value` for command plugin:window|set_size: expected {\"Logical\": "
+            "{\"width\": number, \"height\": number}} with sizes above 0 and at most 100000 "
+            "logical pixels");
   EXPECT_EQ(call(dispatcher, "plugin:window|maximize", json::object()).body,
             "invalid args `label` for command plugin:window|maximize: missing required key label");
   EXPECT_EQ(call(dispatcher, "plugin:window|center", {{"label", "settings"}}).body,
@@ -154,16 +169,44 @@ TEST_F(DispatcherTest, GreetAnswersASentenceWithTheName) {
   EXPECT_FALSE(call(dispatcher, "greet", json::object()).ok);
 }
 
-TEST_F(DispatcherTest, ArgumentsMustBeAJsonObject) {
+// Arguments holding a value nested `levels` deep: {"name": "x", "deep": [[...]]}.
+std::string nested_arguments(int levels) {
+  return R"({"name":"x","deep":)" + std::string(levels - 1, '[') + std::string(levels - 1, ']') +
+         "}";
+}
+
+TEST_F(DispatcherTest, ArgumentsMustBeAJsonObjectOfBoundedDepth) {
+  struct Case {
+    std::string args;
+    std::string message;  // empty when the call is answered
+  };
+  std::string deep_object;
+  for (int i = 0; i < 100'000; ++i) deep_object += R"({"a":)";
+  deep_object += "1" + std::string(100'000, '}');
+  const std::string too_deep = "invalid args for command greet: nested more than 128 levels deep";
+  const Case cases[] = {
+      {"[1,2]", "invalid args for command greet: expected a JSON object"},
+      {"{not json", "invalid args for command greet: not JSON"},
+      {R"({"name": 1e999})", "invalid args for command greet: not JSON"},
+      {"", "invalid args `name` for command greet: missing required key name"},  // none at all
+      {nested_arguments(128), ""},
+      {nested_arguments(129), too_deep},
+      // Deep enough to overflow a thread's stack if it were ever built, copied or written.
+      {std::string(100'000, '[') + std::string(100'000, ']'), too_deep},
+      {deep_object, too_deep},
+  };
   testing::AnswerLog log;
-  log.expect(3);
-  dispatcher.call("main", "greet", "[1,2]", log.reply_for(0));
-  dispatcher.call("main", "greet", "{not json", log.reply_for(1));
-  dispatcher.call("main", "plugin:sql|close", "", log.reply_for(2));  // no arguments at all
+  log.expect(std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    dispatcher.call("main", "greet", cases[i].args, log.reply_for(i));
+  }
   const auto answers = log.wait();
-  EXPECT_EQ(answers[0].body, "invalid args for command greet: expected a JSON object");
-  EXPECT_EQ(answers[1].body, "invalid args for command greet: expected a JSON object");
-  EXPECT_TRUE(answers[2].ok);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(answers[i].ok, cases[i].message.empty()) << answers[i].body;
+    if (!cases[i].message.empty()) {
+      EXPECT_EQ(answers[i].body, cases[i].message) << cases[i].args.substr(0, 40);
+    }
+  }
   EXPECT_EQ(log.extra_answers(), 0);
 }
 

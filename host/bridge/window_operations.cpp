@@ -8,13 +8,20 @@
 namespace tessaly::bridge {
 namespace {
 
+// The largest window side a page may ask for, far beyond any screen. Checked while the size is
+// still the page's double, so that no window shell ever converts a size outside the range of
+// its integers.
+constexpr int kMaxWindowSide = 100'000;
+
 // Message texts of the window group.
 std::string unknown_window(std::string_view label) {
   return "window not found: " + std::string(label);
 }
 std::string invalid_size(std::string_view operation) {
   return "invalid args `value` for command " + std::string(operation) +
-         ": expected {\"Logical\": {\"width\": number, \"height\": number}} with positive sizes";
+         ": expected {\"Logical\": {\"width\": number, \"height\": number}} with sizes above 0 "
+         "and at most " +
+         std::to_string(kMaxWindowSide) + " logical pixels";
 }
 
 struct WindowCommand {
@@ -40,7 +47,10 @@ bool read_logical_size(const Arguments& args, WindowCall& call) {
   const Arguments size = args.nested(*logical.value());
   const auto width = size.number("width");
   const auto height = size.number("height");
-  if (!width || !height || width.value() <= 0 || height.value() <= 0) return false;
+  const auto fits = [](const Result<double>& side) {
+    return side && side.value() > 0 && side.value() <= kMaxWindowSide;
+  };
+  if (!fits(width) || !fits(height)) return false;
   call.width = width.value();
   call.height = height.value();
   return true;

@@ -1,6 +1,6 @@
 #include "shell/invoke_message.h"
 
-#include <nlohmann/json.hpp>
+#include "bridge/page_json.h"
 
 namespace tessaly::shell {
 namespace {
@@ -14,20 +14,20 @@ InvokeMessage refused(std::string why) {
 }  // namespace
 
 InvokeMessage parse_invoke_message(std::string_view text) {
-  const auto document = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (document.is_discarded()) return refused("not JSON");
-  if (!document.is_object()) return refused("not a JSON object");
-  const auto operation = document.find("operation");
-  if (operation == document.end() || !operation->is_string()) {
+  auto document = bridge::read_page_json(text);
+  if (!document) return refused(document.message());
+  if (!document.value().is_object()) return refused("not a JSON object");
+  const auto operation = document.value().find("operation");
+  if (operation == document.value().end() || !operation->is_string()) {
     return refused("\"operation\" must be a text");
   }
   InvokeMessage message;
   message.operation = operation->get<std::string>();
-  const auto args = document.find("args");
-  if (args == document.end() || args->is_null()) {
-    message.args_json = "{}";
+  const auto args = document.value().find("args");
+  if (args == document.value().end() || args->is_null()) {
+    message.args = nlohmann::json::object();
   } else if (args->is_object()) {
-    message.args_json = args->dump();
+    message.args = std::move(*args);
   } else {
     return refused("\"args\" must be an object");
   }

@@ -2,6 +2,7 @@
 // Both transports (the window's script messages, the harness's HTTP body) carry this text.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
@@ -10,12 +11,13 @@ namespace tessaly::shell {
 struct InvokeMessage {
   bool ok = false;
   std::string operation;  // when ok
-  std::string args_json;  // when ok: the JSON text of the args object ("{}" when absent)
-  std::string error;      // when not ok: why the text is not a call
+  nlohmann::json args;  // when ok: the args object ({} when absent), for Dispatcher::call_with_args
+  std::string error;    // when not ok: why the text is not a call
 };
 
-// Reads a message. Fails (never throws) when the text is not JSON, not an object, has no
-// textual "operation", or has "args" that are neither absent, null nor an object.
+// Reads a message as the bridge reads page JSON (bridge/page_json.h). Fails (never throws) when
+// the text is not JSON, nests too deeply, is not an object, has no textual "operation", or has
+// "args" that are neither absent, null nor an object.
 InvokeMessage parse_invoke_message(std::string_view text);
 
 }  // namespace tessaly::shell

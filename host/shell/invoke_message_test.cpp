@@ -9,14 +9,14 @@ TEST(InvokeMessage, ReadsOperationAndArgs) {
   auto message = parse_invoke_message(R"({"operation":"plugin:sql|load","args":{"db":"sqlite:a.db"}})");
   ASSERT_TRUE(message.ok) << message.error;
   EXPECT_EQ(message.operation, "plugin:sql|load");
-  EXPECT_EQ(message.args_json, R"({"db":"sqlite:a.db"})");
+  EXPECT_EQ(message.args, nlohmann::json::parse(R"({"db":"sqlite:a.db"})"));
 }
 
 TEST(InvokeMessage, MissingOrNullArgsAreAnEmptyObject) {
   for (const char* text : {R"({"operation":"greet"})", R"({"operation":"greet","args":null})"}) {
     auto message = parse_invoke_message(text);
     ASSERT_TRUE(message.ok) << text;
-    EXPECT_EQ(message.args_json, "{}");
+    EXPECT_EQ(message.args, nlohmann::json::object());
   }
 }
 
@@ -33,12 +33,24 @@ TEST(InvokeMessage, RefusesWhatIsNotACall) {
       {R"({"operation":7})", "invalid bridge call: \"operation\" must be a text"},
       {R"({"operation":"greet","args":[1]})", "invalid bridge call: \"args\" must be an object"},
       {R"({"operation":"greet","args":"x"})", "invalid bridge call: \"args\" must be an object"},
+      {R"({"operation":"greet","args":{"n":1e400}})", "invalid bridge call: not JSON"},
   };
   for (const Case& c : cases) {
     auto message = parse_invoke_message(c.text);
     EXPECT_FALSE(message.ok) << c.text;
     EXPECT_EQ(message.error, c.error) << c.text;
   }
+}
+
+// Deep enough to overflow the main thread's stack if the value were built and written out again.
+TEST(InvokeMessage, RefusesArgumentsNestedTooDeeply) {
+  constexpr std::size_t kLevels = 100'000;
+  const std::string deep =
+      R"({"operation":"plugin:sql|execute","args":{"db":"sqlite:a.db","values":)" +
+      std::string(kLevels, '[') + std::string(kLevels, ']') + "}}";
+  auto message = parse_invoke_message(deep);
+  EXPECT_FALSE(message.ok);
+  EXPECT_EQ(message.error, "invalid bridge call: nested more than 128 levels deep");
 }
 
 }  // namespace
