@@ -129,6 +129,9 @@ SettingsResult load_interface_settings(const std::filesystem::path& config_folde
   } catch (const json::parse_error& error) {
     // The library's own text may quote the file's content; name only the place.
     return {std::nullopt, problem(file, "is not valid JSON (near byte " + std::to_string(error.byte) + ")")};
+  } catch (const json::exception&) {
+    // Any other reading failure, such as a number beyond the range of a double.
+    return {std::nullopt, problem(file, "is not valid JSON")};
   }
 
   json document = default_document();

@@ -60,6 +60,8 @@ TEST(InterfaceSettings, BadFilesAreRefusedNamingFileAndProblemButNoValue) {
       {"", "is not valid JSON"},
       {"{\"whatsappAccessToken\": \"" + secret, "is not valid JSON"},
       {"{\"whatsappAccessToken\": " + secret + "}", "is not valid JSON"},
+      // Read as JSON but out of a double's range: the reader throws another kind of exception.
+      {"{\"directoryBaseUrl\": 12345e99999}", "is not valid JSON"},
       {"[\"" + secret + "\"]", "the top level must be a JSON object"},
       {"\"" + secret + "\"", "the top level must be a JSON object"},
       {"{\"whatsappAccessToken\": 12345}", "\"whatsappAccessToken\" must be a text"},
