@@ -3,12 +3,15 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <future>
 #include <memory>
-#include <vector>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <vector>
 
 #include "assets/asset_table.h"
+#include "harness/head_deadline_server.h"
 #include "harness/html_injection.h"
 #include "harness/random_token.h"
 #include "harness/recorder.h"
@@ -21,6 +24,54 @@ namespace {
 constexpr char kTokenHeader[] = "X-Tessaly-Token";
 constexpr char kInvokePath[] = "/__tessaly/invoke";
 constexpr char kReservedPrefix[] = "/__tessaly/";
+
+// A request's line and headers must arrive within this time (see HeadDeadlineServer).
+constexpr std::chrono::seconds kHeadDeadline{5};
+// The largest body of a bridge call. A design's backdrop image (up to 20 MiB) travels in one,
+// as base64 text.
+constexpr std::size_t kMaxBodyBytes = 64 * 1024 * 1024;
+std::string no_answer_in_time(std::string_view operation, std::chrono::seconds waited) {
+  return "Command " + std::string(operation) + " has not answered within " +
+         std::to_string(waited.count()) + " s; it may still complete";
+}
+
+// A request answered on its head alone, before any of its body is read.
+struct Refusal {
+  int status;
+  const char* text;
+};
+
+// The Content-Length header's value, when it is a plain decimal number.
+std::optional<std::uint64_t> content_length(const httplib::Request& request) {
+  const std::string text = request.get_header_value("Content-Length");
+  if (text.empty() || text.size() > 19 ||
+      text.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  return std::stoull(text);
+}
+
+// What a request may carry as its body: only a bridge call has one, sized by Content-Length
+// (the library would read a body without one until the client hangs up) and at most
+// kMaxBodyBytes.
+std::optional<Refusal> body_refusal(const httplib::Request& request, bool takes_body) {
+  if (request.has_header("Transfer-Encoding")) {
+    return Refusal{411, "a request body must be sent with a Content-Length"};
+  }
+  if (!request.has_header("Content-Length")) {
+    const bool has_no_body =
+        request.method == "GET" || request.method == "HEAD" || request.method == "OPTIONS";
+    if (has_no_body) return std::nullopt;
+    return Refusal{411, "a request body must be sent with a Content-Length"};
+  }
+  const auto length = content_length(request);
+  if (!length) return Refusal{400, "invalid Content-Length"};
+  if (*length > 0 && !takes_body) {
+    return Refusal{413, "only POST /__tessaly/invoke takes a request body"};
+  }
+  if (*length > kMaxBodyBytes) return Refusal{413, "a bridge call is limited to 64 MiB"};
+  return std::nullopt;
+}
 
 // The request's path as sent (still percent-encoded), without query or fragment.
 std::string raw_path(const httplib::Request& request) {
@@ -39,7 +90,8 @@ std::string answer_json(const bridge::Reply& reply) {
 // the server compresses text, scripts and JSON for any client that accepts brotli, at brotli's
 // slowest setting: over loopback that only costs time (about 50 ms for a 300-row answer, seconds
 // for the script bundle), paid again at every request since nothing is cached.
-void send_uncompressed(httplib::Response& response, std::string body, const std::string& content_type) {
+void send_uncompressed(httplib::Response& response, std::string body,
+                       const std::string& content_type) {
   auto shared = std::make_shared<const std::string>(std::move(body));
   response.set_content_provider(
       shared->size(), content_type.c_str(),
@@ -58,7 +110,7 @@ void send_json(httplib::Response& response, std::string body) {
 struct HarnessServer::Impl {
   HarnessOptions options;
   std::string page_script;
-  httplib::Server server;
+  HeadDeadlineServer server{kHeadDeadline};
   std::vector<std::string> own_hosts;  // the Host header values that name this server
 
   // Answers only requests addressed to the loopback address by name or number, so a web page
@@ -68,11 +120,15 @@ struct HarnessServer::Impl {
     return std::find(own_hosts.begin(), own_hosts.end(), host) != own_hosts.end();
   }
 
-  bool authorised(const httplib::Request& request, httplib::Response& response) const {
-    if (token_matches(request.get_header_value(kTokenHeader), options.token)) return true;
-    response.status = 403;
-    response.set_content("forbidden", "text/plain");
-    return false;
+  // Decided on the head, so that nobody without the token gets a byte of a body read.
+  std::optional<Refusal> refusal(const httplib::Request& request) const {
+    if (!addressed_to_us(request)) return Refusal{403, "forbidden"};
+    const std::string path = raw_path(request);
+    if (path.rfind(kReservedPrefix, 0) == 0 &&
+        !token_matches(request.get_header_value(kTokenHeader), options.token)) {
+      return Refusal{403, "forbidden"};
+    }
+    return body_refusal(request, request.method == "POST" && path == kInvokePath);
   }
 
   void serve_asset(const httplib::Request& request, httplib::Response& response) const {
@@ -92,16 +148,22 @@ struct HarnessServer::Impl {
   }
 
   void invoke(const httplib::Request& request, httplib::Response& response) const {
-    if (!authorised(request, response)) return;
-    const auto message = shell::parse_invoke_message(request.body);
+    auto message = shell::parse_invoke_message(request.body);
     if (!message.ok) {
       send_json(response, answer_json(bridge::Reply::error(message.error)));
       return;
     }
-    std::promise<bridge::Reply> answered;
-    auto reply = answered.get_future();
-    options.dispatcher->call("main", message.operation, message.args_json,
-                             [&answered](bridge::Reply r) { answered.set_value(std::move(r)); });
+    // Shared with the reply function, which may run after this request gave up waiting.
+    auto answered = std::make_shared<std::promise<bridge::Reply>>();
+    auto reply = answered->get_future();
+    options.dispatcher->call_with_args(
+        "main", message.operation, std::move(message.args),
+        [answered](bridge::Reply r) { answered->set_value(std::move(r)); });
+    if (reply.wait_for(options.answer_wait) != std::future_status::ready) {
+      send_json(response, answer_json(bridge::Reply::error(
+                              no_answer_in_time(message.operation, options.answer_wait))));
+      return;
+    }
     send_json(response, answer_json(reply.get()));
   }
 
@@ -113,20 +175,26 @@ struct HarnessServer::Impl {
       int yes = 1;
       setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
+    server.set_payload_max_length(kMaxBodyBytes);
     server.set_pre_routing_handler([this](const httplib::Request& q, httplib::Response& r) {
-      if (addressed_to_us(q)) return httplib::Server::HandlerResponse::Unhandled;
-      r.status = 403;
-      r.set_content("forbidden", "text/plain");
+      const auto refused = refusal(q);
+      if (!refused) return httplib::Server::HandlerResponse::Unhandled;
+      r.status = refused->status;
+      r.set_header("Connection", "close");
+      r.set_content(refused->text, "text/plain");
+      HeadDeadlineServer::close_after_answer();  // the body, if any, stays unread
       return httplib::Server::HandlerResponse::Handled;
     });
-    server.Post(kInvokePath, [this](const httplib::Request& q, httplib::Response& r) { invoke(q, r); });
-    server.Get("/__tessaly/window-ops", [this](const httplib::Request& q, httplib::Response& r) {
-      if (authorised(q, r)) send_json(r, options.window->recorded_json());
+    server.Post(kInvokePath,
+                [this](const httplib::Request& q, httplib::Response& r) { invoke(q, r); });
+    server.Get("/__tessaly/window-ops", [this](const httplib::Request&, httplib::Response& r) {
+      send_json(r, options.window->recorded_json());
     });
-    server.Get("/__tessaly/opened-urls", [this](const httplib::Request& q, httplib::Response& r) {
-      if (authorised(q, r)) send_json(r, options.opener->recorded_json());
+    server.Get("/__tessaly/opened-urls", [this](const httplib::Request&, httplib::Response& r) {
+      send_json(r, options.opener->recorded_json());
     });
-    server.Get(".*", [this](const httplib::Request& q, httplib::Response& r) { serve_asset(q, r); });
+    server.Get(".*",
+               [this](const httplib::Request& q, httplib::Response& r) { serve_asset(q, r); });
   }
 };
 

@@ -1,6 +1,7 @@
 // The loopback test harness: the product's asset table and bridge over HTTP on 127.0.0.1.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -9,11 +10,14 @@
 namespace tessaly::harness {
 
 struct HarnessOptions {
-  std::string settings_json;  // the interface settings object handed to every page
-  std::string token;          // the per-run secret the bridge endpoints require
+  std::string settings_json;                 // the interface settings object handed to every page
+  std::string token;                         // the per-run secret the bridge endpoints require
   bridge::Dispatcher* dispatcher = nullptr;  // not owned
   const class RecordingWindow* window = nullptr;  // not owned; read by /__tessaly/window-ops
   const class RecordingOpener* opener = nullptr;  // not owned; read by /__tessaly/opened-urls
+  // How long a bridge call's request waits for the answer before it is answered without one
+  // (the call itself may still complete later).
+  std::chrono::seconds answer_wait{60};
 };
 
 class HarnessServer {

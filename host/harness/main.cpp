@@ -1,5 +1,7 @@
-// tessaly-harness --port N: the product's asset table and bridge on http://127.0.0.1:N for
-// browser tests (N = 0 picks a free port). Prints {"url":...,"token":...} once ready.
+// tessaly-harness --port N [--answer-wait S]: the product's asset table and bridge on
+// http://127.0.0.1:N for browser tests (N = 0 picks a free port). Prints {"url":...,"token":...}
+// once ready. A bridge call's request waits S seconds at most for the call's answer (default 60).
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -18,18 +20,43 @@
 
 namespace {
 
-constexpr char kUsage[] = "usage: tessaly-harness --port N   (N = 0 for any free port)";
+constexpr char kUsage[] =
+    "usage: tessaly-harness --port N [--answer-wait SECONDS]   (N = 0 for any free port)";
 
-std::optional<int> parse_port(int argc, char** argv) {
-  if (argc != 3 || std::string(argv[1]) != "--port") return std::nullopt;
+struct CommandLine {
+  int port = -1;
+  std::chrono::seconds answer_wait{60};
+};
+
+std::optional<int> whole_number(const std::string& text, int lowest, int highest) {
   try {
     std::size_t used = 0;
-    const int port = std::stoi(argv[2], &used);
-    if (used != std::string(argv[2]).size() || port < 0 || port > 65535) return std::nullopt;
-    return port;
+    const int number = std::stoi(text, &used);
+    if (used != text.size() || number < lowest || number > highest) return std::nullopt;
+    return number;
   } catch (const std::exception&) {
     return std::nullopt;
   }
+}
+
+std::optional<CommandLine> parse_command_line(int argc, char** argv) {
+  CommandLine line;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--port") {
+      const auto port = whole_number(argv[i + 1], 0, 65535);
+      if (!port) return std::nullopt;
+      line.port = *port;
+    } else if (option == "--answer-wait") {
+      const auto seconds = whole_number(argv[i + 1], 1, 24 * 60 * 60);
+      if (!seconds) return std::nullopt;
+      line.answer_wait = std::chrono::seconds(*seconds);
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (argc % 2 == 0 || line.port < 0) return std::nullopt;
+  return line;
 }
 
 int fail(const std::string& message) {
@@ -41,8 +68,8 @@ int fail(const std::string& message) {
 
 int main(int argc, char** argv) {
   using namespace tessaly;
-  const auto port = parse_port(argc, argv);
-  if (!port) {
+  const auto command_line = parse_command_line(argc, argv);
+  if (!command_line) {
     std::cerr << kUsage << std::endl;
     return 2;
   }
@@ -66,11 +93,12 @@ int main(int argc, char** argv) {
   harness::RecordingOpener opener;
   bridge::Dispatcher dispatcher(
       bridge::DispatcherOptions{startup.context->folders.config, &window, &opener});
-  harness::HarnessServer server(harness::HarnessOptions{
-      startup.context->settings.json_text(), *token, &dispatcher, &window, &opener});
+  harness::HarnessServer server(harness::HarnessOptions{startup.context->settings.json_text(),
+                                                        *token, &dispatcher, &window, &opener,
+                                                        command_line->answer_wait});
 
-  const int bound = server.bind(*port);
-  if (bound < 0) return fail("cannot listen on 127.0.0.1:" + std::to_string(*port));
+  const int bound = server.bind(command_line->port);
+  if (bound < 0) return fail("cannot listen on 127.0.0.1:" + std::to_string(command_line->port));
 
   std::thread stopper([&server, &dispatcher, stop_signals] {
     int signal = 0;
@@ -78,10 +106,13 @@ int main(int argc, char** argv) {
     dispatcher.stop_statements();
     server.stop();
   });
-  stopper.detach();
 
   const std::string url = "http://127.0.0.1:" + std::to_string(bound);
   std::cout << nlohmann::ordered_json{{"url", url}, {"token", *token}}.dump() << std::endl;
   server.listen();
+  // The stopper uses the server and the dispatcher: it must end before they are destroyed.
+  // Should listen() have ended without a signal, one wakes it (a second one is harmless).
+  pthread_kill(stopper.native_handle(), SIGTERM);
+  stopper.join();
   return 0;
 }

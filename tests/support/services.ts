@@ -116,6 +116,8 @@ export interface HarnessOptions {
   configHome?: string;
   /** Listen on this port (e.g. a restart at the same address, so the page keeps its origin); 0 = any free port. */
   port?: number;
+  /** Further command-line options, e.g. ['--answer-wait', '1']. */
+  args?: string[];
 }
 
 export async function startHarness(options: HarnessOptions = {}): Promise<Harness> {
@@ -125,7 +127,7 @@ export async function startHarness(options: HarnessOptions = {}): Promise<Harnes
     mkdirSync(join(configHome, 'com.tessaly.app'), { recursive: true });
     writeFileSync(join(configHome, 'com.tessaly.app/settings.json'), JSON.stringify(options.settings));
   }
-  const child = spawn(harnessBin, ['--port', String(options.port ?? 0)], {
+  const child = spawn(harnessBin, ['--port', String(options.port ?? 0), ...(options.args ?? [])], {
     stdio: ['ignore', 'pipe', 'pipe'],
     env: { ...process.env, XDG_CONFIG_HOME: configHome },
   });
