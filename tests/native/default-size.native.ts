@@ -1,6 +1,6 @@
 // The screens in the real window at its default size, 1024 x 600, under Xvfb through WebKitGTK's
 // WebDriver: every key control of the sign-in screen, the dashboard, the configuration list, the
-// record list, the record screen and the company page lies inside the window, uncut and
+// designer, the record list, the record screen and the company page lies inside the window, uncut and
 // uncovered, and a configuration with a very long name keeps its dashboard card inside the window.
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { CONTROL_PROBLEMS_SCRIPT, buttonNamed, fieldLabelled, linkNamed, type Control } from './control-fit';
@@ -157,6 +157,25 @@ describe('the screens at the default window size', () => {
       ['the first VIEW', buttonNamed('VIEW')],
       ['the last VIEW', buttonNamed('VIEW', CONFIGS.length)],
     ]);
+    await page.clickButton('back');
+    await page.waitForPath('/app/0/home');
+  });
+
+  it('designer', async () => {
+    await page.clickLink('CONFIGURE');
+    await page.waitForPath('/conf/list');
+    await page.clickLink('NEW');
+    await page.waitForPath('/conf/n/save');
+    await expectControlsFit([
+      ['SAVE CONFIG', buttonNamed('SAVE CONFIG')],
+      ['Name', fieldLabelled('Name')],
+      ['Width (mm)', fieldLabelled('Width (mm)')],
+      ['Height (mm)', fieldLabelled('Height (mm)')],
+      ['Background Image', "(//label[normalize-space()='Background Image'])[1]"],
+      ['ADD', buttonNamed('ADD')],
+    ]);
+    await page.clickButton('back');
+    await page.waitForPath('/conf/list');
     await page.clickButton('back');
     await page.waitForPath('/app/0/home');
   });
