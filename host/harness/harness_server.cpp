@@ -13,6 +13,7 @@
 #include "assets/asset_table.h"
 #include "harness/head_deadline_server.h"
 #include "harness/html_injection.h"
+#include "harness/page_secrets.h"
 #include "harness/random_token.h"
 #include "harness/recorder.h"
 #include "shell/invoke_message.h"
@@ -110,6 +111,7 @@ void send_json(httplib::Response& response, std::string body) {
 struct HarnessServer::Impl {
   HarnessOptions options;
   std::string page_script;
+  std::string secret_settings_json;  // answered at kSecretSettingsPath, never put in a page
   HeadDeadlineServer server{kHeadDeadline};
   std::vector<std::string> own_hosts;  // the Host header values that name this server
 
@@ -193,6 +195,9 @@ struct HarnessServer::Impl {
     server.Get("/__tessaly/opened-urls", [this](const httplib::Request&, httplib::Response& r) {
       send_json(r, options.opener->recorded_json());
     });
+    server.Get(kSecretSettingsPath, [this](const httplib::Request&, httplib::Response& r) {
+      send_json(r, secret_settings_json);
+    });
     server.Get(".*",
                [this](const httplib::Request& q, httplib::Response& r) { serve_asset(q, r); });
   }
@@ -200,7 +205,10 @@ struct HarnessServer::Impl {
 
 HarnessServer::HarnessServer(HarnessOptions options) : impl_(std::make_unique<Impl>()) {
   shell::Transport transport{shell::Transport::Kind::kHttp, kInvokePath, options.token};
-  impl_->page_script = shell::script_api_source("main", options.settings_json, transport);
+  PageSettings settings = split_page_settings(options.settings_json);
+  impl_->page_script = shell::script_api_source("main", settings.public_json, transport) +
+                       secret_settings_source(options.token);
+  impl_->secret_settings_json = std::move(settings.secret_json);
   impl_->options = std::move(options);
   impl_->routes();
 }
