@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { cleanup, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { Route, Routes, useLocation } from 'react-router-dom';
-import { renderWithProviders } from '@/shell/test-utils';
+import { renderWithProviders } from '@/testing/render-with-providers';
 import { installFakeHost, type FakeHost } from '@/lib/fake-host';
 import { APP_COMPANY, APP_COMPANY_DETAIL, DB_VERSION_KEY, SOFT_USER } from '@/storage/settings-store';
 import type { SessionUser } from '@/storage/session-slice';

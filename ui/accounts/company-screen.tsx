@@ -11,8 +11,8 @@ import Divider from '@mui/material/Divider';
 import Grid from '@mui/material/Grid';
 import Stack from '@mui/material/Stack';
 import { findUsersByContact } from '@/cloud/directory';
-import { useAppSelector } from '@/shell/hooks';
-import { STARTUP_PATH } from '@/shell/paths';
+import { useAppSelector } from '@/storage/session-hooks';
+import { routes } from '@/lib/routes';
 import { selectSessionUser, type SessionUser } from '@/storage/session-slice';
 import { APP_COMPANY, clearSessionSettings, readSetting } from '@/storage/settings-store';
 import { ensureSessionCompany } from '@/accounts/session-company';
@@ -53,7 +53,7 @@ export function CompanyScreen() {
 
   function signOut() {
     clearSessionSettings();
-    navigate(STARTUP_PATH);
+    navigate(routes.startup.link());
     reloadWindow();
   }
 

@@ -3,6 +3,7 @@
 import { markActive, setUserDevice, type AccountUser } from '@/cloud/directory';
 import { COLLECTIONS } from '@/cloud/firestore-client';
 import { mintId } from '@/cloud/mint-id';
+import { putDeviceLog } from '@/cloud/remote-store';
 import { deviceIdFor, registerDevice, type AccountKey } from '@/storage/device-log';
 import { SOFT_USER, writeSetting } from '@/storage/settings-store';
 import type { SessionUser } from '@/storage/session-slice';
@@ -26,7 +27,7 @@ export async function mintDeviceId(): Promise<string> {
  */
 export async function recordDeviceBinding(account: AccountUser, deviceId: string): Promise<SessionUser> {
   await setUserDevice(account, deviceId);
-  await registerDevice(deviceId, account);
+  await registerDevice(deviceId, account, putDeviceLog);
   const user = withoutPassword(account);
   writeSetting(SOFT_USER, user);
   await markActive();

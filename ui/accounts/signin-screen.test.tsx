@@ -2,10 +2,11 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { cleanup, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { Route, Routes, useLocation } from 'react-router-dom';
-import { renderWithProviders } from '@/shell/test-utils';
+import { renderWithProviders } from '@/testing/render-with-providers';
 import { installFakeHost, type FakeHost } from '@/lib/fake-host';
 import { SOFT_USER } from '@/storage/settings-store';
 import type { AccountUser } from '@/cloud/directory';
+import { putDeviceLog } from '@/cloud/remote-store';
 import { SigninScreen } from '@/accounts/signin-screen';
 
 vi.mock('@/cloud/directory', async (importOriginal) => ({
@@ -157,7 +158,7 @@ describe('sign-in', () => {
     expect(bound.id).toBe('NEW');
     expect(deviceId).toMatch(/^[A-Za-z0-9]{20}$/);
     expect(deviceLog.deviceIdFor).toHaveBeenCalledWith('I1');
-    expect(deviceLog.registerDevice).toHaveBeenCalledWith(deviceId, expect.objectContaining({ id: 'NEW' }));
+    expect(deviceLog.registerDevice).toHaveBeenCalledWith(deviceId, expect.objectContaining({ id: 'NEW' }), putDeviceLog);
 
     const stored = storedUser();
     expect(stored).not.toHaveProperty('password');
@@ -176,7 +177,7 @@ describe('sign-in', () => {
     await waitFor(() => expect(screen.getByTestId('path').textContent).toBe('/'));
     expect(mintId).not.toHaveBeenCalled();
     expect(directory.setUserDevice).toHaveBeenCalledWith(expect.objectContaining({ id: 'U1' }), 'KeptDeviceId');
-    expect(deviceLog.registerDevice).toHaveBeenCalledWith('KeptDeviceId', expect.anything());
+    expect(deviceLog.registerDevice).toHaveBeenCalledWith('KeptDeviceId', expect.anything(), putDeviceLog);
   });
 
   it('refuses an account bound to another installation, writes nothing and offers the release', async () => {
@@ -268,7 +269,7 @@ describe('device release', () => {
     const [, deviceId] = directory.setUserDevice.mock.calls[0];
     expect(deviceId).toMatch(/^[A-Za-z0-9]{20}$/);
     expect(deviceId).not.toBe('OtherInstallation');
-    expect(deviceLog.registerDevice).toHaveBeenCalledWith(deviceId, expect.objectContaining({ id: 'U1' }));
+    expect(deviceLog.registerDevice).toHaveBeenCalledWith(deviceId, expect.objectContaining({ id: 'U1' }), putDeviceLog);
     expect(storedUser()).toMatchObject({ id: 'U1' });
     expect(storedUser()).not.toHaveProperty('password');
     expect(directory.markActive).toHaveBeenCalledTimes(1);

@@ -1,6 +1,6 @@
 // The device release inside the sign-in screen: send a one-time code, check it, move the account.
 import { useRef, useState, type RefObject } from 'react';
-import { useAppDispatch } from '@/shell/hooks';
+import { useAppDispatch } from '@/storage/session-hooks';
 import { logout } from '@/storage/session-slice';
 import { sendCode } from '@/cloud/whatsapp';
 import { makeOneTimeCode } from '@/accounts/one-time-code';

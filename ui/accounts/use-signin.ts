@@ -1,8 +1,8 @@
 // The sign-in form's state and its attempt: check the account, bind it here, start the session.
 import { useRef, useState } from 'react';
 import { useNavigate } from 'react-router-dom';
-import { useAppDispatch } from '@/shell/hooks';
-import { STARTUP_PATH } from '@/shell/paths';
+import { useAppDispatch } from '@/storage/session-hooks';
+import { routes } from '@/lib/routes';
 import { login } from '@/storage/session-slice';
 import { checkSignin, DIRECTORY_FAILED } from '@/accounts/signin-check';
 import { bindAccount, DEVICE_BINDING_FAILED } from '@/accounts/device-binding';
@@ -52,7 +52,7 @@ export function useSignin() {
       return;
     }
     dispatch(login({ user: outcome.user }));
-    navigate(STARTUP_PATH);
+    navigate(routes.startup.link());
   }
 
   async function submit(): Promise<void> {

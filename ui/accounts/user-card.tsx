@@ -7,15 +7,12 @@ import Divider from '@mui/material/Divider';
 import IconButton from '@mui/material/IconButton';
 import Typography from '@mui/material/Typography';
 import EditIcon from '@mui/icons-material/Edit';
+import { routes } from '@/lib/routes';
 import type { SessionUser } from '@/storage/session-slice';
 import { fieldText } from '@/accounts/account-record';
 
 export const EDIT_USER_LABEL = 'edit user';
 
-/** Where a user's pencil link leads. */
-export function userEditPath(id: unknown): string {
-  return `/suser/${String(id ?? '')}/save`;
-}
 
 
 export function UserCard({ user }: { user: SessionUser }) {
@@ -30,7 +27,7 @@ export function UserCard({ user }: { user: SessionUser }) {
       </CardContent>
       <Divider />
       <CardActions sx={{ backgroundColor: '#eeeeee' }}>
-        <IconButton component={Link} to={userEditPath(user.id)} aria-label={EDIT_USER_LABEL}>
+        <IconButton component={Link} to={routes.userEdit.link(user.id)} aria-label={EDIT_USER_LABEL}>
           <EditIcon />
         </IconButton>
       </CardActions>

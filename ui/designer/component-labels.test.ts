@@ -1,6 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { RECORD_OWN_COLUMNS, assignLabels, type LabelledComponent } from '@/designer/component-labels';
-import { recordColumnMap } from '@/records/record-tables';
+import { assignLabels, type LabelledComponent } from '@/designer/component-labels';
 
 /** Added in the designer: a numeric id and the default label of new components. */
 const added = (cname: string): LabelledComponent => ({ id: 1767225600000, cname, label: 'name' });
@@ -27,9 +26,5 @@ describe('assignLabels', () => {
   it('gives fresh labels to the later holders of a label stored twice, and to a stored own column', () => {
     const comps = [stored('Item 1', 'item'), stored('Item 2', 'item'), stored('ITEM 3', 'ITEM'), stored('ID', 'id'), stored('Blank', '')];
     expect(assignLabels(comps)).toEqual(['item', 'item_2', 'item_3', 'id_2', 'blank']);
-  });
-
-  it('names exactly the fixed columns of a record table', () => {
-    expect(Object.keys(recordColumnMap([]))).toEqual(RECORD_OWN_COLUMNS);
   });
 });

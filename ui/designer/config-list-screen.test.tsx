@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { cleanup, fireEvent, screen, within } from '@testing-library/react';
 import { Route, Routes, useParams } from 'react-router-dom';
-import { renderWithProviders } from '@/shell/test-utils';
+import { renderWithProviders } from '@/testing/render-with-providers';
 import { ConfigListScreen } from '@/designer/config-list-screen';
 import { NO_RECORDS_TEXT } from '@/designer/data-grid';
 import { newPage } from '@/designer/print-config';

@@ -9,6 +9,7 @@ import CardHeader from '@mui/material/CardHeader';
 import Divider from '@mui/material/Divider';
 import IconButton from '@mui/material/IconButton';
 import OpenInNewIcon from '@mui/icons-material/OpenInNew';
+import { NEW_ITEM_ID, routes } from '@/lib/routes';
 import { cardTitle } from '@/designer/card-title';
 import { DataGrid, type DataGridColumn } from '@/designer/data-grid';
 import { listPrintConfigs, type PrintConfig } from '@/designer/print-config';
@@ -16,9 +17,6 @@ import { listPrintConfigs, type PrintConfig } from '@/designer/print-config';
 export const CONFIG_LIST_TITLE = 'PRINT CONFIGURATION';
 export const NEW_LABEL = 'NEW';
 export const VIEW_LABEL = 'VIEW';
-export const NEW_CONFIG_PATH = '/conf/n/save';
-
-export const designerPath = (id: string) => `/conf/${encodeURIComponent(id)}/save`;
 
 export function ConfigListScreen() {
   const navigate = useNavigate();
@@ -46,7 +44,7 @@ export function ConfigListScreen() {
       width: '60px',
       center: true,
       cell: (row) => (
-        <IconButton aria-label={VIEW_LABEL} sx={{ p: 0, m: 0 }} onClick={() => navigate(designerPath(String(row.id)))}>
+        <IconButton aria-label={VIEW_LABEL} sx={{ p: 0, m: 0 }} onClick={() => navigate(routes.designer.link(String(row.id)))}>
           <OpenInNewIcon sx={{ fontSize: '24px' }} />
         </IconButton>
       ),
@@ -59,7 +57,7 @@ export function ConfigListScreen() {
         title={CONFIG_LIST_TITLE}
         slotProps={cardTitle('body1')}
         action={
-          <Button component={RouterLink} to={NEW_CONFIG_PATH}>
+          <Button component={RouterLink} to={routes.designer.link(NEW_ITEM_ID)}>
             {NEW_LABEL}
           </Button>
         }

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { cleanup, screen, within } from '@testing-library/react';
-import { renderWithProviders } from '@/shell/test-utils';
+import { renderWithProviders } from '@/testing/render-with-providers';
 import { DataGrid, NO_RECORDS_TEXT, type DataGridColumn } from '@/designer/data-grid';
 
 afterEach(cleanup);

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { Link, Route, Routes } from 'react-router-dom';
-import { renderWithProviders } from '@/shell/test-utils';
+import { renderWithProviders } from '@/testing/render-with-providers';
 import { DesignerScreen, MISSING_CONFIG_TEXT, PAGE_SIZE_NEEDED_TEXT } from '@/designer/designer-screen';
 import { newComponent, newPage, type PrintComponent, type PrintConfig } from '@/designer/print-config';
 

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, screen, waitFor, within } from '@testing-library/react';
 import { Route, Routes, useLocation } from 'react-router-dom';
-import { renderWithProviders } from '@/shell/test-utils';
+import { renderWithProviders } from '@/testing/render-with-providers';
 import { newPage } from '@/designer/print-config';
 import { DashboardScreen } from '@/records/dashboard-screen';
 

@@ -1,7 +1,6 @@
 // The home screen: one card per print configuration with its record count and the ways on to a
 // new record or the record list; links to the company page and the configuration list.
 import { useEffect, useState } from 'react';
-import { useSelector } from 'react-redux';
 import { Link, useNavigate } from 'react-router-dom';
 import Box from '@mui/material/Box';
 import Button from '@mui/material/Button';
@@ -14,15 +13,9 @@ import Grid from '@mui/material/Grid';
 import Typography from '@mui/material/Typography';
 import { listPrintConfigs, type PrintConfig } from '@/designer/print-config';
 import { countAllRecords } from '@/records/count-all-records';
-import {
-  COMPANY_ROUTE,
-  CONFIG_LIST_ROUTE,
-  NEW_RECORD_ID,
-  SIGNIN_ROUTE,
-  recordListRoute,
-  recordRoute,
-} from '@/records/record-routes';
+import { NEW_ITEM_ID, routes } from '@/lib/routes';
 import { ScreenCard } from '@/records/screen-card';
+import { useAppSelector } from '@/storage/session-hooks';
 import { isSignedIn, selectSessionUser } from '@/storage/session-slice';
 
 export const DASHBOARD_TITLE = 'DASHBOARD';
@@ -48,10 +41,10 @@ function ConfigCard({ config, count }: { config: PrintConfig; count: number | un
       <Divider />
       <CardActions>
         <ButtonGroup variant="outlined" size="medium" fullWidth>
-          <Button variant="outlined" size="medium" component={Link} to={recordRoute(id, NEW_RECORD_ID)}>
+          <Button variant="outlined" size="medium" component={Link} to={routes.record.link(id, NEW_ITEM_ID)}>
             {CREATE_LABEL}
           </Button>
-          <Button variant="outlined" size="medium" component={Link} to={recordListRoute(id)}>
+          <Button variant="outlined" size="medium" component={Link} to={routes.recordList.link(id)}>
             {VIEW_LABEL}
           </Button>
         </ButtonGroup>
@@ -61,14 +54,14 @@ function ConfigCard({ config, count }: { config: PrintConfig; count: number | un
 }
 
 export function DashboardScreen() {
-  const user = useSelector(selectSessionUser);
+  const user = useAppSelector(selectSessionUser);
   const signedIn = isSignedIn(user);
   const navigate = useNavigate();
   const [configs, setConfigs] = useState<PrintConfig[]>([]);
   const [counts, setCounts] = useState<number[] | undefined>();
 
   useEffect(() => {
-    if (!signedIn) navigate(SIGNIN_ROUTE);
+    if (!signedIn) navigate(routes.signin.link());
   }, [user, signedIn, navigate]);
 
   useEffect(() => {
@@ -91,10 +84,10 @@ export function DashboardScreen() {
 
   const actions = (
     <>
-      <Button component={Link} to={COMPANY_ROUTE}>
+      <Button component={Link} to={routes.company.link()}>
         {USER_LABEL}
       </Button>
-      <Button component={Link} to={CONFIG_LIST_ROUTE}>
+      <Button component={Link} to={routes.configList.link()}>
         {CONFIGURE_LABEL}
       </Button>
     </>

@@ -8,7 +8,7 @@ import TextField from '@mui/material/TextField';
 import { DataGrid, GridIconButton } from '@/designer/data-grid';
 import { configProblem } from '@/records/load-configuration';
 import { recordGridColumns } from '@/records/record-grid-columns';
-import { recordRoute } from '@/records/record-routes';
+import { routes } from '@/lib/routes';
 import { MessageLine, ScreenCard } from '@/records/screen-card';
 import { useRecordList } from '@/records/use-record-list';
 import { useProgressiveRows } from '@/records/use-progressive-rows';
@@ -43,7 +43,7 @@ export function RecordListScreen() {
           label={VIEW_RECORD_NAME}
           iconPath={VIEW_ICON_PATH}
           size={18}
-          onClick={() => navigate(recordRoute(configId, String(row.id)))}
+          onClick={() => navigate(routes.record.link(configId, String(row.id)))}
         />
       )),
     [comps, configId, navigate],

@@ -10,7 +10,7 @@ import Typography from '@mui/material/Typography';
 import { PageBox } from '@/designer/page-box';
 import { configProblem } from '@/records/load-configuration';
 import { printPageBox, removePrintFrame } from '@/records/print-page-box';
-import { NEW_RECORD_ID } from '@/records/record-routes';
+import { NEW_ITEM_ID } from '@/lib/routes';
 import { MessageLine, ScreenCard } from '@/records/screen-card';
 import { NO_FIELDS, useRecordEntry } from '@/records/use-record-entry';
 
@@ -18,7 +18,7 @@ export const SAVE_LABEL = 'SAVE';
 export const PRINT_LABEL = 'PRINT';
 
 export function RecordScreen() {
-  const { c: configId = '', id: recordId = NEW_RECORD_ID } = useParams();
+  const { c: configId = '', id: recordId = NEW_ITEM_ID } = useParams();
   const { config, comps, busy, hasFields, message, setValue, save } = useRecordEntry(configId, recordId);
   const pageBox = useRef<HTMLDivElement>(null);
   const page = config.kind === 'ready' ? config.config : undefined;

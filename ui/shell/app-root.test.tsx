@@ -4,7 +4,7 @@ import userEvent from '@testing-library/user-event';
 import { installFakeHost, type FakeHost } from '@/lib/fake-host';
 import { AppRoot } from '@/shell/app-root';
 import { RELOAD_LABEL, ScreenErrorBoundary } from '@/shell/screen-error-boundary';
-import { renderWithProviders } from '@/shell/test-utils';
+import { renderWithProviders } from '@/testing/render-with-providers';
 import { APP_TITLE } from '@/shell/title-bar';
 
 vi.mock('@/records/record-list-screen', () => ({

@@ -7,29 +7,20 @@ import { DesignerScreen } from '@/designer/designer-screen';
 import { DashboardScreen } from '@/records/dashboard-screen';
 import { RecordListScreen } from '@/records/record-list-screen';
 import { RecordScreen } from '@/records/record-screen';
-import {
-  COMPANY_PATH,
-  CONFIG_LIST_PATH,
-  DESIGNER_PATH,
-  HOME_PATH,
-  RECORD_LIST_PATH,
-  RECORD_PATH,
-  SIGNIN_PATH,
-  STARTUP_PATH,
-} from '@/shell/paths';
+import { routes } from '@/lib/routes';
 import { StartupGate } from '@/shell/startup-gate';
 
 export function AppRoutes() {
   return (
     <Routes>
-      <Route path={STARTUP_PATH} element={<StartupGate />} />
-      <Route path={HOME_PATH} element={<DashboardScreen />} />
-      <Route path={CONFIG_LIST_PATH} element={<ConfigListScreen />} />
-      <Route path={DESIGNER_PATH} element={<DesignerScreen />} />
-      <Route path={RECORD_PATH} element={<RecordScreen />} />
-      <Route path={RECORD_LIST_PATH} element={<RecordListScreen />} />
-      <Route path={SIGNIN_PATH} element={<SigninScreen />} />
-      <Route path={COMPANY_PATH} element={<CompanyScreen />} />
+      <Route path={routes.startup.pattern} element={<StartupGate />} />
+      <Route path={routes.home.pattern} element={<DashboardScreen />} />
+      <Route path={routes.configList.pattern} element={<ConfigListScreen />} />
+      <Route path={routes.designer.pattern} element={<DesignerScreen />} />
+      <Route path={routes.record.pattern} element={<RecordScreen />} />
+      <Route path={routes.recordList.pattern} element={<RecordListScreen />} />
+      <Route path={routes.signin.pattern} element={<SigninScreen />} />
+      <Route path={routes.company.pattern} element={<CompanyScreen />} />
       <Route path="*" element={null} />
     </Routes>
   );

@@ -6,7 +6,7 @@ import { BrowserRouter } from 'react-router-dom';
 import { ThemeProvider } from '@mui/material/styles';
 import { AppRoot } from '@/shell/app-root';
 import { ScrollbarStyles } from '@/shell/scrollbar-styles';
-import { makeStore } from '@/shell/store';
+import { makeStore } from '@/storage/session-store';
 import { appTheme } from '@/shell/theme';
 
 const store = makeStore();

@@ -4,7 +4,7 @@ import { Route, Routes } from 'react-router-dom';
 import { installFakeHost, type FakeHost } from '@/lib/fake-host';
 import { LOCATION_PROBE_ID, LocationProbe } from '@/shell/location-probe';
 import { StartupGate } from '@/shell/startup-gate';
-import { renderWithProviders } from '@/shell/test-utils';
+import { renderWithProviders } from '@/testing/render-with-providers';
 import { DB_VERSION_KEY } from '@/storage/settings-store';
 
 const signedIn = { softuser: { user: { id: 'U1', companyId: 'C1' } } };

@@ -4,8 +4,8 @@ import { useEffect } from 'react';
 import { useNavigate } from 'react-router-dom';
 import Box from '@mui/material/Box';
 import CircularProgress from '@mui/material/CircularProgress';
-import { useAppSelector } from '@/shell/hooks';
-import { HOME_PATH, SIGNIN_PATH } from '@/shell/paths';
+import { useAppSelector } from '@/storage/session-hooks';
+import { routes } from '@/lib/routes';
 import { runSchemaGate } from '@/storage/base-schema';
 import { isSignedIn, selectSessionUser } from '@/storage/session-slice';
 
@@ -26,13 +26,13 @@ export function StartupGate() {
 
   useEffect(() => {
     if (!signedIn) {
-      navigate(SIGNIN_PATH);
+      navigate(routes.signin.link());
       return;
     }
     let current = true;
     schemaGateOnce().then(
       () => {
-        if (current) navigate(HOME_PATH);
+        if (current) navigate(routes.home.link());
       },
       () => {
         // The spinner stays: without its tables the dashboard cannot open.

@@ -3,7 +3,7 @@ import { cleanup, screen } from '@testing-library/react';
 import Button from '@mui/material/Button';
 import Card from '@mui/material/Card';
 import TextField from '@mui/material/TextField';
-import { renderWithProviders } from '@/shell/test-utils';
+import { renderWithProviders } from '@/testing/render-with-providers';
 import { appTheme } from '@/shell/theme';
 
 afterEach(cleanup);

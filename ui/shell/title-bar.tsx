@@ -11,8 +11,8 @@ import CloseIcon from '@mui/icons-material/Close';
 import CropSquareIcon from '@mui/icons-material/CropSquare';
 import MenuIcon from '@mui/icons-material/Menu';
 import RemoveIcon from '@mui/icons-material/Remove';
-import { useAppSelector } from '@/shell/hooks';
-import { HOME_PATH } from '@/shell/paths';
+import { useAppSelector } from '@/storage/session-hooks';
+import { routes } from '@/lib/routes';
 import { closeWindow, maximizeWindow, minimizeWindow, toggleMaximize } from '@/shell/window-controls';
 import { isSignedIn, selectSessionUser } from '@/storage/session-slice';
 
@@ -51,7 +51,7 @@ export function TitleBar() {
   return (
     <AppBar position="fixed" color="primary">
       <Toolbar variant="dense" disableGutters>
-        {pathname === HOME_PATH ? (
+        {pathname === routes.home.pattern ? (
           <BarButton label={TITLE_BAR_LABELS.menu}>
             <MenuIcon sx={glyph} />
           </BarButton>

@@ -82,19 +82,15 @@ export async function deviceIdFor(iid: AccountKey): Promise<string> {
   return first ? String(first.id) : '';
 }
 
-const remotePutDeviceLog: PutDeviceLog = async (companyId, deviceId, iid) => {
-  const { putDeviceLog } = await import('@/cloud/remote-store');
-  await putDeviceLog(companyId, deviceId, iid);
-};
-
 /**
  * Records deviceId as the account's Device id: drops the account's earlier local entries one by
- * one, stores the new one, and only then mirrors it to the company's remote device log.
+ * one, stores the new one, and only then mirrors it to the company's remote device log through
+ * `putDeviceLog`, which the caller supplies (storage knows nothing of the remote store).
  */
 export async function registerDevice(
   deviceId: string,
   user: DeviceOwner,
-  putDeviceLog: PutDeviceLog = remotePutDeviceLog,
+  putDeviceLog: PutDeviceLog,
 ): Promise<string> {
   const iid = user.iid as AccountKey;
   const companyId = user.companyId as string;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { makeStore } from '@/shell/store';
+import { makeStore } from '@/storage/session-store';
 import { isSignedIn, login, logout, selectSessionUser } from '@/storage/session-slice';
 
 describe('softuser slice', () => {

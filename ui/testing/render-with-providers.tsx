@@ -4,7 +4,7 @@ import { Provider } from 'react-redux';
 import { MemoryRouter, Route, Routes } from 'react-router-dom';
 import { ThemeProvider } from '@mui/material/styles';
 import { render, type RenderOptions } from '@testing-library/react';
-import { makeStore, type AppStore, type RootState } from '@/shell/store';
+import { makeStore, type AppStore, type RootState } from '@/storage/session-store';
 import { appTheme } from '@/shell/theme';
 
 export interface ProviderOptions extends Omit<RenderOptions, 'queries' | 'wrapper'> {

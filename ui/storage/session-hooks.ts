@@ -1,6 +1,6 @@
 // Typed hooks for the session state; screens use these instead of the untyped ones.
 import { useDispatch, useSelector, useStore } from 'react-redux';
-import type { AppDispatch, AppStore, RootState } from '@/shell/store';
+import type { AppDispatch, AppStore, RootState } from '@/storage/session-store';
 
 export const useAppDispatch = useDispatch.withTypes<AppDispatch>();
 export const useAppSelector = useSelector.withTypes<RootState>();
