@@ -1,6 +1,6 @@
 // The company page at "/usr/0/company": the person's company accounts, the company's users for
 // an administrator, and signing out.
-import { useEffect, useState } from 'react';
+import { useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import Button from '@mui/material/Button';
 import Card from '@mui/material/Card';
@@ -10,6 +10,7 @@ import CardHeader from '@mui/material/CardHeader';
 import Divider from '@mui/material/Divider';
 import Grid from '@mui/material/Grid';
 import Stack from '@mui/material/Stack';
+import { useLatestLoad } from '@/lib/use-latest-load';
 import { findUsersByContact } from '@/cloud/directory';
 import { useAppSelector } from '@/storage/session-hooks';
 import { routes } from '@/lib/routes';
@@ -37,19 +38,19 @@ export function CompanyScreen() {
   const [accounts, setAccounts] = useState<SessionUser[]>([]);
   const [signoutOpen, setSignoutOpen] = useState(false);
 
-  useEffect(() => {
-    let current = true;
-    (async () => {
-      const cachedCompany = readSetting(APP_COMPANY);
-      const found = await personAccounts(user.contactId);
-      if (!current) return;
-      setAccounts(found);
-      await ensureSessionCompany(cachedCompany);
-    })().catch(() => undefined);
-    return () => {
-      current = false;
-    };
-  }, [user.contactId]);
+  useLatestLoad(
+    {
+      what: "the person's accounts",
+      load: async (isLatest) => {
+        const cachedCompany = readSetting(APP_COMPANY);
+        const found = await personAccounts(user.contactId);
+        if (!isLatest()) return;
+        setAccounts(found);
+        await ensureSessionCompany(cachedCompany);
+      },
+    },
+    [user.contactId],
+  );
 
   function signOut() {
     clearSessionSettings();

@@ -1,5 +1,5 @@
 // The company's users, fetched and shown to an administrator only.
-import { useEffect, useState } from 'react';
+import { useState } from 'react';
 import Button from '@mui/material/Button';
 import Card from '@mui/material/Card';
 import CardContent from '@mui/material/CardContent';
@@ -7,6 +7,7 @@ import CardHeader from '@mui/material/CardHeader';
 import Divider from '@mui/material/Divider';
 import Grid from '@mui/material/Grid';
 import AddIcon from '@mui/icons-material/Add';
+import { useLatestLoad } from '@/lib/use-latest-load';
 import { findCompanyUsers } from '@/cloud/directory';
 import type { SessionUser } from '@/storage/session-slice';
 import { UserCard } from '@/accounts/user-card';
@@ -19,16 +20,14 @@ export function UsersCard({ access }: { access: unknown }) {
   const [users, setUsers] = useState<SessionUser[]>([]);
   const isAdmin = access === ADMIN_ACCESS;
 
-  useEffect(() => {
-    if (!isAdmin) return;
-    let current = true;
-    findCompanyUsers()
-      .then((list) => current && setUsers(list as SessionUser[]))
-      .catch(() => undefined);
-    return () => {
-      current = false;
-    };
-  }, [isAdmin]);
+  useLatestLoad(
+    {
+      what: "the company's users",
+      load: isAdmin ? () => findCompanyUsers() : null,
+      onAnswer: (list) => setUsers(list as SessionUser[]),
+    },
+    [isAdmin],
+  );
 
   return (
     <Card>

@@ -1,5 +1,5 @@
 // Every saved print configuration, each opening the designer; "NEW" starts a new page.
-import { useEffect, useState } from 'react';
+import { useState } from 'react';
 import { Link as RouterLink, useNavigate } from 'react-router-dom';
 import Button from '@mui/material/Button';
 import Card from '@mui/material/Card';
@@ -9,6 +9,7 @@ import CardHeader from '@mui/material/CardHeader';
 import Divider from '@mui/material/Divider';
 import IconButton from '@mui/material/IconButton';
 import OpenInNewIcon from '@mui/icons-material/OpenInNew';
+import { useLatestLoad } from '@/lib/use-latest-load';
 import { NEW_ITEM_ID, routes } from '@/lib/routes';
 import { cardTitle } from '@/designer/card-title';
 import { DataGrid, type DataGridColumn } from '@/designer/data-grid';
@@ -22,16 +23,10 @@ export function ConfigListScreen() {
   const navigate = useNavigate();
   const [configs, setConfigs] = useState<PrintConfig[]>([]);
 
-  useEffect(() => {
-    let current = true;
-    listPrintConfigs().then(
-      (rows) => current && setConfigs(rows),
-      () => current && setConfigs([]),
-    );
-    return () => {
-      current = false;
-    };
-  }, []);
+  useLatestLoad(
+    { what: 'the configuration list', load: () => listPrintConfigs(), onAnswer: setConfigs, onFailure: () => setConfigs([]) },
+    [],
+  );
 
   const columns: DataGridColumn<PrintConfig>[] = [
     { header: '#', width: '50px', center: true, cell: (_row, index) => index + 1 },

@@ -1,6 +1,6 @@
 // Lays out one page of a paper form: page size and backdrop, text components placed by dragging,
 // their font size and width, then a save under a type and name.
-import { useCallback, useEffect, useState, type MouseEvent } from 'react';
+import { useCallback, useState, type MouseEvent } from 'react';
 import { useNavigate, useParams } from 'react-router-dom';
 import Box from '@mui/material/Box';
 import Button from '@mui/material/Button';
@@ -9,6 +9,7 @@ import CardContent from '@mui/material/CardContent';
 import CardHeader from '@mui/material/CardHeader';
 import Divider from '@mui/material/Divider';
 import Typography from '@mui/material/Typography';
+import { useLatestLoad } from '@/lib/use-latest-load';
 import { AddComponentForm } from '@/designer/add-component-form';
 import { cardTitle } from '@/designer/card-title';
 import { ComponentListCard } from '@/designer/component-list-card';
@@ -48,21 +49,21 @@ export function DesignerScreen() {
   const [sizeTextIsNumber, setSizeTextIsNumber] = useState<Record<PageSizeField, boolean>>({ w: true, h: true });
   const backdrop = useBackdrop(page.bg);
 
-  useEffect(() => {
-    let current = true;
-    setLoadState('loading');
-    load4Edit(id).then(
-      (found) => current && setLoadState(found),
-      (error: unknown) => {
-        if (!current) return;
+  useLatestLoad(
+    {
+      what: 'the configuration',
+      load: () => {
+        setLoadState('loading');
+        return load4Edit(id);
+      },
+      onAnswer: setLoadState,
+      onFailure: (error) => {
         setLoadError(error instanceof Error ? error.message : String(error));
         setLoadState('failed');
       },
-    );
-    return () => {
-      current = false;
-    };
-  }, [id, load4Edit]);
+    },
+    [id, load4Edit],
+  );
 
   const changePage = (fields: Partial<PrintConfig>) => setPage((p) => ({ ...p, ...fields }));
   const noteSizeText = useCallback(

@@ -1,7 +1,8 @@
 // The designer's backdrop: the image the page's `bg` refers to, read from the company database,
 // or the file just chosen, which is only stored when the page is saved. Gives the object URL to
 // draw and one line to show when the image is refused or can no longer be found.
-import { useEffect, useState } from 'react';
+import { useState } from 'react';
+import { useLatestLoad } from '@/lib/use-latest-load';
 import type { BuiltQuery } from '@/storage/write-query';
 import { encodeImage } from '@/designer/backdrop-bytes';
 import { newBackdropReference, readBackdrop, storeBackdropStatements } from '@/designer/backdrop-store';
@@ -38,23 +39,19 @@ export function useBackdrop(bg: string): Backdrop {
   const [refusal, setRefusal] = useState('');
 
   const held = [chosen, stored].find((candidate) => candidate?.reference === bg) ?? null;
-  useEffect(() => {
-    if (!bg || held) return;
-    let current = true;
-    readBackdrop(bg).then(
-      (image) => {
-        if (!current) return;
+  useLatestLoad(
+    {
+      what: 'the backdrop image',
+      load: bg && !held ? () => readBackdrop(bg) : null,
+      onAnswer: (image) => {
         if (image) setStored({ reference: bg, image });
         else setLookup({ bg, notice: BACKDROP_UNAVAILABLE_TEXT });
       },
-      (error: unknown) => {
-        if (current) setLookup({ bg, notice: BACKDROP_READ_FAILED_TEXT + (error instanceof Error ? error.message : String(error)) });
-      },
-    );
-    return () => {
-      current = false;
-    };
-  }, [bg, held]);
+      onFailure: (error) =>
+        setLookup({ bg, notice: BACKDROP_READ_FAILED_TEXT + (error instanceof Error ? error.message : String(error)) }),
+    },
+    [bg, held],
+  );
 
   const url = useObjectUrl(held?.image ?? null);
 

@@ -11,6 +11,7 @@ import CardContent from '@mui/material/CardContent';
 import Divider from '@mui/material/Divider';
 import Grid from '@mui/material/Grid';
 import Typography from '@mui/material/Typography';
+import { useLatestLoad } from '@/lib/use-latest-load';
 import { listPrintConfigs, type PrintConfig } from '@/designer/print-config';
 import { countAllRecords } from '@/records/count-all-records';
 import { NEW_ITEM_ID, routes } from '@/lib/routes';
@@ -64,23 +65,22 @@ export function DashboardScreen() {
     if (!signedIn) navigate(routes.signin.link());
   }, [user, signedIn, navigate]);
 
-  useEffect(() => {
-    if (!signedIn) return;
-    let current = true;
-    listPrintConfigs()
-      .then(async (list) => {
-        if (!current) return;
-        setConfigs(list);
-        const all = await countAllRecords(list.map((config) => String(config.id ?? '')));
-        if (current) setCounts(all);
-      })
-      .catch(() => {
-        // Without the list there are no cards to show.
-      });
-    return () => {
-      current = false;
-    };
-  }, [signedIn]);
+  // Without the list there are no cards to show: a failure leaves the screen empty.
+  useLatestLoad(
+    {
+      what: 'the configurations and their record counts',
+      load: signedIn
+        ? async (isLatest) => {
+            const list = await listPrintConfigs();
+            if (!isLatest()) return undefined;
+            setConfigs(list);
+            return countAllRecords(list.map((config) => String(config.id ?? '')));
+          }
+        : null,
+      onAnswer: setCounts,
+    },
+    [signedIn],
+  );
 
   const actions = (
     <>

@@ -3,7 +3,7 @@ import { act, cleanup, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { Route, Routes, useLocation } from 'react-router-dom';
 import { renderWithProviders } from '@/testing/render-with-providers';
-import { deferred } from '@/records/test-deferred';
+import { deferred } from '@/testing/deferred';
 import { newComponent, newPage, type PrintComponent } from '@/designer/print-config';
 import { NO_RECORDS_TEXT } from '@/designer/data-grid';
 import { RecordListScreen } from '@/records/record-list-screen';

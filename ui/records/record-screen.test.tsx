@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { cleanup, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { renderWithProviders } from '@/testing/render-with-providers';
-import { deferred } from '@/records/test-deferred';
+import { deferred } from '@/testing/deferred';
 import { newComponent, newPage, type PrintComponent } from '@/designer/print-config';
 import { RecordScreen } from '@/records/record-screen';
 import { CONFIG_NOT_FOUND } from '@/records/load-configuration';

@@ -1,6 +1,7 @@
 // State of the record entry screen: the configuration, its components with the record's values,
 // the busy flag that guards "SAVE", and the one-line message after the buttons.
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useRef, useState } from 'react';
+import { useLatestLoad } from '@/lib/use-latest-load';
 import { errorText, loadConfiguration, type ConfigState } from '@/records/load-configuration';
 import { getRecord, isRecordTableId, saveRecord } from '@/records/record-tables';
 import type { ScreenMessage } from '@/records/screen-card';
@@ -40,27 +41,28 @@ export function useRecordEntry(configId: string, recordId: string) {
     setPhaseState(value);
   }, []);
 
-  useEffect(() => {
-    savedIdRef.current = isSavedRecordId(recordId) ? recordId : undefined;
-    let current = true;
-    async function load() {
-      // A record id that names nothing (or a configuration without records yet) opens empty.
-      const reading =
-        isRecordTableId(configId) && isSavedRecordId(recordId)
-          ? getRecord(configId, recordId).catch(() => undefined)
-          : Promise.resolve(undefined);
-      const loaded = await loadConfiguration(configId);
-      if (loaded.kind === 'missing') return current && setConfig(loaded);
-      const record = await reading;
-      if (!current) return;
-      setConfig({ kind: 'ready', config: loaded.config });
-      setComps(withRecordValues(loaded.comps, record));
-    }
-    load().catch((error) => current && setConfig({ kind: 'failed', message: errorText(error) }));
-    return () => {
-      current = false;
-    };
-  }, [configId, recordId]);
+  useLatestLoad(
+    {
+      what: 'the record',
+      load: async (isLatest) => {
+        savedIdRef.current = isSavedRecordId(recordId) ? recordId : undefined;
+        // A record id that names nothing (or a configuration without records yet) opens empty.
+        const reading =
+          isRecordTableId(configId) && isSavedRecordId(recordId)
+            ? getRecord(configId, recordId).catch(() => undefined)
+            : Promise.resolve(undefined);
+        const loaded = await loadConfiguration(configId);
+        if (!isLatest()) return;
+        if (loaded.kind === 'missing') return setConfig(loaded);
+        const record = await reading;
+        if (!isLatest()) return;
+        setConfig({ kind: 'ready', config: loaded.config });
+        setComps(withRecordValues(loaded.comps, record));
+      },
+      onFailure: (error) => setConfig({ kind: 'failed', message: errorText(error) }),
+    },
+    [configId, recordId],
+  );
 
   const setValue = useCallback(
     (index: number, text: string) => {

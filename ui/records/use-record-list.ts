@@ -1,6 +1,7 @@
 // State of the record list: the configuration, its components, the rows shown, and the search.
 // Every change of the search text searches at once; only the latest search's answer is shown.
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useMemo, useRef, useState } from 'react';
+import { useLatestLoad } from '@/lib/use-latest-load';
 import type { PrintComponent } from '@/designer/print-config';
 import { latestAnswerGate } from '@/records/latest-answer';
 import { errorText, loadConfiguration, type ConfigState } from '@/records/load-configuration';
@@ -15,27 +16,28 @@ export function useRecordList(configId: string) {
   const gate = useRef(latestAnswerGate()).current;
   const labels = useMemo(() => comps.map((comp) => comp.label), [comps]);
 
-  useEffect(() => {
-    let current = true;
-    const isLatest = gate.begin();
-    async function load() {
-      // The three reads go out together; the screen shows them together once all have answered.
-      // A configuration whose records were never saved has no table yet: an empty list.
-      const rows = isRecordTableId(configId) ? listRecords(configId).catch(() => []) : Promise.resolve([]);
-      const loaded = await loadConfiguration(configId);
-      if (loaded.kind === 'missing') return current && setConfig(loaded);
-      const listed = await rows;
-      if (!current) return;
-      setConfig({ kind: 'ready', config: loaded.config });
-      setComps(loaded.comps);
-      setSearchKey(loaded.comps[0]?.label ?? '');
-      if (isLatest()) setRecords(listed);
-    }
-    load().catch((error) => current && setConfig({ kind: 'failed', message: errorText(error) }));
-    return () => {
-      current = false;
-    };
-  }, [configId, gate]);
+  useLatestLoad(
+    {
+      what: 'the record list',
+      load: async (isCurrent) => {
+        const isLatestSearch = gate.begin();
+        // The three reads go out together; the screen shows them together once all have answered.
+        // A configuration whose records were never saved has no table yet: an empty list.
+        const rows = isRecordTableId(configId) ? listRecords(configId).catch(() => []) : Promise.resolve([]);
+        const loaded = await loadConfiguration(configId);
+        if (!isCurrent()) return;
+        if (loaded.kind === 'missing') return setConfig(loaded);
+        const listed = await rows;
+        if (!isCurrent()) return;
+        setConfig({ kind: 'ready', config: loaded.config });
+        setComps(loaded.comps);
+        setSearchKey(loaded.comps[0]?.label ?? '');
+        if (isLatestSearch()) setRecords(listed);
+      },
+      onFailure: (error) => setConfig({ kind: 'failed', message: errorText(error) }),
+    },
+    [configId, gate],
+  );
 
   const search = (text: string) => {
     setSearchText(text);

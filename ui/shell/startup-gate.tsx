@@ -4,6 +4,7 @@ import { useEffect } from 'react';
 import { useNavigate } from 'react-router-dom';
 import Box from '@mui/material/Box';
 import CircularProgress from '@mui/material/CircularProgress';
+import { useLatestLoad } from '@/lib/use-latest-load';
 import { useAppSelector } from '@/storage/session-hooks';
 import { routes } from '@/lib/routes';
 import { runSchemaGate } from '@/storage/base-schema';
@@ -25,23 +26,17 @@ export function StartupGate() {
   const signedIn = isSignedIn(user);
 
   useEffect(() => {
-    if (!signedIn) {
-      navigate(routes.signin.link());
-      return;
-    }
-    let current = true;
-    schemaGateOnce().then(
-      () => {
-        if (current) navigate(routes.home.link());
-      },
-      () => {
-        // The spinner stays: without its tables the dashboard cannot open.
-      },
-    );
-    return () => {
-      current = false;
-    };
+    if (!signedIn) navigate(routes.signin.link());
   }, [signedIn, navigate]);
+  // On failure the spinner stays: without its tables the dashboard cannot open.
+  useLatestLoad(
+    {
+      what: "the company database's tables",
+      load: signedIn ? () => schemaGateOnce() : null,
+      onAnswer: () => navigate(routes.home.link()),
+    },
+    [signedIn, navigate],
+  );
 
   return (
     <Box sx={{ width: '100%', flexGrow: 1, display: 'flex', alignItems: 'center', justifyContent: 'center' }}>
