@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { cleanup, screen, waitFor, within } from '@testing-library/react';
-import userEvent from '@testing-library/user-event';
 import { Route, Routes, useLocation } from 'react-router-dom';
+import { instantUser } from '@/testing/instant-user';
 import { renderWithProviders } from '@/testing/render-with-providers';
 import { installFakeHost, type FakeHost } from '@/lib/fake-host';
 import { APP_COMPANY, APP_COMPANY_DETAIL, DB_VERSION_KEY, SOFT_USER } from '@/storage/settings-store';
@@ -53,7 +53,7 @@ function renderCompany(user: SessionUser) {
     </>,
     { route: '/usr/0/company', preloadedState: { softuser: { user } } },
   );
-  return { ...rendered, user: userEvent.setup() };
+  return { ...rendered, user: instantUser() };
 }
 
 let host: FakeHost;

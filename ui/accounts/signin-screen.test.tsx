@@ -2,6 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { cleanup, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { Route, Routes, useLocation } from 'react-router-dom';
+import { instantUser } from '@/testing/instant-user';
 import { renderWithProviders } from '@/testing/render-with-providers';
 import { installFakeHost, type FakeHost } from '@/lib/fake-host';
 import { SOFT_USER } from '@/storage/settings-store';
@@ -58,7 +59,7 @@ function renderSignin() {
     </>,
     { route: '/usr/0/signin' },
   );
-  return { ...rendered, user: userEvent.setup() };
+  return { ...rendered, user: instantUser() };
 }
 
 async function attempt(user: ReturnType<typeof userEvent.setup>, phone: string, password: string) {

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
-import userEvent from '@testing-library/user-event';
 import { Link, Route, Routes } from 'react-router-dom';
+import { instantUser } from '@/testing/instant-user';
 import { renderWithProviders } from '@/testing/render-with-providers';
 import { DesignerScreen, MISSING_CONFIG_TEXT, PAGE_SIZE_NEEDED_TEXT } from '@/designer/designer-screen';
 import { newComponent, newPage, type PrintComponent, type PrintConfig } from '@/designer/print-config';
@@ -57,7 +57,7 @@ const panel = () => screen.getByRole('region', { name: 'Properties' });
 const panelField = (label: string) => within(panel()).getByLabelText(label) as HTMLInputElement;
 
 // Generous: typing through user-event is slow on a busy machine.
-describe('DesignerScreen', { timeout: 30_000 }, () => {
+describe('DesignerScreen', () => {
   it('opens a new page at 210 × 290 mm with no components and no property panel', async () => {
     openDesigner('n');
     await waitFor(() => expect(persistence.load4Edit).toHaveBeenCalledWith('n'));
@@ -90,7 +90,7 @@ describe('DesignerScreen', { timeout: 30_000 }, () => {
     ['Width (mm)', '297.9', 'width', ['210mm', '297mm']],
     ['Height (mm)', 'A4', 'height', ['290mm', '290mm']],
   ])('page %s emptied then typed %j shows the text and sizes the page by its parse', async (label, typed, side, sizes) => {
-    const user = userEvent.setup();
+    const user = instantUser();
     openDesigner();
     const field = screen.getByLabelText(label) as HTMLInputElement;
     const size = () => screen.getByTestId('page-box').style[side as 'width' | 'height'];
@@ -108,7 +108,7 @@ describe('DesignerScreen', { timeout: 30_000 }, () => {
     ['a width typed as text', {}, () => retype('Width (mm)', 'wide')],
     ['a width stored empty by an earlier build', { w: null as unknown as number }, () => {}],
   ])('refuses to save a page with %s until it has a size', async (_, stored, spoil) => {
-    const user = userEvent.setup();
+    const user = instantUser();
     await openStored(undefined, stored);
     spoil();
     await user.click(screen.getByRole('button', { name: 'SAVE CONFIG' }));
@@ -130,7 +130,7 @@ describe('DesignerScreen', { timeout: 30_000 }, () => {
   });
 
   it('adds copies of the pending component at the top-left corner and keeps its typed values', async () => {
-    const user = userEvent.setup();
+    const user = instantUser();
     openDesigner();
     await user.click(screen.getByRole('button', { name: 'ADD' }));
     expect(screen.queryByRole('list', { name: 'Components' })).toBeNull();
@@ -153,7 +153,7 @@ describe('DesignerScreen', { timeout: 30_000 }, () => {
   });
 
   it('keeps the selected position on deletion and shows an empty panel past the end', async () => {
-    const user = userEvent.setup();
+    const user = instantUser();
     await openStored();
     await user.click(screen.getByText('99', { selector: '[data-testid=page-text]' }));
     expect(within(panel()).getByText('Amount')).toBeTruthy();
@@ -171,7 +171,7 @@ describe('DesignerScreen', { timeout: 30_000 }, () => {
   });
 
   it('applies Size as a decimal and Width as an integer as typed; Left and Top only display', async () => {
-    const user = userEvent.setup();
+    const user = instantUser();
     await openStored();
     await user.click(screen.getByText('ACME', { selector: '[data-testid=page-text]' }));
     await user.clear(panelField('Size'));
@@ -220,7 +220,7 @@ describe('DesignerScreen', { timeout: 30_000 }, () => {
   });
 
   it('saves the working copy through the dialog, which ignores Escape and clicks beside it, then goes back', async () => {
-    const user = userEvent.setup();
+    const user = instantUser();
     await openStored('/conf/list');
     await user.click(screen.getByRole('button', { name: 'SAVE CONFIG' }));
     const dialog = await screen.findByRole('dialog');
@@ -242,7 +242,7 @@ describe('DesignerScreen', { timeout: 30_000 }, () => {
   });
 
   it('keeps the dialog open and SAVE usable after a failed save, disabling it while one runs', async () => {
-    const user = userEvent.setup();
+    const user = instantUser();
     let finish!: (count: number) => void;
     persistence.savePrintConfig.mockRejectedValueOnce(new Error('disk I/O error'));
     persistence.savePrintConfig.mockImplementationOnce(() => new Promise<number>((r) => (finish = r)));

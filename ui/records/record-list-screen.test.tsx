@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, screen, waitFor, within } from '@testing-library/react';
-import userEvent from '@testing-library/user-event';
 import { Route, Routes, useLocation } from 'react-router-dom';
+import { instantUser } from '@/testing/instant-user';
 import { renderWithProviders } from '@/testing/render-with-providers';
 import { deferred } from '@/testing/deferred';
 import { newComponent, newPage, type PrintComponent } from '@/designer/print-config';
@@ -71,7 +71,7 @@ describe('record list', () => {
   });
 
   it('searches on every change with the chosen type, and shows the latest search even when an earlier one answers last', async () => {
-    const user = userEvent.setup();
+    const user = instantUser();
     const forR = deferred<RecordRow[]>();
     const forRa = deferred<RecordRow[]>();
     tables.searchRecords.mockReturnValueOnce(forR.promise).mockReturnValueOnce(forRa.promise);
@@ -88,7 +88,7 @@ describe('record list', () => {
   });
 
   it('searches with the empty text when the field is emptied, and by the newly chosen type only at the next change', async () => {
-    const user = userEvent.setup();
+    const user = instantUser();
     openList();
     const search = await screen.findByLabelText('Search');
     await user.type(search, 'x');
@@ -103,7 +103,7 @@ describe('record list', () => {
   });
 
   it('keeps the rows when a search fails', async () => {
-    const user = userEvent.setup();
+    const user = instantUser();
     tables.searchRecords.mockRejectedValue(new Error('no such column: amount'));
     openList();
     await user.type(await screen.findByLabelText('Search'), 'z');
@@ -112,7 +112,7 @@ describe('record list', () => {
   });
 
   it('shows the loaded rows when typing began before the list had answered', async () => {
-    const user = userEvent.setup();
+    const user = instantUser();
     const listed = deferred<RecordRow[]>();
     tables.listRecords.mockReturnValue(listed.promise);
     openList();
@@ -130,7 +130,7 @@ describe('record list', () => {
   });
 
   it('opens the record screen of a row from its VIEW button', async () => {
-    const user = userEvent.setup();
+    const user = instantUser();
     openList();
     await screen.findByText('Asha');
     await user.click(within(bodyRows()[1]).getByRole('button', { name: 'view record' }));

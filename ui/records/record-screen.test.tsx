@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { cleanup, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
+import { instantUser } from '@/testing/instant-user';
 import { renderWithProviders } from '@/testing/render-with-providers';
 import { deferred } from '@/testing/deferred';
 import { newComponent, newPage, type PrintComponent } from '@/designer/print-config';
@@ -68,14 +69,14 @@ describe('record entry', () => {
   });
 
   it('draws every keystroke in the preview at once', async () => {
-    const user = userEvent.setup();
+    const user = instantUser();
     openScreen();
     await user.type(await screen.findByLabelText('Party Name'), 'Ravi');
     expect(previewTexts()).toEqual(['Ravi', '']);
   });
 
   it('refuses to save while a field is empty, in red, and lets SAVE be pressed again', async () => {
-    const user = userEvent.setup();
+    const user = instantUser();
     openScreen();
     await user.type(await screen.findByLabelText('Party Name'), 'Ravi');
     await user.click(saveButton());
@@ -87,7 +88,7 @@ describe('record entry', () => {
   });
 
   it('counts a field typed into and emptied again as filled', async () => {
-    const user = userEvent.setup();
+    const user = instantUser();
     openScreen();
     const party = await screen.findByLabelText('Party Name');
     await user.type(party, 'x');
@@ -99,7 +100,7 @@ describe('record entry', () => {
   });
 
   it('saves a new record once: waiting message, then success in the primary colour, SAVE staying disabled', async () => {
-    const user = userEvent.setup();
+    const user = instantUser();
     const answer = deferred<number>();
     tables.saveRecord.mockReturnValue(answer.promise);
     await fillAndSave(user, 'Ravi', '1200');
@@ -118,7 +119,7 @@ describe('record entry', () => {
   });
 
   it('shows the database message in red when the save fails, keeps the values and enables SAVE again', async () => {
-    const user = userEvent.setup();
+    const user = instantUser();
     tables.saveRecord.mockRejectedValueOnce(new Error('database is locked'));
     await fillAndSave(user, 'Ravi', '7');
 
@@ -132,7 +133,7 @@ describe('record entry', () => {
   });
 
   it('ignores a second press while the save runs', async () => {
-    const user = userEvent.setup();
+    const user = instantUser();
     const answer = deferred<number>();
     tables.saveRecord.mockReturnValue(answer.promise);
     openScreen();
@@ -147,7 +148,7 @@ describe('record entry', () => {
   });
 
   it('reopens a saved record with its values in fields and preview, and saves it under its id', async () => {
-    const user = userEvent.setup();
+    const user = instantUser();
     const twin = comp('PARTY name', 'party_name', 300);
     config.getPrintComponents.mockResolvedValue([PARTY, AMOUNT, twin]);
     tables.getRecord.mockResolvedValue({ id: 'Rec00000000000000001', cid: 'c', updateOn: 0, party_name: 'Ravi', amount: 1200 });
@@ -180,7 +181,7 @@ describe('record entry', () => {
   });
 
   it('answers a save that wrote no row in red and lets SAVE be pressed again', async () => {
-    const user = userEvent.setup();
+    const user = instantUser();
     tables.saveRecord.mockResolvedValueOnce(0);
     await fillAndSave(user, 'Ravi', '7');
     await waitFor(() => expect(statusLine().textContent).toBe(NOT_SAVED));
@@ -203,7 +204,7 @@ describe('editing after a save', () => {
   });
 
   it('clears the message, offers SAVE again and updates the record the first save made', async () => {
-    const user = userEvent.setup();
+    const user = instantUser();
     await fillAndSave(user, 'Ravi', '1200');
     await waitFor(() => expect(statusLine().textContent).toBe(SAVED));
 
@@ -222,7 +223,7 @@ describe('editing after a save', () => {
   });
 
   it('does not claim success for values typed while the save ran', async () => {
-    const user = userEvent.setup();
+    const user = instantUser();
     const answer = deferred<number>();
     tables.saveRecord.mockReturnValueOnce(answer.promise);
     await fillAndSave(user, 'Ravi', '5');
@@ -239,7 +240,7 @@ describe('editing after a save', () => {
 
 describe('printing', () => {
   it('prints a copy of the page box at the page size and takes its frame along when the screen closes', async () => {
-    const user = userEvent.setup();
+    const user = instantUser();
     const { unmount } = openScreen();
     await user.type(await screen.findByLabelText('Party Name'), 'Ravi');
     await user.click(screen.getByRole('button', { name: 'PRINT' }));

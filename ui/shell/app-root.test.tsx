@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { cleanup, render, screen } from '@testing-library/react';
-import userEvent from '@testing-library/user-event';
+import { instantUser } from '@/testing/instant-user';
 import { installFakeHost, type FakeHost } from '@/lib/fake-host';
 import { AppRoot } from '@/shell/app-root';
 import { RELOAD_LABEL, ScreenErrorBoundary } from '@/shell/screen-error-boundary';
@@ -35,7 +35,7 @@ describe('Application root', () => {
   });
 
   it('shows one line and RELOAD for a screen that throws while drawing, and draws again on another path', async () => {
-    const user = userEvent.setup();
+    const user = instantUser();
     renderWithProviders(<AppRoot />, { route: ['/suser/x', '/prnt/Cfg1/list'], preloadedState: SIGNED_IN });
 
     const alert = screen.getByRole('alert');
@@ -61,7 +61,7 @@ describe('Application root', () => {
       </ScreenErrorBoundary>,
     );
     expect(screen.getByText('Something went wrong: no answer')).toBeTruthy();
-    await userEvent.setup().click(screen.getByRole('button', { name: RELOAD_LABEL }));
+    await instantUser().click(screen.getByRole('button', { name: RELOAD_LABEL }));
     expect(reload).toHaveBeenCalledOnce();
   });
 });
