@@ -26,9 +26,10 @@ clangxx=$(command -v clang++-14 || command -v clang++ || true)
 [ -n "$clangxx" ] || { echo "fuzz: clang++ is missing (bash scripts/setup.sh)" >&2; exit 1; }
 
 build=build/fuzz
-flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g"
-# The embedded asset table of the placeholder interface: path resolution does not depend on it.
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER="$clangxx" \
+flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -O1 -g1 -fno-omit-frame-pointer"
+# Build type "Fuzz" has no flags of its own, only those above. The embedded asset table of the
+# placeholder interface: path resolution does not depend on it.
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_CXX_COMPILER="$clangxx" \
   -DCMAKE_CXX_FLAGS="$flags" -DTESSALY_FUZZ=ON -DTESSALY_WITH_GTK=OFF \
   -DTESSALY_UI_DIST="$PWD/$build/no-interface" >/dev/null
 cmake --build "$build" -j2 --target "${targets[@]/#/fuzz_}" >/dev/null

@@ -7,9 +7,11 @@ cd "$(dirname "$0")/.."
 
 build=build/asan
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all"
+# Build type "Sanitize" has no flags of its own: -O1 with line tables compiles in about half the
+# time of an optimised build with full debug information, and still names the lines of a report.
 # The placeholder interface: no unit test depends on the real bundle.
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS="$sanitizers -fno-omit-frame-pointer -g" \
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Sanitize \
+  -DCMAKE_CXX_FLAGS="$sanitizers -O1 -g1 -fno-omit-frame-pointer" \
   -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" -DTESSALY_WITH_GTK=OFF \
   -DTESSALY_UI_DIST="$PWD/$build/no-interface" >/dev/null
 # Every unit test executable is named tessaly_<part>_test or tessaly_<part>_tests.

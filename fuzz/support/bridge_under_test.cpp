@@ -1,5 +1,7 @@
 #include "bridge_under_test.h"
 
+#include <sqlite3.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -18,6 +20,7 @@ using namespace std::chrono_literals;
 constexpr auto kPatience = 3s;
 // After a stop, statements end "after a short while"; far longer than that means they do not.
 constexpr auto kStopDeadline = 60s;
+constexpr sqlite3_int64 kSqliteHeapLimit = 512 * 1024 * 1024;
 
 struct Mailbox {
   std::mutex mutex;
@@ -28,7 +31,13 @@ struct Mailbox {
 
 }  // namespace
 
-BridgeUnderTest::BridgeUnderTest() { start(); }
+BridgeUnderTest::BridgeUnderTest() {
+  // A page may ask SQLite for a gigabyte (randomblob(1e9)): that is the page's own doing, not a
+  // fault of the host, so SQLite refuses such statements here instead of the run ending on the
+  // fuzzer's memory limit.
+  sqlite3_hard_heap_limit64(kSqliteHeapLimit);
+  start();
+}
 
 BridgeUnderTest::~BridgeUnderTest() = default;
 
