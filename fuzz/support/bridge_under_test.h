@@ -1,5 +1,6 @@
 // The host bridge as the fuzz targets call it: a dispatcher whose databases live in the work
-// folder, with recording window and opener doubles, called one call at a time and waited for.
+// folder, whose window operations act on an ImmediateShell through the product's
+// ShellWindowOperations and whose opener records, called one call at a time and waited for.
 // Every call must be answered exactly once. A call still unanswered after a while (a statement
 // that runs on and on, which no input should be blamed for) has the statements stopped, as at
 // shutdown; the dispatcher is then made anew.
@@ -10,6 +11,8 @@
 #include <string_view>
 
 #include "dispatcher.h"
+#include "immediate_shell.h"
+#include "shell/shell_window_operations.h"
 #include "test_support.h"
 
 namespace tessaly::fuzz {
@@ -27,7 +30,8 @@ class BridgeUnderTest {
  private:
   void start();
 
-  bridge::testing::RecordingWindow window_;
+  ImmediateShell shell_;
+  shell::ShellWindowOperations window_{shell_};
   bridge::testing::RecordingOpener opener_;
   std::unique_ptr<bridge::Dispatcher> dispatcher_;
   int generation_ = 0;

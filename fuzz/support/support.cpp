@@ -7,6 +7,7 @@
 
 #include "confined_files.h"
 #include "fuzz_input.h"
+#include "immediate_shell.h"
 #include "work_folder.h"
 
 namespace tessaly::fuzz {
@@ -26,6 +27,19 @@ const std::filesystem::path& work_folder() {
     return std::filesystem::weakly_canonical(path);
   }();
   return folder;
+}
+
+void ImmediateShell::dispatch(std::function<void()> task) {
+  std::lock_guard lock(mutex_);
+  task();
+}
+
+void ImmediateShell::set_size(int width, int height) {
+  if (width <= 0 || height <= 0) {
+    fail("the window was given the size " + std::to_string(width) + " x " +
+         std::to_string(height));
+  }
+  maximized_ = false;
 }
 
 namespace {

@@ -1,0 +1,34 @@
+// A window shell for the fuzz targets: no window, every dispatched task run at once (under a
+// lock, so calls from several bridge threads take turns). The bridge's window operations reach
+// it through the product's ShellWindowOperations, so their checks and conversions are the ones
+// the window runs. A size that is not a positive number of pixels stops the run: the bridge must
+// have refused the call.
+#pragma once
+
+#include <mutex>
+
+#include "shell/window_shell.h"
+
+namespace tessaly::fuzz {
+
+class ImmediateShell final : public shell::WindowShell {
+ public:
+  void add_document_start_script(const std::string&) override {}
+  void set_message_handler(shell::MessageHandler) override {}
+  void load_start_page() override {}
+  int run() override { return 0; }
+  void dispatch(std::function<void()> task) override;
+
+  void maximize() override { maximized_ = true; }
+  void minimize() override {}
+  bool is_maximized() const override { return maximized_; }
+  void set_size(int width, int height) override;
+  void center() override {}
+  void close() override {}
+
+ private:
+  std::recursive_mutex mutex_;
+  bool maximized_ = false;
+};
+
+}  // namespace tessaly::fuzz
