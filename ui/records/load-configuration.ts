@@ -23,6 +23,22 @@ export async function loadConfiguration(configId: string): Promise<LoadedConfigu
   return config ? { kind: 'ready', config, comps } : { kind: 'missing' };
 }
 
+/**
+ * Reads the configuration and its components while `read` (a read that needs a record table,
+ * started only for an id that can name one) runs beside them; a failed or skipped `read` gives
+ * `fallback`. A missing configuration is answered without waiting for `read`.
+ */
+export async function loadConfigurationBeside<T>(
+  configId: string,
+  read: () => Promise<T>,
+  fallback: T,
+): Promise<{ kind: 'missing' } | { kind: 'ready'; config: PrintConfig; comps: PrintComponent[]; beside: T }> {
+  const reading = isRecordTableId(configId) ? read().catch(() => fallback) : Promise.resolve(fallback);
+  const loaded = await loadConfiguration(configId);
+  if (loaded.kind === 'missing') return loaded;
+  return { ...loaded, beside: await reading };
+}
+
 export function errorText(error: unknown): string {
   return error instanceof Error ? error.message : String(error);
 }

@@ -2,8 +2,8 @@
 // the busy flag that guards "SAVE", and the one-line message after the buttons.
 import { useCallback, useRef, useState } from 'react';
 import { useLatestLoad } from '@/lib/use-latest-load';
-import { errorText, loadConfiguration, type ConfigState } from '@/records/load-configuration';
-import { getRecord, isRecordTableId, saveRecord } from '@/records/record-tables';
+import { errorText, loadConfigurationBeside, type ConfigState } from '@/records/load-configuration';
+import { getRecord, saveRecord } from '@/records/record-tables';
 import type { ScreenMessage } from '@/records/screen-card';
 import { gatherRecordValues, withRecordValues, withValueAt, type ValuedComponent } from '@/records/record-values';
 
@@ -47,17 +47,15 @@ export function useRecordEntry(configId: string, recordId: string) {
       load: async (isLatest) => {
         savedIdRef.current = isSavedRecordId(recordId) ? recordId : undefined;
         // A record id that names nothing (or a configuration without records yet) opens empty.
-        const reading =
-          isRecordTableId(configId) && isSavedRecordId(recordId)
-            ? getRecord(configId, recordId).catch(() => undefined)
-            : Promise.resolve(undefined);
-        const loaded = await loadConfiguration(configId);
+        const loaded = await loadConfigurationBeside(
+          configId,
+          async () => (isSavedRecordId(recordId) ? getRecord(configId, recordId) : undefined),
+          undefined,
+        );
         if (!isLatest()) return;
         if (loaded.kind === 'missing') return setConfig(loaded);
-        const record = await reading;
-        if (!isLatest()) return;
         setConfig({ kind: 'ready', config: loaded.config });
-        setComps(withRecordValues(loaded.comps, record));
+        setComps(withRecordValues(loaded.comps, loaded.beside));
       },
       onFailure: (error) => setConfig({ kind: 'failed', message: errorText(error) }),
     },

@@ -4,8 +4,8 @@ import { useMemo, useRef, useState } from 'react';
 import { useLatestLoad } from '@/lib/use-latest-load';
 import type { PrintComponent } from '@/designer/print-config';
 import { latestAnswerGate } from '@/records/latest-answer';
-import { errorText, loadConfiguration, type ConfigState } from '@/records/load-configuration';
-import { isRecordTableId, listRecords, searchRecords, type RecordRow } from '@/records/record-tables';
+import { errorText, loadConfigurationBeside, type ConfigState } from '@/records/load-configuration';
+import { listRecords, searchRecords, type RecordRow } from '@/records/record-tables';
 
 export function useRecordList(configId: string) {
   const [config, setConfig] = useState<ConfigState>({ kind: 'loading' });
@@ -23,16 +23,13 @@ export function useRecordList(configId: string) {
         const isLatestSearch = gate.begin();
         // The three reads go out together; the screen shows them together once all have answered.
         // A configuration whose records were never saved has no table yet: an empty list.
-        const rows = isRecordTableId(configId) ? listRecords(configId).catch(() => []) : Promise.resolve([]);
-        const loaded = await loadConfiguration(configId);
+        const loaded = await loadConfigurationBeside(configId, () => listRecords(configId), [] as RecordRow[]);
         if (!isCurrent()) return;
         if (loaded.kind === 'missing') return setConfig(loaded);
-        const listed = await rows;
-        if (!isCurrent()) return;
         setConfig({ kind: 'ready', config: loaded.config });
         setComps(loaded.comps);
         setSearchKey(loaded.comps[0]?.label ?? '');
-        if (isLatestSearch()) setRecords(listed);
+        if (isLatestSearch()) setRecords(loaded.beside);
       },
       onFailure: (error) => setConfig({ kind: 'failed', message: errorText(error) }),
     },
