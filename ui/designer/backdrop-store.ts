@@ -3,7 +3,7 @@
 // A page's `bg` names its image by the reference "backdrop:" + the image's id.
 import { mintId } from '@/cloud/mint-id';
 import { execSql, selectSql } from '@/storage/company-db';
-import type { BuiltQuery } from '@/storage/write-query';
+import { WriteQuery, type BuiltQuery } from '@/storage/write-query';
 import { decodeImage, type EncodedImage } from '@/designer/backdrop-bytes';
 
 export const PRINT_CONFIG_BACKDROP = 'PRINT_CONFIG_BACKDROP';
@@ -34,10 +34,12 @@ export function storeBackdropStatements(reference: string, image: EncodedImage, 
   return [
     { query: CREATE_BACKDROP_TABLE, params: [] },
     { query: `DELETE FROM "${PRINT_CONFIG_BACKDROP}" WHERE "confId" = ?`, params: [confId] },
-    {
-      query: `INSERT INTO "${PRINT_CONFIG_BACKDROP}" ("id", "confId", "contentType", "imageBase64") VALUES (?, ?, ?, ?)`,
-      params: [id, confId, image.contentType, image.base64],
-    },
+    new WriteQuery(PRINT_CONFIG_BACKDROP).getIQuery({
+      id,
+      confId,
+      contentType: image.contentType,
+      imageBase64: image.base64,
+    }),
   ];
 }
 
