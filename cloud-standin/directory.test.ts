@@ -28,7 +28,10 @@ describe('get/rows', () => {
     expect(byPhone.body.SUCCESS).toBe(2);
     expect(byPhone.body.CONTENTS.map((r: { id: string }) => r.id)).toEqual(['U1', 'U2']);
 
-    const both = await getRows('CRM_SOFT_USER', { phoneNo: '8000000001', companyId: 'CompanyTwo0000000002' });
+    const both = await getRows('CRM_SOFT_USER', {
+      phoneNo: '8000000001',
+      companyId: 'CompanyTwo0000000002',
+    });
     expect(both.body).toEqual({
       SUCCESS: 1,
       CONTENTS: [
@@ -61,7 +64,11 @@ describe('get/id and update', () => {
       CONTENTS: { id: 'CompanyOne0000000001', companyName: 'Company One', lastActive: 1 },
     });
 
-    const answer = await update('CRM_COMPANY', { lastActive: 1765800000123, updateOn: 1765800000123 }, 'CompanyOne0000000001');
+    const answer = await update(
+      'CRM_COMPANY',
+      { lastActive: 1765800000123, updateOn: 1765800000123 },
+      'CompanyOne0000000001',
+    );
     expect(answer.status).toBe(200);
     const after = await getById('CRM_COMPANY', 'CompanyOne0000000001');
     expect(after.body.CONTENTS).toEqual({
@@ -73,7 +80,11 @@ describe('get/id and update', () => {
   });
 
   it('binds a device to an account and finds the account by it', async () => {
-    await update('CRM_SOFT_USER', { deviceId: 'Device00000000000001', updateOn: 1, lastActive: 1 }, 'U1');
+    await update(
+      'CRM_SOFT_USER',
+      { deviceId: 'Device00000000000001', updateOn: 1, lastActive: 1 },
+      'U1',
+    );
     const found = await getRows('CRM_SOFT_USER', { deviceId: 'Device00000000000001' });
     expect(found.body.CONTENTS.map((r: { id: string }) => r.id)).toEqual(['U1']);
   });
@@ -90,8 +101,16 @@ describe('get/id and update', () => {
 describe('bad requests', () => {
   it('refuses them with a JSON error and changes nothing', async () => {
     const cases: Array<[string, unknown, number]> = [
-      ['update', '{"tableName":"CRM_SOFT_USER","columns":{"deviceId":"Bad"},"params":{"id":"U3"}', 400],
-      ['update', { tableName: 'CRM_USERS', columns: { deviceId: 'Bad' }, params: { id: 'U3' } }, 404],
+      [
+        'update',
+        '{"tableName":"CRM_SOFT_USER","columns":{"deviceId":"Bad"},"params":{"id":"U3"}',
+        400,
+      ],
+      [
+        'update',
+        { tableName: 'CRM_USERS', columns: { deviceId: 'Bad' }, params: { id: 'U3' } },
+        404,
+      ],
       ['update', { tableName: 'CRM_SOFT_USER', columns: ['deviceId'], params: { id: 'U3' } }, 400],
       ['update', { tableName: 'CRM_SOFT_USER', columns: { deviceId: 'Bad' } }, 400],
       ['get/rows', { tableName: "CRM_SOFT_USER'; DROP TABLE x; --", params: { id: 'U3' } }, 404],

@@ -38,9 +38,13 @@ describe('documents', () => {
     const found = await getDoc(doc(db, 'TESSALY', COMPANY, 'APP_COMPANY_DETAIL', COMPANY));
     expect(found.exists()).toBe(true);
     expect(found.data()?.companyName).toBe('Company One');
-    expect((found.data()?.since as Timestamp).toMillis()).toBe(Date.parse('2024-12-19T00:24:50.123Z'));
+    expect((found.data()?.since as Timestamp).toMillis()).toBe(
+      Date.parse('2024-12-19T00:24:50.123Z'),
+    );
 
-    const missing = await getDoc(doc(db, 'TESSALY', COMPANY, 'APP_COMPANY_DETAIL', 'NoSuchDocument000001'));
+    const missing = await getDoc(
+      doc(db, 'TESSALY', COMPANY, 'APP_COMPANY_DETAIL', 'NoSuchDocument000001'),
+    );
     expect(missing.exists()).toBe(false);
   });
 
@@ -92,7 +96,7 @@ describe('documents', () => {
 });
 
 describe('queries', () => {
-  it("answers the direct children under the company whose iid matches, sorted by id", async () => {
+  it('answers the direct children under the company whose iid matches, sorted by id', async () => {
     const company = 'QueryCompany00000001';
     await setDoc(doc(logOf(company), 'DeviceB'), { iid: 'X1', cid: company, updateOn: 2 });
     await setDoc(doc(logOf(company), 'DeviceA'), { iid: 'X1', cid: company, updateOn: 1 });
@@ -112,7 +116,9 @@ describe('queries', () => {
     const company = 'Ümlaut company %2F #1?';
     await setDoc(doc(logOf(company), 'Device 1'), { iid: 'E1' });
     const result = await getDocs(query(logOf(company), where('iid', '==', 'E1')));
-    expect(result.docs.map((d) => d.ref.path)).toEqual([`TESSALY/${company}/APP_LOG_HISTORY/Device 1`]);
+    expect(result.docs.map((d) => d.ref.path)).toEqual([
+      `TESSALY/${company}/APP_LOG_HISTORY/Device 1`,
+    ]);
   });
 
   it('compares whole numbers and fractions by value', async () => {
@@ -137,11 +143,15 @@ describe('protocol errors', () => {
   const base = () => `${standin.url}/v1/projects/demo-tessaly/databases/(default)/documents`;
 
   it('answers malformed bodies with a Firestore error and stores nothing', async () => {
-    const name = 'projects/demo-tessaly/databases/(default)/documents/TESSALY/C/APP_LOG_HISTORY/Bad';
+    const name =
+      'projects/demo-tessaly/databases/(default)/documents/TESSALY/C/APP_LOG_HISTORY/Bad';
     const cases: Array<[string, unknown]> = [
       [':commit', '{"writes":['],
       [':commit', { writes: [{ update: { name, fields: { iid: 'plain' } } }] }],
-      [':commit', { writes: [{ update: { name: name.replace('demo-tessaly', 'other'), fields: {} } }] }],
+      [
+        ':commit',
+        { writes: [{ update: { name: name.replace('demo-tessaly', 'other'), fields: {} } }] },
+      ],
       [':batchGet', { documents: 'x' }],
     ];
     for (const [method, body] of cases) {
@@ -163,20 +173,41 @@ describe('protocol errors', () => {
 describe('projects', () => {
   it('refuses another project as the Firestore service does, and another database', async () => {
     const other = firestoreFor(standin.url, 'demo-other-app');
-    await expect(getDoc(doc(other, 'TESSALY', COMPANY, 'APP_COMPANY_DETAIL', COMPANY))).rejects.toMatchObject({
+    await expect(
+      getDoc(doc(other, 'TESSALY', COMPANY, 'APP_COMPANY_DETAIL', COMPANY)),
+    ).rejects.toMatchObject({
       code: 'permission-denied',
     });
-    await expect(setDoc(doc(other, 'TESSALY', 'Planted0000000000001'), { x: 1 })).rejects.toMatchObject({
+    await expect(
+      setDoc(doc(other, 'TESSALY', 'Planted0000000000001'), { x: 1 }),
+    ).rejects.toMatchObject({
       code: 'permission-denied',
     });
     const name = 'projects/demo-tessaly/databases/(default)/documents/TESSALY/Planted0000000000001';
-    expect((await post(`${standin.url}/v1/projects/demo-tessaly/databases/(default)/documents:batchGet`, { documents: [name] })).body[0].missing).toBe(name);
+    expect(
+      (
+        await post(
+          `${standin.url}/v1/projects/demo-tessaly/databases/(default)/documents:batchGet`,
+          { documents: [name] },
+        )
+      ).body[0].missing,
+    ).toBe(name);
 
-    const answer = await post(`${standin.url}/v1/projects/demo-other-app/databases/(default)/documents:batchGet`, { documents: [] });
-    expect(answer.body.error).toEqual({ code: 403, status: 'PERMISSION_DENIED', message: 'Permission denied on resource project demo-other-app.' });
-    const database = await post(`${standin.url}/v1/projects/demo-tessaly/databases/second/documents:batchGet`, {
-      documents: ['projects/demo-tessaly/databases/second/documents/TESSALY/C1'],
+    const answer = await post(
+      `${standin.url}/v1/projects/demo-other-app/databases/(default)/documents:batchGet`,
+      { documents: [] },
+    );
+    expect(answer.body.error).toEqual({
+      code: 403,
+      status: 'PERMISSION_DENIED',
+      message: 'Permission denied on resource project demo-other-app.',
     });
+    const database = await post(
+      `${standin.url}/v1/projects/demo-tessaly/databases/second/documents:batchGet`,
+      {
+        documents: ['projects/demo-tessaly/databases/second/documents/TESSALY/C1'],
+      },
+    );
     expect(database.status).toBe(404);
     expect(database.body.error.status).toBe('NOT_FOUND');
   });
@@ -186,16 +217,34 @@ describe('timestamps', () => {
   it('stores a time written with an offset in UTC, so the client can read it back', async () => {
     const path = `TESSALY/${COMPANY}/APP_LOG_HISTORY/Offset00000000000001`;
     const name = `projects/demo-tessaly/databases/(default)/documents/${path}`;
-    const written = await post(`${standin.url}/v1/projects/demo-tessaly/databases/(default)/documents:commit`, {
-      writes: [{ update: { name, fields: {
-        at: { timestampValue: '2024-12-19T05:54:50.5+05:30' },
-        list: { arrayValue: { values: [{ timestampValue: '2024-12-18T19:24:50-05:00' }] } },
-      } } }],
-    });
+    const written = await post(
+      `${standin.url}/v1/projects/demo-tessaly/databases/(default)/documents:commit`,
+      {
+        writes: [
+          {
+            update: {
+              name,
+              fields: {
+                at: { timestampValue: '2024-12-19T05:54:50.5+05:30' },
+                list: { arrayValue: { values: [{ timestampValue: '2024-12-18T19:24:50-05:00' }] } },
+              },
+            },
+          },
+        ],
+      },
+    );
     expect(written.status).toBe(200);
-    const raw = await post(`${standin.url}/v1/projects/demo-tessaly/databases/(default)/documents:batchGet`, { documents: [name] });
+    const raw = await post(
+      `${standin.url}/v1/projects/demo-tessaly/databases/(default)/documents:batchGet`,
+      { documents: [name] },
+    );
     expect(raw.body[0].found.fields.at).toEqual({ timestampValue: '2024-12-19T00:24:50.500Z' });
-    for (const time of [raw.body[0].readTime, raw.body[0].found.updateTime, raw.body[0].found.createTime]) expect(time).toMatch(/Z$/);
+    for (const time of [
+      raw.body[0].readTime,
+      raw.body[0].found.updateTime,
+      raw.body[0].found.createTime,
+    ])
+      expect(time).toMatch(/Z$/);
 
     const read = await getDoc(doc(db, path));
     expect((read.get('at') as Timestamp).toMillis()).toBe(Date.parse('2024-12-19T00:24:50.500Z'));
@@ -204,9 +253,14 @@ describe('timestamps', () => {
 
   it('refuses a time outside the years 0001 to 9999', async () => {
     const name = `projects/demo-tessaly/databases/(default)/documents/TESSALY/${COMPANY}/APP_LOG_HISTORY/Far00000000000000001`;
-    const answer = await post(`${standin.url}/v1/projects/demo-tessaly/databases/(default)/documents:commit`, {
-      writes: [{ update: { name, fields: { at: { timestampValue: '9999-12-31T23:59:59-01:00' } } } }],
-    });
+    const answer = await post(
+      `${standin.url}/v1/projects/demo-tessaly/databases/(default)/documents:commit`,
+      {
+        writes: [
+          { update: { name, fields: { at: { timestampValue: '9999-12-31T23:59:59-01:00' } } } },
+        ],
+      },
+    );
     expect(answer.status).toBe(400);
     expect(answer.body.error.message).toContain('0001 and 9999');
   });
@@ -215,11 +269,16 @@ describe('timestamps', () => {
 describe('batchGet', () => {
   it('reads the documents it is asked for from one snapshot while commits change them together', async () => {
     const names = ['Pair0000000000000001', 'Pair0000000000000002'].map(
-      (id) => `projects/demo-tessaly/databases/(default)/documents/TESSALY/${COMPANY}/APP_LOG_HISTORY/${id}`,
+      (id) =>
+        `projects/demo-tessaly/databases/(default)/documents/TESSALY/${COMPANY}/APP_LOG_HISTORY/${id}`,
     );
     const base = `${standin.url}/v1/projects/demo-tessaly/databases/(default)/documents`;
     const writeBoth = (n: number) =>
-      post(`${base}:commit`, { writes: names.map((name) => ({ update: { name, fields: { n: { integerValue: String(n) } } } })) });
+      post(`${base}:commit`, {
+        writes: names.map((name) => ({
+          update: { name, fields: { n: { integerValue: String(n) } } },
+        })),
+      });
     await writeBoth(0);
     let writing = true;
     const writers = [0, 1, 2].map(async (w) => {
@@ -231,7 +290,12 @@ describe('batchGet', () => {
     try {
       for (let i = 0; i < 100; i++) {
         const read = await post(`${base}:batchGet`, { documents: asked });
-        const seen = new Set(read.body.map((entry: { found: { fields: { n: { integerValue: string } } } }) => entry.found.fields.n.integerValue));
+        const seen = new Set(
+          read.body.map(
+            (entry: { found: { fields: { n: { integerValue: string } } } }) =>
+              entry.found.fields.n.integerValue,
+          ),
+        );
         if (seen.size !== 1) torn.push([...seen].join(' / '));
       }
     } finally {

@@ -118,9 +118,10 @@ TEST_F(FirestoreApiTest, RefusesNamesOfOtherDatabasesAndUnsupportedWrites) {
 }
 
 TEST_F(FirestoreApiTest, StoresAndAnswersTimestampsInUtc) {
-  ASSERT_TRUE(commit(Json::array({update(
-                  "T/C1/L/a", R"({"at":{"timestampValue":"2024-12-19T05:54:50.5+05:30"}})")}))
-                  .ok());
+  ASSERT_TRUE(
+      commit(Json::array({update("T/C1/L/a",
+                                 R"({"at":{"timestampValue":"2024-12-19T05:54:50.5+05:30"}})")}))
+          .ok());
   const Json utc = Json::parse(R"({"at":{"timestampValue":"2024-12-19T00:24:50.500Z"}})");
   EXPECT_EQ(store_->document("T/C1/L/a").value()->fields, utc);
   EXPECT_EQ(get("T/C1/L/a")["found"]["fields"], utc);
@@ -143,8 +144,7 @@ TEST_F(FirestoreApiTest, StoresAndAnswersTimestampsInUtc) {
              "value":{"timestampValue":"2024-12-19T01:24:50+01:00"}}}}})");
   auto found = firestore_run_query(*store_, kRoot, "T/C1", query);
   ASSERT_TRUE(found.ok());
-  EXPECT_EQ(found.value()[0]["document"]["fields"]["at"]["timestampValue"],
-            "2024-12-19T00:24:50Z");
+  EXPECT_EQ(found.value()[0]["document"]["fields"]["at"]["timestampValue"], "2024-12-19T00:24:50Z");
 }
 
 TEST_F(FirestoreApiTest, RunQueryAnswersMatchingChildrenOrAReadTimeOnly) {

@@ -19,10 +19,20 @@ afterAll(async () => {
 });
 
 describe('CORS', () => {
-  const preflight = (path: string, origin: string, headers: string, extra: Record<string, string> = {}) =>
+  const preflight = (
+    path: string,
+    origin: string,
+    headers: string,
+    extra: Record<string, string> = {},
+  ) =>
     fetch(standin.url + path, {
       method: 'OPTIONS',
-      headers: { Origin: origin, 'Access-Control-Request-Method': 'POST', 'Access-Control-Request-Headers': headers, ...extra },
+      headers: {
+        Origin: origin,
+        'Access-Control-Request-Method': 'POST',
+        'Access-Control-Request-Headers': headers,
+        ...extra,
+      },
     });
 
   it('answers preflights of the directory, Firestore and WhatsApp paths for the interface origins', async () => {
@@ -48,7 +58,11 @@ describe('CORS', () => {
   });
 
   it('puts the origin on answers, errors included', async () => {
-    const ok = await post(`${standin.url}/norvik/fsdb/get/id`, { tableName: 'CRM_COMPANY', params: { id: 'X' } }, { Origin: ORIGIN });
+    const ok = await post(
+      `${standin.url}/norvik/fsdb/get/id`,
+      { tableName: 'CRM_COMPANY', params: { id: 'X' } },
+      { Origin: ORIGIN },
+    );
     expect(ok.headers.get('access-control-allow-origin')).toBe(ORIGIN);
     const bad = await post(`${standin.url}/norvik/fsdb/get/id`, '{', { Origin: ORIGIN });
     expect(bad.status).toBe(400);
@@ -62,7 +76,12 @@ describe('CORS', () => {
     const pna = { 'Access-Control-Request-Private-Network': 'true' };
     const own = await preflight('/norvik/fsdb/get/rows', 'tessaly://app', 'content-type', pna);
     expect(own.headers.get('access-control-allow-private-network')).toBe('true');
-    const other = await preflight('/norvik/fsdb/get/rows', 'https://forms.example.com', 'content-type', pna);
+    const other = await preflight(
+      '/norvik/fsdb/get/rows',
+      'https://forms.example.com',
+      'content-type',
+      pna,
+    );
     expect(other.status).toBe(403);
     expect(other.headers.get('access-control-allow-private-network')).toBeNull();
     expect(other.headers.get('access-control-allow-origin')).toBeNull();
@@ -70,17 +89,30 @@ describe('CORS', () => {
 });
 
 describe('other web pages', () => {
-  const OTHER_ORIGINS = ['https://forms.example.com', 'null', 'http://127.0.0.1.forms.example.com:5173', 'tessaly://app.example'];
+  const OTHER_ORIGINS = [
+    'https://forms.example.com',
+    'null',
+    'http://127.0.0.1.forms.example.com:5173',
+    'tessaly://app.example',
+  ];
   const user = { tableName: 'CRM_SOFT_USER', params: { id: 'U1' } };
 
   it.each(OTHER_ORIGINS)('cannot read accounts, codes or documents from %s', async (origin) => {
     const answers = [
       await post(`${standin.url}/norvik/fsdb/get/id`, user, { Origin: origin }),
-      await post(`${standin.url}/v1/projects/demo-tessaly/databases/(default)/documents:batchGet`, {
-        documents: ['projects/demo-tessaly/databases/(default)/documents/TESSALY/CompanyOne0000000001'],
-      }, { Origin: origin }),
+      await post(
+        `${standin.url}/v1/projects/demo-tessaly/databases/(default)/documents:batchGet`,
+        {
+          documents: [
+            'projects/demo-tessaly/databases/(default)/documents/TESSALY/CompanyOne0000000001',
+          ],
+        },
+        { Origin: origin },
+      ),
     ];
-    const messages = await fetch(`${standin.url}/__standin/whatsapp/messages`, { headers: { Origin: origin } });
+    const messages = await fetch(`${standin.url}/__standin/whatsapp/messages`, {
+      headers: { Origin: origin },
+    });
     for (const answer of [...answers, { status: messages.status, headers: messages.headers }]) {
       expect(answer.status).toBe(403);
       expect(answer.headers.get('access-control-allow-origin')).toBeNull();
@@ -92,7 +124,11 @@ describe('other web pages', () => {
   it('cannot change an account with a request that needs no preflight', async () => {
     const rebind = await post(
       `${standin.url}/norvik/fsdb/update`,
-      JSON.stringify({ tableName: 'CRM_SOFT_USER', columns: { iid: 'Stolen' }, params: { id: 'U1' } }),
+      JSON.stringify({
+        tableName: 'CRM_SOFT_USER',
+        columns: { iid: 'Stolen' },
+        params: { id: 'U1' },
+      }),
       { Origin: 'https://forms.example.com', 'Content-Type': 'text/plain' },
     );
     expect(rebind.status).toBe(403);
@@ -124,13 +160,18 @@ describe('other web pages', () => {
 
   it('refuses origins named by --allow-origin until they are named', async () => {
     const named = 'http://192.168.1.5:8080';
-    expect((await post(`${standin.url}/norvik/fsdb/get/id`, user, { Origin: named })).status).toBe(403);
+    expect((await post(`${standin.url}/norvik/fsdb/get/id`, user, { Origin: named })).status).toBe(
+      403,
+    );
     const open = await startStandin({ seed, allowOrigins: [named] });
     try {
       const answer = await post(`${open.url}/norvik/fsdb/get/id`, user, { Origin: named });
       expect(answer.status).toBe(200);
       expect(answer.headers.get('access-control-allow-origin')).toBe(named);
-      expect((await post(`${open.url}/norvik/fsdb/get/id`, user, { Origin: 'http://192.168.1.5:8081' })).status).toBe(403);
+      expect(
+        (await post(`${open.url}/norvik/fsdb/get/id`, user, { Origin: 'http://192.168.1.5:8081' }))
+          .status,
+      ).toBe(403);
     } finally {
       await open.stop();
     }
@@ -142,24 +183,42 @@ describe('oversized bodies', () => {
     `{"tableName":"CRM_COMPANY","columns":{"${column}":VALUE},"params":{"id":"CompanyOne0000000001"}}`;
   const depth = 250_000;
   const cases: Array<[string, string, number, string]> = [
-    ['over 1 MiB', companyUpdate('huge').replace('VALUE', JSON.stringify('x'.repeat(1024 * 1024))), 413, 'too large'],
-    ['nested 250,000 deep', companyUpdate('deep').replace('VALUE', '['.repeat(depth) + ']'.repeat(depth)), 400, 'nests deeper'],
+    [
+      'over 1 MiB',
+      companyUpdate('huge').replace('VALUE', JSON.stringify('x'.repeat(1024 * 1024))),
+      413,
+      'too large',
+    ],
+    [
+      'nested 250,000 deep',
+      companyUpdate('deep').replace('VALUE', '['.repeat(depth) + ']'.repeat(depth)),
+      400,
+      'nests deeper',
+    ],
   ];
-  it.each(cases)('refuses a body %s, stores nothing and keeps serving', async (_, body, status, message) => {
-    const answer = await post(`${standin.url}/norvik/fsdb/update`, body);
-    expect(answer.status).toBe(status);
-    expect(answer.body.error.message).toContain(message);
-    const row = await post(`${standin.url}/norvik/fsdb/get/id`, { tableName: 'CRM_COMPANY', params: { id: 'CompanyOne0000000001' } });
-    expect(row.body.CONTENTS).not.toHaveProperty('huge');
-    expect(row.body.CONTENTS).not.toHaveProperty('deep');
-  });
+  it.each(cases)(
+    'refuses a body %s, stores nothing and keeps serving',
+    async (_, body, status, message) => {
+      const answer = await post(`${standin.url}/norvik/fsdb/update`, body);
+      expect(answer.status).toBe(status);
+      expect(answer.body.error.message).toContain(message);
+      const row = await post(`${standin.url}/norvik/fsdb/get/id`, {
+        tableName: 'CRM_COMPANY',
+        params: { id: 'CompanyOne0000000001' },
+      });
+      expect(row.body.CONTENTS).not.toHaveProperty('huge');
+      expect(row.body.CONTENTS).not.toHaveProperty('deep');
+    },
+  );
 });
 
 describe('chunked bodies', () => {
   it('stops reading a chunked body at 1 MiB, stays small, stores nothing and keeps serving', async () => {
     const before = peakMemoryOf(standin.process.pid!);
     const piece = Buffer.alloc(64 * 1024, 'x');
-    const head = Buffer.from('{"tableName":"CRM_COMPANY","params":{"id":"CompanyOne0000000001"},"columns":{"chunked":"');
+    const head = Buffer.from(
+      '{"tableName":"CRM_COMPANY","params":{"id":"CompanyOne0000000001"},"columns":{"chunked":"',
+    );
     function* body() {
       yield head;
       for (let sent = 0; sent < 200 * 1024 * 1024; sent += piece.length) yield piece;
@@ -175,20 +234,30 @@ describe('chunked bodies', () => {
     if (answer.status) expect(JSON.parse(answer.body).error.message).toContain('too large');
     expect(peakMemoryOf(standin.process.pid!) - before).toBeLessThan(64 * 1024 * 1024);
 
-    const row = await post(`${standin.url}/norvik/fsdb/get/id`, { tableName: 'CRM_COMPANY', params: { id: 'CompanyOne0000000001' } });
+    const row = await post(`${standin.url}/norvik/fsdb/get/id`, {
+      tableName: 'CRM_COMPANY',
+      params: { id: 'CompanyOne0000000001' },
+    });
     expect(row.status).toBe(200);
     expect(row.body.CONTENTS).not.toHaveProperty('chunked');
   });
 
   it('takes a small chunked body like any other', async () => {
-    const text = JSON.stringify({ tableName: 'CRM_COMPANY', params: { id: 'CompanyOne0000000001' }, columns: { smallChunks: 'मुख्य 2' } });
+    const text = JSON.stringify({
+      tableName: 'CRM_COMPANY',
+      params: { id: 'CompanyOne0000000001' },
+      columns: { smallChunks: 'मुख्य 2' },
+    });
     const answer = await rawRequest(`${standin.url}/norvik/fsdb/update`, {
       method: 'POST',
       headers: { 'Content-Type': 'application/json', 'Transfer-Encoding': 'chunked' },
       chunks: [Buffer.from(text.slice(0, 10)), Buffer.from(text.slice(10))],
     });
     expect(answer.status).toBe(200);
-    const row = await post(`${standin.url}/norvik/fsdb/get/id`, { tableName: 'CRM_COMPANY', params: { id: 'CompanyOne0000000001' } });
+    const row = await post(`${standin.url}/norvik/fsdb/get/id`, {
+      tableName: 'CRM_COMPANY',
+      params: { id: 'CompanyOne0000000001' },
+    });
     expect(row.body.CONTENTS.smallChunks).toBe('मुख्य 2');
   });
 });
@@ -208,20 +277,32 @@ describe('concurrent clients', () => {
           columns: { [`client${c}`]: i },
           params: { id: 'CompanyOne0000000001' },
         });
-        const rows = await post(`${standin.url}/norvik/fsdb/get/rows`, { tableName: 'CRM_SOFT_USER', params: { contactId: 'P1' } });
+        const rows = await post(`${standin.url}/norvik/fsdb/get/rows`, {
+          tableName: 'CRM_SOFT_USER',
+          params: { contactId: 'P1' },
+        });
         expect(rows.body.SUCCESS).toBe(2);
       }
     };
     await Promise.all(Array.from({ length: clients }, (_, c) => client(c)));
 
-    const company = await post(`${standin.url}/norvik/fsdb/get/id`, { tableName: 'CRM_COMPANY', params: { id: 'CompanyOne0000000001' } });
-    for (let c = 0; c < clients; c++) expect(company.body.CONTENTS[`client${c}`]).toBe(perClient - 4);
+    const company = await post(`${standin.url}/norvik/fsdb/get/id`, {
+      tableName: 'CRM_COMPANY',
+      params: { id: 'CompanyOne0000000001' },
+    });
+    for (let c = 0; c < clients; c++)
+      expect(company.body.CONTENTS[`client${c}`]).toBe(perClient - 4);
     const names = Array.from({ length: clients }, (_, c) =>
-      Array.from({ length: perClient / 4 }, (_, k) =>
-        `projects/demo-tessaly/databases/(default)/documents/TESSALY/LoadCompany000000001/APP_LOG_HISTORY/C${c}-${k * 4}`,
+      Array.from(
+        { length: perClient / 4 },
+        (_, k) =>
+          `projects/demo-tessaly/databases/(default)/documents/TESSALY/LoadCompany000000001/APP_LOG_HISTORY/C${c}-${k * 4}`,
       ),
     ).flat();
-    const all = await post(`${standin.url}/v1/projects/demo-tessaly/databases/(default)/documents:batchGet`, { documents: names });
+    const all = await post(
+      `${standin.url}/v1/projects/demo-tessaly/databases/(default)/documents:batchGet`,
+      { documents: names },
+    );
     expect(all.body.filter((entry: { found?: unknown }) => entry.found)).toHaveLength(names.length);
   });
 });

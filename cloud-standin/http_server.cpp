@@ -124,8 +124,8 @@ httplib::Server::HandlerResponse guard(const ServerConfig& config, const httplib
   using Handled = httplib::Server::HandlerResponse;
   res.set_header("Vary", "Origin");
   if (!is_loopback_host(req.get_header_value("Host"))) {
-    send_failure(res, Failure::permission_denied(
-                          "requests must be addressed to 127.0.0.1 or localhost"));
+    send_failure(
+        res, Failure::permission_denied("requests must be addressed to 127.0.0.1 or localhost"));
     return Handled::Handled;
   }
   if (req.has_header("Origin")) {
@@ -178,10 +178,9 @@ void StandinServer::stop() { server_->stop(); }
 void StandinServer::add_routes() {
   httplib::Server& s = *server_;
 
-  s.set_pre_routing_handler(
-      [this](const httplib::Request& req, httplib::Response& res) {
-        return guard(config_, req, res);
-      });
+  s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    return guard(config_, req, res);
+  });
   s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
     if (res.body.empty()) send_failure(res, failure_for_status(res.status));
   });
@@ -210,11 +209,12 @@ void StandinServer::add_routes() {
 
   // Every POST route reads its body through read_body, so no body is ever held beyond the limit.
   const auto post = [this, &s](const char* pattern, BodyHandler handler) {
-    s.Post(pattern, [this, handler = std::move(handler)](const httplib::Request& req,
-                                                         httplib::Response& res,
-                                                         const httplib::ContentReader& reader) {
-      if (auto body = read_body(reader, config_.max_body_bytes, res)) handler(req, *body, res);
-    });
+    s.Post(pattern,
+           [this, handler = std::move(handler)](const httplib::Request& req, httplib::Response& res,
+                                                const httplib::ContentReader& reader) {
+             if (auto body = read_body(reader, config_.max_body_bytes, res))
+               handler(req, *body, res);
+           });
   };
 
   using DirectoryFn = Result<Json> (*)(StandinStore&, const Json&);
@@ -224,11 +224,11 @@ void StandinServer::add_routes() {
       {"/norvik/fsdb/get/rows", directory_get_rows},
   };
   for (const auto& [path, fn] : directory) {
-    post(path, [this, fn = fn](const httplib::Request&, const std::string& text,
-                               httplib::Response& res) {
-      auto body = body_json(text);
-      send_result(res, body.ok() ? fn(store_, body.value()) : Result<Json>(body.failure()));
-    });
+    post(path,
+         [this, fn = fn](const httplib::Request&, const std::string& text, httplib::Response& res) {
+           auto body = body_json(text);
+           send_result(res, body.ok() ? fn(store_, body.value()) : Result<Json>(body.failure()));
+         });
   }
 
   post(R"(/v1/projects/([^/]+)/databases/([^/]+)/documents(/.+)?:(batchGet|runQuery|commit))",
@@ -237,19 +237,17 @@ void StandinServer::add_routes() {
        });
 
   // The token is checked before the body is read.
-  s.Post(R"(/v15\.0/([0-9]+)/messages)",
-         [this](const httplib::Request& req, httplib::Response& res,
-                const httplib::ContentReader& reader) {
-           if (!bearer_token_matches(req.get_header_value("Authorization"),
-                                     config_.whatsapp_token)) {
-             send_failure(res, Failure::unauthenticated("invalid or missing access token"));
-             res.set_header("Connection", "close");
-             return;
-           }
-           if (auto body = read_body(reader, config_.max_body_bytes, res)) {
-             answer_whatsapp(req, *body, res);
-           }
-         });
+  s.Post(R"(/v15\.0/([0-9]+)/messages)", [this](const httplib::Request& req, httplib::Response& res,
+                                                const httplib::ContentReader& reader) {
+    if (!bearer_token_matches(req.get_header_value("Authorization"), config_.whatsapp_token)) {
+      send_failure(res, Failure::unauthenticated("invalid or missing access token"));
+      res.set_header("Connection", "close");
+      return;
+    }
+    if (auto body = read_body(reader, config_.max_body_bytes, res)) {
+      answer_whatsapp(req, *body, res);
+    }
+  });
 
   // Any other POST is answered without reading its body.
   s.Post(".*", [](const httplib::Request&, httplib::Response& res, const httplib::ContentReader&) {

@@ -22,7 +22,7 @@ namespace tessaly::standin {
 class StandinStore;
 
 struct ServerConfig {
-  std::string whatsapp_token;  // empty: every WhatsApp send is refused
+  std::string whatsapp_token;                // empty: every WhatsApp send is refused
   std::string project = "demo-tessaly";      // the one Firestore project it answers for
   std::vector<std::string> allowed_origins;  // further origins, as origin_option() writes them
   std::size_t max_body_bytes = 1024 * 1024;
@@ -45,8 +45,8 @@ class StandinServer {
   void stop();
 
  private:
-  using BodyHandler = std::function<void(const httplib::Request&, const std::string& body,
-                                         httplib::Response&)>;
+  using BodyHandler =
+      std::function<void(const httplib::Request&, const std::string& body, httplib::Response&)>;
   void add_routes();
   void answer_firestore(const httplib::Request& req, const std::string& body,
                         httplib::Response& res);

@@ -68,8 +68,8 @@ Result<Options> parse_options(const std::vector<std::string>& args) {
     } else if (flag == "--allow-origin") {
       const auto origin = origin_option(value);
       if (!origin) {
-        return Failure::invalid("--allow-origin must be an origin such as http://host:port, not \"" +
-                                value + "\"");
+        return Failure::invalid(
+            "--allow-origin must be an origin such as http://host:port, not \"" + value + "\"");
       }
       options.allowed_origins.push_back(*origin);
     } else {

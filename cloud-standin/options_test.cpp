@@ -6,10 +6,10 @@ namespace tessaly::standin {
 namespace {
 
 TEST(Options, ReadsTheFullCommandLine) {
-  auto options = parse_options({"--port", "0", "--data", "tmp/standin.db", "--seed",
-                                "seed/demo.json", "--project", "demo-test", "--allow-origin",
-                                "http://192.168.1.5:8080/", "--allow-origin", "https://a.test",
-                                "--whatsapp-token-file", "run/token"});
+  auto options =
+      parse_options({"--port", "0", "--data", "tmp/standin.db", "--seed", "seed/demo.json",
+                     "--project", "demo-test", "--allow-origin", "http://192.168.1.5:8080/",
+                     "--allow-origin", "https://a.test", "--whatsapp-token-file", "run/token"});
   ASSERT_TRUE(options.ok());
   EXPECT_EQ(options.value().port, 0);
   EXPECT_EQ(options.value().data_file, "tmp/standin.db");

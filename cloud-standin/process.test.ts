@@ -26,8 +26,13 @@ interface Run {
 
 /** Starts the stand-in and waits for its ready line. */
 function start(args: string[], env: Record<string, string> = {}): Promise<Run> {
-  const child = spawn(standinBin, args, { stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, ...env } });
-  const exited = new Promise<number | null>((resolve) => child.once('exit', (code) => resolve(code)));
+  const child = spawn(standinBin, args, {
+    stdio: ['ignore', 'pipe', 'pipe'],
+    env: { ...process.env, ...env },
+  });
+  const exited = new Promise<number | null>((resolve) =>
+    child.once('exit', (code) => resolve(code)),
+  );
   return new Promise((resolve, reject) => {
     let stderr = '';
     child.stderr.on('data', (d) => (stderr += String(d)));
@@ -45,8 +50,14 @@ function start(args: string[], env: Record<string, string> = {}): Promise<Run> {
 }
 
 /** Runs the stand-in expecting it to refuse to start; answers its exit status and stderr. */
-function refusal(args: string[], env: Record<string, string> = {}): Promise<{ code: number | null; stderr: string; stdout: string }> {
-  const child = spawn(standinBin, args, { stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, ...env } });
+function refusal(
+  args: string[],
+  env: Record<string, string> = {},
+): Promise<{ code: number | null; stderr: string; stdout: string }> {
+  const child = spawn(standinBin, args, {
+    stdio: ['ignore', 'pipe', 'pipe'],
+    env: { ...process.env, ...env },
+  });
   let stderr = '';
   let stdout = '';
   child.stderr.on('data', (d) => (stderr += String(d)));
@@ -63,16 +74,30 @@ describe('tessaly-standin', () => {
     const data = join(folder, 'standin.db');
     const seedOne = join(folder, 'one.json');
     const seedTwo = join(folder, 'two.json');
-    writeFileSync(seedOne, JSON.stringify({ directory: { CRM_COMPANY: [{ id: 'C1', name: 'one' }] } }));
-    writeFileSync(seedTwo, JSON.stringify({ directory: { CRM_COMPANY: [{ id: 'C1', name: 'two' }] } }));
+    writeFileSync(
+      seedOne,
+      JSON.stringify({ directory: { CRM_COMPANY: [{ id: 'C1', name: 'one' }] } }),
+    );
+    writeFileSync(
+      seedTwo,
+      JSON.stringify({ directory: { CRM_COMPANY: [{ id: 'C1', name: 'two' }] } }),
+    );
 
     const first = await start(['--port', '0', '--data', data, '--seed', seedOne]);
     expect(first.url).toMatch(/^http:\/\/127\.0\.0\.1:\d+$/);
-    await post(`${first.url}/norvik/fsdb/update`, { tableName: 'CRM_COMPANY', columns: { seen: true }, params: { id: 'C1' } });
+    await post(`${first.url}/norvik/fsdb/update`, {
+      tableName: 'CRM_COMPANY',
+      columns: { seen: true },
+      params: { id: 'C1' },
+    });
     expect(await first.stop()).toBe(0);
 
     const second = await start(['--port', '0', '--data', data, '--seed', seedTwo]);
-    expect((await companyRow(second.url)).body.CONTENTS).toEqual({ id: 'C1', name: 'one', seen: true });
+    expect((await companyRow(second.url)).body.CONTENTS).toEqual({
+      id: 'C1',
+      name: 'one',
+      seen: true,
+    });
     expect(await second.stop()).toBe(0);
   });
 
@@ -115,7 +140,14 @@ describe('tessaly-standin', () => {
 
     it('is refused on the command line, without repeating it', async () => {
       const folder = tempFolder();
-      const refused = await refusal(['--port', '0', '--data', join(folder, 'd.db'), '--whatsapp-token', SECRET]);
+      const refused = await refusal([
+        '--port',
+        '0',
+        '--data',
+        join(folder, 'd.db'),
+        '--whatsapp-token',
+        SECRET,
+      ]);
       expect(refused.code).toBe(2);
       expect(refused.stderr).toContain('TESSALY_STANDIN_WHATSAPP_TOKEN');
       expect(refused.stderr).not.toContain(SECRET);
@@ -125,14 +157,19 @@ describe('tessaly-standin', () => {
       const folder = tempFolder();
       const file = join(folder, 'token');
       writeFileSync(file, `${SECRET}\n`);
-      const fromFile = await start(['--port', '0', '--data', join(folder, 'a.db'), '--whatsapp-token-file', file], {
-        TESSALY_STANDIN_WHATSAPP_TOKEN: 'ignored-environment-token',
-      });
+      const fromFile = await start(
+        ['--port', '0', '--data', join(folder, 'a.db'), '--whatsapp-token-file', file],
+        {
+          TESSALY_STANDIN_WHATSAPP_TOKEN: 'ignored-environment-token',
+        },
+      );
       expect((await send(fromFile.url, SECRET)).status).not.toBe(401);
       expect((await send(fromFile.url, 'ignored-environment-token')).status).toBe(401);
       expect(await fromFile.stop()).toBe(0);
 
-      const fromEnvironment = await start(['--port', '0', '--data', join(folder, 'b.db')], { TESSALY_STANDIN_WHATSAPP_TOKEN: SECRET });
+      const fromEnvironment = await start(['--port', '0', '--data', join(folder, 'b.db')], {
+        TESSALY_STANDIN_WHATSAPP_TOKEN: SECRET,
+      });
       expect((await send(fromEnvironment.url, SECRET)).status).not.toBe(401);
       expect(await fromEnvironment.stop()).toBe(0);
     });
@@ -142,7 +179,14 @@ describe('tessaly-standin', () => {
       const file = join(folder, 'token');
       writeFileSync(file, `${SECRET} and more\n`);
       for (const named of [file, join(folder, 'absent')]) {
-        const refused = await refusal(['--port', '0', '--data', join(folder, 'd.db'), '--whatsapp-token-file', named]);
+        const refused = await refusal([
+          '--port',
+          '0',
+          '--data',
+          join(folder, 'd.db'),
+          '--whatsapp-token-file',
+          named,
+        ]);
         expect(refused.code).toBe(2);
         expect(refused.stderr).toContain(named);
         expect(refused.stderr).not.toContain(SECRET);

@@ -65,8 +65,7 @@ std::optional<std::string> origin_option(std::string_view text) {
   if (authority.empty()) return std::nullopt;
   for (char c : authority) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte <= 0x20 || byte >= 0x7f || c == '/' || c == '?' || c == '#' || c == '@' ||
-        c == '*') {
+    if (byte <= 0x20 || byte >= 0x7f || c == '/' || c == '?' || c == '#' || c == '@' || c == '*') {
       return std::nullopt;
     }
   }

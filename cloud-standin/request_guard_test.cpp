@@ -6,8 +6,8 @@ namespace tessaly::standin {
 namespace {
 
 TEST(RequestGuard, TakesOnlyLoopbackNamesAsHost) {
-  for (const char* host : {"127.0.0.1:47810", "localhost:47810", "LocalHost:1", "127.0.0.1",
-                           "localhost"}) {
+  for (const char* host :
+       {"127.0.0.1:47810", "localhost:47810", "LocalHost:1", "127.0.0.1", "localhost"}) {
     EXPECT_TRUE(is_loopback_host(host)) << host;
   }
   for (const char* host :
@@ -25,11 +25,10 @@ TEST(RequestGuard, TakesTheInterfaceOriginsAndThoseNamed) {
         "http://192.168.1.5:8080", "HTTPS://Tessaly.Test"}) {
     EXPECT_TRUE(is_interface_origin(origin, allowed)) << origin;
   }
-  for (const char* origin :
-       {"", "null", "*", "https://evil.example", "http://evil.example:47811",
-        "http://127.0.0.1.evil.example", "https://127.0.0.1:47811", "http://localhost:47811/x",
-        "tessaly://app.evil", "tessaly://other", "http://192.168.1.5:8081",
-        "http://localhost.:47811"}) {
+  for (const char* origin : {"", "null", "*", "https://evil.example", "http://evil.example:47811",
+                             "http://127.0.0.1.evil.example", "https://127.0.0.1:47811",
+                             "http://localhost:47811/x", "tessaly://app.evil", "tessaly://other",
+                             "http://192.168.1.5:8081", "http://localhost.:47811"}) {
     EXPECT_FALSE(is_interface_origin(origin, allowed)) << origin;
   }
 }

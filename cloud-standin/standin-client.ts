@@ -12,7 +12,11 @@ export interface Answer {
 }
 
 /** POSTs text (or a value as JSON) and reads the answer as JSON (null when it is not JSON). */
-export async function post(url: string, body: unknown, headers: Record<string, string> = {}): Promise<Answer> {
+export async function post(
+  url: string,
+  body: unknown,
+  headers: Record<string, string> = {},
+): Promise<Answer> {
   const res = await fetch(url, {
     method: 'POST',
     headers: { 'Content-Type': 'application/json', ...headers },
@@ -53,26 +57,36 @@ export interface RawAnswer {
  */
 export function rawRequest(
   url: string,
-  options: { method?: string; headers?: Record<string, string>; body?: string; chunks?: Iterable<Buffer> } = {},
+  options: {
+    method?: string;
+    headers?: Record<string, string>;
+    body?: string;
+    chunks?: Iterable<Buffer>;
+  } = {},
 ): Promise<RawAnswer> {
   return new Promise((resolve, reject) => {
     let answered = false;
     const { Host: host, ...others } = options.headers ?? {};
     const headers = host ? { Host: host, ...others } : others;
-    const req = request(url, { method: options.method ?? 'GET', headers, setHost: host !== '' }, (res) => {
-      answered = true;
-      let body = '';
-      res.setEncoding('utf8');
-      res.on('data', (d: string) => (body += d));
-      res.on('end', () => {
-        resolve({ status: res.statusCode ?? 0, headers: res.headers, body });
-        req.destroy();
-      });
-      res.on('error', () => resolve({ status: res.statusCode ?? 0, headers: res.headers, body }));
-    });
+    const req = request(
+      url,
+      { method: options.method ?? 'GET', headers, setHost: host !== '' },
+      (res) => {
+        answered = true;
+        let body = '';
+        res.setEncoding('utf8');
+        res.on('data', (d: string) => (body += d));
+        res.on('end', () => {
+          resolve({ status: res.statusCode ?? 0, headers: res.headers, body });
+          req.destroy();
+        });
+        res.on('error', () => resolve({ status: res.statusCode ?? 0, headers: res.headers, body }));
+      },
+    );
     req.on('error', (error: NodeJS.ErrnoException) => {
       if (answered) return;
-      if (error.code === 'ECONNRESET' || error.code === 'EPIPE') resolve({ status: 0, headers: {}, body: '' });
+      if (error.code === 'ECONNRESET' || error.code === 'EPIPE')
+        resolve({ status: 0, headers: {}, body: '' });
       else reject(error);
     });
     if (!options.chunks) {

@@ -37,10 +37,10 @@ std::string date_and_time(Instant instant) {
   const std::int64_t secs_of_day = instant.seconds - days * 86400;
   const std::chrono::year_month_day date{std::chrono::sys_days{std::chrono::days{days}}};
   char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d",
-                static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
-                static_cast<unsigned>(date.day()), static_cast<int>(secs_of_day / 3600),
-                static_cast<int>(secs_of_day / 60 % 60), static_cast<int>(secs_of_day % 60));
+  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                static_cast<int>(secs_of_day / 3600), static_cast<int>(secs_of_day / 60 % 60),
+                static_cast<int>(secs_of_day % 60));
   return text;
 }
 

@@ -64,8 +64,8 @@ TEST(Timestamps, WritesTheCanonicalUtcFormWithTheFewestFractionGroups) {
 }
 
 TEST(Timestamps, KnowsTheRangeFirestoreTakes) {
-  for (const char* text : {"0000-12-31T23:59:59Z", "0001-01-01T00:30:00+01:00",
-                           "9999-12-31T23:59:59-00:01"}) {
+  for (const char* text :
+       {"0000-12-31T23:59:59Z", "0001-01-01T00:30:00+01:00", "9999-12-31T23:59:59-00:01"}) {
     const auto instant = parse_rfc3339(text);
     ASSERT_TRUE(instant) << text;
     EXPECT_FALSE(in_timestamp_range(*instant)) << text;

@@ -17,7 +17,11 @@ afterAll(async () => {
 const codeMessage = (phoneNo: string, code: string) => expectedCodeMessage(`91${phoneNo}`, code);
 
 const send = (body: unknown, authorization?: string) =>
-  post(`${standin.url}/v15.0/100000000000001/messages`, body, authorization ? { Authorization: authorization } : {});
+  post(
+    `${standin.url}/v15.0/100000000000001/messages`,
+    body,
+    authorization ? { Authorization: authorization } : {},
+  );
 
 async function recorded(): Promise<any[]> {
   const res = await fetch(`${standin.url}/__standin/whatsapp/messages`);
@@ -27,7 +31,12 @@ async function recorded(): Promise<any[]> {
 
 describe('sending', () => {
   it('refuses a missing or wrong token without recording anything', async () => {
-    for (const authorization of [undefined, 'Bearer wrong-token', `Bearer ${standinToken}x`, standinToken]) {
+    for (const authorization of [
+      undefined,
+      'Bearer wrong-token',
+      `Bearer ${standinToken}x`,
+      standinToken,
+    ]) {
       const answer = await send(codeMessage('9000000001', '11111'), authorization);
       expect(answer.status, String(authorization)).toBe(401);
       expect(answer.body.error.status).toBe('UNAUTHENTICATED');

@@ -8,7 +8,13 @@ import { join } from 'node:path';
 import { afterAll, beforeAll, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
 import { launchChromium } from '../../tests/support/browser';
-import { settingsFor, startHarness, startStandin, type Harness, type Standin } from '../../tests/support/services';
+import {
+  settingsFor,
+  startHarness,
+  startStandin,
+  type Harness,
+  type Standin,
+} from '../../tests/support/services';
 import { DEMO_COMPANY, signInAsDemo } from '../../tests/support/demo-session';
 import { PRINT_CONFIG_COLUMNS, PRINT_CONFIG_COMPONENTS_COLUMNS } from '@/storage/base-schema';
 import type { ColumnMap } from '@/storage/company-db';
@@ -21,7 +27,18 @@ const BIG_RECORDS = 100_000;
 const TARGETS_MS = { dashboard: 1000, list: 150, keystroke: 100 };
 const RUNS = { dashboard: 7, list: 9, keystroke: 15, cli: 9 };
 
-const FIELD_NAMES = ['Party Name', 'City', 'Amount', 'Address', 'Phone', 'Item', 'Quantity', 'Rate', 'Total', 'Remarks'];
+const FIELD_NAMES = [
+  'Party Name',
+  'City',
+  'Amount',
+  'Address',
+  'Phone',
+  'Item',
+  'Quantity',
+  'Rate',
+  'Total',
+  'Remarks',
+];
 const LABELS = FIELD_NAMES.map(labelFromName);
 const VALUE_SQL = [
   `'P' || n || ' Traders'`,
@@ -49,13 +66,22 @@ let page: Page;
 
 const sqlText = (value: string) => `'${value.replace(/'/g, "''")}'`;
 const createSql = (table: string, columns: ColumnMap) =>
-  `CREATE TABLE ${table} (${Object.entries(columns).map(([name, type]) => `${name} ${type}`).join(', ')});`;
+  `CREATE TABLE ${table} (${Object.entries(columns)
+    .map(([name, type]) => `${name} ${type}`)
+    .join(', ')});`;
 
 /** The whole company database as one script for the sqlite3 CLI. */
 function databaseScript(): string {
-  const lines = ['BEGIN;', createSql('PRINT_CONFIG', PRINT_CONFIG_COLUMNS), createSql('PRINT_CONFIG_COMPONENTS', PRINT_CONFIG_COMPONENTS_COLUMNS)];
+  const lines = [
+    'BEGIN;',
+    createSql('PRINT_CONFIG', PRINT_CONFIG_COLUMNS),
+    createSql('PRINT_CONFIG_COMPONENTS', PRINT_CONFIG_COMPONENTS_COLUMNS),
+  ];
   const recordColumns = recordColumnMap(LABELS.map((label) => ({ label, type: 'text' })));
-  const configs = [...Array.from({ length: CONFIGS }, (_, i) => [configId(i), `Form ${i}`, RECORDS_EACH] as const), [BIG_ID, BIG_NAME, BIG_RECORDS] as const];
+  const configs = [
+    ...Array.from({ length: CONFIGS }, (_, i) => [configId(i), `Form ${i}`, RECORDS_EACH] as const),
+    [BIG_ID, BIG_NAME, BIG_RECORDS] as const,
+  ];
   for (const [id, name, records] of configs) {
     lines.push(
       `INSERT INTO PRINT_CONFIG (id, cid, configName, configType, w, h, bg, createOn, modifyOn, updateOn, isActive) VALUES (${sqlText(id)}, '', ${sqlText(name)}, 'Bench', 210, 290, '', 0, 0, 0, 'Y');`,
@@ -76,15 +102,24 @@ function databaseScript(): string {
 }
 
 function sqlite(script: string, ...args: string[]): string {
-  return execFileSync('sqlite3', [...args, dbFile], { input: script, maxBuffer: 1 << 28 }).toString();
+  return execFileSync('sqlite3', [...args, dbFile], {
+    input: script,
+    maxBuffer: 1 << 28,
+  }).toString();
 }
 
 /** Median wall time in ms of the statements run together in the sqlite3 CLI (execution only). */
 function cliMedianMs(statements: string[]): number {
   const script = ['.output /dev/null', '.timer on', ...statements].join('\n');
   const runs = Array.from({ length: RUNS.cli }, () => {
-    const out = execFileSync('sqlite3', [dbFile], { input: script, stdio: ['pipe', 'pipe', 'pipe'] }).toString();
-    return [...out.matchAll(/Run Time: real ([\d.]+)/g)].reduce((sum, m) => sum + Number(m[1]) * 1000, 0);
+    const out = execFileSync('sqlite3', [dbFile], {
+      input: script,
+      stdio: ['pipe', 'pipe', 'pipe'],
+    }).toString();
+    return [...out.matchAll(/Run Time: real ([\d.]+)/g)].reduce(
+      (sum, m) => sum + Number(m[1]) * 1000,
+      0,
+    );
   });
   return median(runs);
 }
@@ -103,7 +138,6 @@ const untilDrawn = `
     const watch = new MutationObserver(() => { if (done()) { watch.disconnect(); finish(); } });
     watch.observe(document.body, { subtree: true, childList: true, characterData: true });
   })`;
-
 
 /** From the configuration list, back to the dashboard until every card shows its count. */
 async function dashboardMs(cards: number): Promise<number> {
@@ -130,12 +164,17 @@ async function listLoadMs(name: string, rows: number): Promise<{ first: number; 
   return page.evaluate(
     async ([name, rows, untilDrawn]) => {
       const wait = eval(untilDrawn as string);
-      const card = [...document.querySelectorAll('[data-testid=config-card]')].find((c) => c.textContent?.includes(name as string))!;
+      const card = [...document.querySelectorAll('[data-testid=config-card]')].find((c) =>
+        c.textContent?.includes(name as string),
+      )!;
       const view = [...card.querySelectorAll('a')].find((a) => a.textContent === 'VIEW')!;
       const drawnRows = () => document.querySelectorAll('[role=row]').length - 1;
       const start = performance.now();
       view.click();
-      const [first, all] = await Promise.all([wait(start, () => drawnRows() >= 20), wait(start, () => drawnRows() === rows)]);
+      const [first, all] = await Promise.all([
+        wait(start, () => drawnRows() >= 20),
+        wait(start, () => drawnRows() === rows),
+      ]);
       return { first, all };
     },
     [name, rows, untilDrawn] as const,
@@ -144,7 +183,9 @@ async function listLoadMs(name: string, rows: number): Promise<{ first: number; 
 
 /** What the grid must show for a search: the first row's party name and the number of rows. */
 function expectedSearch(table: string, text: string) {
-  const out = sqlite(`SELECT party_name FROM ${table} WHERE party_name LIKE '%${text}%' ORDER BY updateOn DESC LIMIT ${RECORD_LIMIT};`);
+  const out = sqlite(
+    `SELECT party_name FROM ${table} WHERE party_name LIKE '%${text}%' ORDER BY updateOn DESC LIMIT ${RECORD_LIMIT};`,
+  );
   const names = out.split('\n').filter(Boolean);
   return { first: names[0], count: names.length };
 }
@@ -153,7 +194,10 @@ async function awaitRows(expected: { first: string; count: number }) {
   await page.waitForFunction(
     ({ first, count }) => {
       const rows = document.querySelectorAll('[role=row]');
-      return rows.length === count + 1 && rows[1]?.querySelectorAll('[role=cell]')[1]?.textContent === first;
+      return (
+        rows.length === count + 1 &&
+        rows[1]?.querySelectorAll('[role=cell]')[1]?.textContent === first
+      );
     },
     expected,
     { timeout: 30_000 },
@@ -172,11 +216,17 @@ async function keystrokeMs(prefix: string, key: string): Promise<number> {
       const { first, count } = expected as { first: string; count: number };
       const done = () => {
         const rows = document.querySelectorAll('[role=row]');
-        return rows.length === count + 1 && rows[1]?.querySelectorAll('[role=cell]')[1]?.textContent === first;
+        return (
+          rows.length === count + 1 &&
+          rows[1]?.querySelectorAll('[role=cell]')[1]?.textContent === first
+        );
       };
       const state = window as unknown as { keystroke: Promise<number> };
       state.keystroke = new Promise((resolve) => {
-        document.addEventListener('keydown', () => resolve(wait(performance.now(), done)), { once: true, capture: true });
+        document.addEventListener('keydown', () => resolve(wait(performance.now(), done)), {
+          once: true,
+          capture: true,
+        });
       });
     },
     [expected, untilDrawn] as const,
@@ -216,7 +266,9 @@ function report(label: string, uiMs: number, cliMs: number, targetMs: number) {
 it('measures the record screens', async () => {
   const cards = CONFIGS + 1;
   const configRows = `SELECT * FROM PRINT_CONFIG;`;
-  const counts = [...Array.from({ length: CONFIGS }, (_, i) => configId(i)), BIG_ID].map((id) => `SELECT COUNT(*) AS total FROM tbl_${id};`);
+  const counts = [...Array.from({ length: CONFIGS }, (_, i) => configId(i)), BIG_ID].map(
+    (id) => `SELECT COUNT(*) AS total FROM tbl_${id};`,
+  );
   const listQueries = (id: string) => [
     `SELECT * FROM PRINT_CONFIG WHERE id = '${id}';`,
     `SELECT * FROM PRINT_CONFIG_COMPONENTS WHERE confId = '${id}';`,
@@ -232,7 +284,10 @@ it('measures the record screens', async () => {
 
   const lists: Record<string, { first: number; all: number }[]> = { small: [], big: [] };
   for (let i = 0; i < RUNS.list; i++) {
-    for (const [kind, name] of [['small', 'FORM 3'], ['big', BIG_NAME]] as const) {
+    for (const [kind, name] of [
+      ['small', 'FORM 3'],
+      ['big', BIG_NAME],
+    ] as const) {
       lists[kind].push(await listLoadMs(name, RECORD_LIMIT));
       await dashboardMs(cards);
     }
@@ -252,14 +307,38 @@ it('measures the record screens', async () => {
     ]);
   }
 
-  console.log(`\nrecord screens: ${CONFIGS} configurations x ${RECORDS_EACH} records + one of ${BIG_RECORDS}; medians`);
-  console.log(`${'case'.padEnd(46)} ${'interface'.padStart(12)} ${'sqlite3 CLI'.padStart(12)} ${'ratio'.padStart(9)}   target`);
-  report(`dashboard, open to all ${cards} counts shown`, median(dashboard), cliMedianMs([configRows, ...counts]), TARGETS_MS.dashboard);
+  console.log(
+    `\nrecord screens: ${CONFIGS} configurations x ${RECORDS_EACH} records + one of ${BIG_RECORDS}; medians`,
+  );
+  console.log(
+    `${'case'.padEnd(46)} ${'interface'.padStart(12)} ${'sqlite3 CLI'.padStart(12)} ${'ratio'.padStart(9)}   target`,
+  );
+  report(
+    `dashboard, open to all ${cards} counts shown`,
+    median(dashboard),
+    cliMedianMs([configRows, ...counts]),
+    TARGETS_MS.dashboard,
+  );
   const smallCli = cliMedianMs(listQueries(configId(3)));
   const bigCli = cliMedianMs(listQueries(BIG_ID));
-  report('record list first load, 1,000: first rows', firstRows('small'), smallCli, TARGETS_MS.list);
-  report('record list first load, 1,000: all 300 rows', allRows('small'), smallCli, TARGETS_MS.list);
+  report(
+    'record list first load, 1,000: first rows',
+    firstRows('small'),
+    smallCli,
+    TARGETS_MS.list,
+  );
+  report(
+    'record list first load, 1,000: all 300 rows',
+    allRows('small'),
+    smallCli,
+    TARGETS_MS.list,
+  );
   report('record list first load, 100,000: first rows', firstRows('big'), bigCli, TARGETS_MS.list);
   report('record list first load, 100,000: all 300 rows', allRows('big'), bigCli, TARGETS_MS.list);
-  report('search keystroke to rows, 100,000 records', median(keystrokes), median(searchQueries.map((q) => cliMedianMs(q))), TARGETS_MS.keystroke);
+  report(
+    'search keystroke to rows, 100,000 records',
+    median(keystrokes),
+    median(searchQueries.map((q) => cliMedianMs(q))),
+    TARGETS_MS.keystroke,
+  );
 });

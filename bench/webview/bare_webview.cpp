@@ -16,12 +16,12 @@ std::string rows_json() {
   std::string json = "[";
   for (int i = 0; i < 300; ++i) {
     if (i) json += ",";
-    json += "{\"id\":\"row" + std::to_string(i) +
-            "\",\"name\":\"Customer name number " + std::to_string(i) +
-            "\",\"address\":\"Street of the benchmark, building " + std::to_string(i) +
-            ", flat 12, 40210 Some City\",\"phone\":\"+40 721 000 " + std::to_string(1000 + i) +
-            "\",\"amount\":" + std::to_string(1000 + i * 7) + ",\"note\":\"a note of some length for row " +
-            std::to_string(i) + " of the list\",\"updateOn\":0}";
+    json += "{\"id\":\"row" + std::to_string(i) + "\",\"name\":\"Customer name number " +
+            std::to_string(i) + "\",\"address\":\"Street of the benchmark, building " +
+            std::to_string(i) + ", flat 12, 40210 Some City\",\"phone\":\"+40 721 000 " +
+            std::to_string(1000 + i) + "\",\"amount\":" + std::to_string(1000 + i * 7) +
+            ",\"note\":\"a note of some length for row " + std::to_string(i) +
+            " of the list\",\"updateOn\":0}";
   }
   return json + "]";
 }
@@ -47,8 +47,8 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
     gtk_main_quit();
     return TRUE;
   }
-  JSCValue* answer =
-      jsc_value_new_string(jsc_value_get_context(value), message == "rows" ? kRows.c_str() : "null");
+  JSCValue* answer = jsc_value_new_string(jsc_value_get_context(value),
+                                          message == "rows" ? kRows.c_str() : "null");
   webkit_script_message_reply_return_value(reply, answer);
   g_object_unref(answer);
   return TRUE;
@@ -60,17 +60,20 @@ int main(int argc, char** argv) {
   gtk_init(&argc, &argv);
   const char* profile = std::getenv("BENCH_PROFILE");
   std::string base = profile ? profile : "/tmp/tessaly-bench-bare";
-  WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
-      "base-data-directory", (base + "/data").c_str(), "base-cache-directory", (base + "/cache").c_str(), nullptr);
+  WebKitWebsiteDataManager* data =
+      webkit_website_data_manager_new("base-data-directory", (base + "/data").c_str(),
+                                      "base-cache-directory", (base + "/cache").c_str(), nullptr);
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
   webkit_web_context_register_uri_scheme(context, "bench", serve, nullptr, nullptr);
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "bench", nullptr);
-  g_signal_connect(content, "script-message-with-reply-received::bench", G_CALLBACK(on_message), nullptr);
+  g_signal_connect(content, "script-message-with-reply-received::bench", G_CALLBACK(on_message),
+                   nullptr);
   if (const char* script = std::getenv("BENCH_SCRIPT")) {
-    WebKitUserScript* user_script = webkit_user_script_new(
-        script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    WebKitUserScript* user_script =
+        webkit_user_script_new(script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, user_script);
     webkit_user_script_unref(user_script);
   }

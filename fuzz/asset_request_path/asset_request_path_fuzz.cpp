@@ -1,6 +1,6 @@
 // Request-path resolution of the embedded asset table: any path a web view or a browser may
-// send (the input, after a "/") is answered with an entry of the table, of one of the table's content types, reached
-// only through the keys the path names.
+// send (the input, after a "/") is answered with an entry of the table, of one of the table's
+// content types, reached only through the keys the path names.
 #include <algorithm>
 #include <cstdint>
 #include <string>

@@ -36,8 +36,7 @@ void ImmediateShell::dispatch(std::function<void()> task) {
 
 void ImmediateShell::set_size(int width, int height) {
   if (width <= 0 || height <= 0) {
-    fail("the window was given the size " + std::to_string(width) + " x " +
-         std::to_string(height));
+    fail("the window was given the size " + std::to_string(width) + " x " + std::to_string(height));
   }
   maximized_ = false;
 }

@@ -23,11 +23,11 @@ TEST(AddressForm, HttpUrl) {
                            "https://example.com/चित्र"}) {
     EXPECT_TRUE(is_http_url(good)) << good;
   }
-  for (const char* bad : {"", "127.0.0.1:47810", "ftp://example.com", "file:///etc/passwd",
-                          "https://", "https:///path", "http://:80", "http://example.com:0",
-                          "http://example.com:port", "http://user@example.com",
-                          "http://example.com/a b", "http://example.com/\n", " http://example.com",
-                          "javascript:alert(1)//http://x"}) {
+  for (const char* bad :
+       {"", "127.0.0.1:47810", "ftp://example.com", "file:///etc/passwd", "https://",
+        "https:///path", "http://:80", "http://example.com:0", "http://example.com:port",
+        "http://user@example.com", "http://example.com/a b", "http://example.com/\n",
+        " http://example.com", "javascript:alert(1)//http://x"}) {
     EXPECT_FALSE(is_http_url(bad)) << bad;
   }
 }

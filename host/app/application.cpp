@@ -40,7 +40,7 @@ int run_application(const StartupContext& context, const shell::gtk::TestOptions
   window->add_document_start_script(shell::print_page_source());
   if (!test.extra_script.empty()) window->add_document_start_script(test.extra_script);
   window->set_message_handler([&dispatcher, label = settings.label](std::string text,
-                                                                     bridge::ReplyFn reply) {
+                                                                    bridge::ReplyFn reply) {
     auto message = shell::parse_invoke_message(text);
     if (!message.ok) {
       reply(bridge::Reply::error(message.error));

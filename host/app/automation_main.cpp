@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     if (std::string_view(argv[i]) == "--automation") test.allow_automation = true;
   }
   if (const char* pdf = std::getenv("TESSALY_TEST_PRINT_PDF"); pdf && *pdf) test.print_to_pdf = pdf;
-  if (const char* script = std::getenv("TESSALY_TEST_SCRIPT"); script && *script) test.extra_script = script;
+  if (const char* script = std::getenv("TESSALY_TEST_SCRIPT"); script && *script)
+    test.extra_script = script;
   return tessaly::app::run_host(test);
 }

@@ -113,13 +113,16 @@ SettingsResult load_interface_settings(const std::filesystem::path& config_folde
   if (status.type() == std::filesystem::file_type::not_found) {
     return {InterfaceSettings::defaults(), {}};
   }
-  if (status_error) return {std::nullopt, problem(file, "cannot be read (" + status_error.message() + ")")};
+  if (status_error)
+    return {std::nullopt, problem(file, "cannot be read (" + status_error.message() + ")")};
   if (status.type() != std::filesystem::file_type::regular) {
     return {std::nullopt, problem(file, "cannot be read (not a regular file)")};
   }
 
   std::ifstream in(file, std::ios::binary);
-  if (!in) return {std::nullopt, problem(file, std::string("cannot be read (") + std::strerror(errno) + ")")};
+  if (!in)
+    return {std::nullopt,
+            problem(file, std::string("cannot be read (") + std::strerror(errno) + ")")};
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return {std::nullopt, problem(file, "cannot be read")};
 
@@ -128,7 +131,8 @@ SettingsResult load_interface_settings(const std::filesystem::path& config_folde
     file_document = json::parse(text);
   } catch (const json::parse_error& error) {
     // The library's own text may quote the file's content; name only the place.
-    return {std::nullopt, problem(file, "is not valid JSON (near byte " + std::to_string(error.byte) + ")")};
+    return {std::nullopt,
+            problem(file, "is not valid JSON (near byte " + std::to_string(error.byte) + ")")};
   } catch (const json::exception&) {
     // Any other reading failure, such as a number beyond the range of a double.
     return {std::nullopt, problem(file, "is not valid JSON")};

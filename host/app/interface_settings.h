@@ -34,8 +34,8 @@ struct SettingsResult {
 // Reads <config_folder>/settings.json. An absent file gives the defaults; a file that cannot be
 // read or parsed, with a value of the wrong type, or with an address setting not of its form
 // (directoryBaseUrl and whatsappBaseUrl: absolute http or https addresses;
-// firestoreEmulatorHost: "host:port", or empty for the real service), gives an error. Keys the file leaves out
-// take their defaults; keys it does not know are ignored.
+// firestoreEmulatorHost: "host:port", or empty for the real service), gives an error. Keys the file
+// leaves out take their defaults; keys it does not know are ignored.
 SettingsResult load_interface_settings(const std::filesystem::path& config_folder);
 
 }  // namespace tessaly::app

@@ -34,7 +34,8 @@ bool run_on_thread_with_stack(std::size_t stack_bytes, const std::function<void(
     return false;
   }
   pthread_t thread;
-  if (pthread_create(&thread, &attributes.attr, run_task, const_cast<std::function<void()>*>(&task)) != 0) {
+  if (pthread_create(&thread, &attributes.attr, run_task,
+                     const_cast<std::function<void()>*>(&task)) != 0) {
     return false;
   }
   pthread_join(thread, nullptr);
@@ -59,7 +60,8 @@ StartupResult build_startup_context(const EnvLookup& env) {
 
 std::optional<StartupContext> start_up(const EnvLookup& env) {
   StartupResult result;
-  const bool ran = run_on_thread_with_stack(kStartupStackBytes, [&] { result = build_startup_context(env); });
+  const bool ran =
+      run_on_thread_with_stack(kStartupStackBytes, [&] { result = build_startup_context(env); });
   if (!ran) {
     std::fprintf(stderr, "tessaly: %s\n", kStartupThreadError);
     return std::nullopt;

@@ -33,7 +33,8 @@ TEST(StartupThread, RunsTheTaskWithTheRequestedStack) {
 TEST(StartupThread, ReportsAThreadThatCannotBeCreated) {
   bool ran = false;
   // No system can give a thread a stack of nearly all of the address space.
-  EXPECT_FALSE(run_on_thread_with_stack(std::numeric_limits<std::size_t>::max() / 2, [&] { ran = true; }));
+  EXPECT_FALSE(
+      run_on_thread_with_stack(std::numeric_limits<std::size_t>::max() / 2, [&] { ran = true; }));
   EXPECT_FALSE(ran);
 }
 

@@ -22,13 +22,16 @@ TEST(UserFolders, FromXdgBaseDirectoriesOrHome) {
     const char* profile;
   };
   const Case cases[] = {
-      {{{"HOME", "/home/ana"}}, "/home/ana/.config/com.tessaly.app",
+      {{{"HOME", "/home/ana"}},
+       "/home/ana/.config/com.tessaly.app",
        "/home/ana/.local/share/com.tessaly.app/webview"},
       {{{"HOME", "/home/ana"}, {"XDG_CONFIG_HOME", "/cfg"}, {"XDG_DATA_HOME", "/data"}},
-       "/cfg/com.tessaly.app", "/data/com.tessaly.app/webview"},
+       "/cfg/com.tessaly.app",
+       "/data/com.tessaly.app/webview"},
       // Empty or relative XDG values are ignored.
       {{{"HOME", "/home/ana"}, {"XDG_CONFIG_HOME", ""}, {"XDG_DATA_HOME", "rel/data"}},
-       "/home/ana/.config/com.tessaly.app", "/home/ana/.local/share/com.tessaly.app/webview"},
+       "/home/ana/.config/com.tessaly.app",
+       "/home/ana/.local/share/com.tessaly.app/webview"},
   };
   for (const Case& c : cases) {
     auto result = user_folders("com.tessaly.app", env_of(c.env));

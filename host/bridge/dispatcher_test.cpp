@@ -112,9 +112,10 @@ TEST_F(DispatcherTest, WindowArgumentsAreCheckedBeforeTheWindowSeesThem) {
   }
   // Beyond the range of a 64-bit integer: refused before anything converts it.
   std::string beyond_int64;
-  dispatcher.call("main", "plugin:window|set_size",
-                  R"({"label":"main","value":{"Logical":{"width":27729999999999999999999,"height":600}}})",
-                  [&](Reply reply) { beyond_int64 = reply.body; });
+  dispatcher.call(
+      "main", "plugin:window|set_size",
+      R"({"label":"main","value":{"Logical":{"width":27729999999999999999999,"height":600}}})",
+      [&](Reply reply) { beyond_int64 = reply.body; });
   EXPECT_EQ(beyond_int64,
             "invalid args `value` for command plugin:window|set_size: expected {\"Logical\": "
             "{\"width\": number, \"height\": number}} with sizes above 0 and at most 100000 "

@@ -16,7 +16,8 @@ std::string lower(std::string_view text) {
 // Position just after the opening tag "<name" (followed by ">" or attributes), or npos.
 std::size_t after_opening_tag(const std::string& lowered, std::string_view name) {
   const std::string open = "<" + std::string(name);
-  for (std::size_t at = lowered.find(open); at != std::string::npos; at = lowered.find(open, at + 1)) {
+  for (std::size_t at = lowered.find(open); at != std::string::npos;
+       at = lowered.find(open, at + 1)) {
     const std::size_t next = at + open.size();
     if (next >= lowered.size()) return std::string::npos;
     const char c = lowered[next];

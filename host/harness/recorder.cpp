@@ -8,12 +8,18 @@ namespace {
 const char* op_name(bridge::WindowCall::Op op) {
   using Op = bridge::WindowCall::Op;
   switch (op) {
-    case Op::kMaximize: return "maximize";
-    case Op::kMinimize: return "minimize";
-    case Op::kIsMaximized: return "is_maximized";
-    case Op::kSetSize: return "set_size";
-    case Op::kCenter: return "center";
-    case Op::kClose: return "close";
+    case Op::kMaximize:
+      return "maximize";
+    case Op::kMinimize:
+      return "minimize";
+    case Op::kIsMaximized:
+      return "is_maximized";
+    case Op::kSetSize:
+      return "set_size";
+    case Op::kCenter:
+      return "center";
+    case Op::kClose:
+      return "close";
   }
   return "unknown";
 }

@@ -6,7 +6,8 @@ namespace tessaly::shell {
 namespace {
 
 TEST(InvokeMessage, ReadsOperationAndArgs) {
-  auto message = parse_invoke_message(R"({"operation":"plugin:sql|load","args":{"db":"sqlite:a.db"}})");
+  auto message =
+      parse_invoke_message(R"({"operation":"plugin:sql|load","args":{"db":"sqlite:a.db"}})");
   ASSERT_TRUE(message.ok) << message.error;
   EXPECT_EQ(message.operation, "plugin:sql|load");
   EXPECT_EQ(message.args, nlohmann::json::parse(R"({"db":"sqlite:a.db"})"));

@@ -11,9 +11,10 @@ TEST(PrintPage, ReadsThePaperSizeOrNothing) {
   EXPECT_EQ(a4->width_mm, 210);
   EXPECT_EQ(a4->height_mm, 297);
 
-  for (const char* refused : {"null", "", "[210,297]", R"({"widthMm":210})",
-                              R"({"widthMm":"210","heightMm":297})", R"({"widthMm":0,"heightMm":297})",
-                              R"({"widthMm":-5,"heightMm":297})", R"({"widthMm":210,"heightMm":1e9})"}) {
+  for (const char* refused :
+       {"null", "", "[210,297]", R"({"widthMm":210})", R"({"widthMm":"210","heightMm":297})",
+        R"({"widthMm":0,"heightMm":297})", R"({"widthMm":-5,"heightMm":297})",
+        R"({"widthMm":210,"heightMm":1e9})"}) {
     EXPECT_FALSE(parse_paper_size(refused)) << refused;
   }
 }

@@ -29,7 +29,8 @@ std::string transport_source(const Transport& transport) {
     return std::string("(") + js::transport_http + ")(" + js_string(transport.endpoint) + ", " +
            js_string(transport.token) + ")";
   }
-  return std::string("(") + js::transport_script_message + ")(" + js_string(kInvokeHandlerName) + ")";
+  return std::string("(") + js::transport_script_message + ")(" + js_string(kInvokeHandlerName) +
+         ")";
 }
 
 }  // namespace

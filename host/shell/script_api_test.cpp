@@ -6,15 +6,16 @@ namespace tessaly::shell {
 namespace {
 
 TEST(ScriptApi, SettingsCannotCloseTheScriptElement) {
-  const auto source = script_api_source(
-      "main", R"({"defaultCompanyId":"</script><script>alert(1)</script>"})",
-      Transport{Transport::Kind::kHttp, "/__tessaly/invoke", "tok"});
+  const auto source =
+      script_api_source("main", R"({"defaultCompanyId":"</script><script>alert(1)</script>"})",
+                        Transport{Transport::Kind::kHttp, "/__tessaly/invoke", "tok"});
   EXPECT_EQ(source.find("</script"), std::string::npos);
   EXPECT_NE(source.find(R"(\u003c/script>)"), std::string::npos);
 }
 
 TEST(ScriptApi, CarriesLabelAndTransportArguments) {
-  const auto http = script_api_source("main", "{}", Transport{Transport::Kind::kHttp, "/__tessaly/invoke", "abc123"});
+  const auto http = script_api_source(
+      "main", "{}", Transport{Transport::Kind::kHttp, "/__tessaly/invoke", "abc123"});
   EXPECT_NE(http.find(R"(("/__tessaly/invoke", "abc123"))"), std::string::npos);
   EXPECT_NE(http.find(R"(("main", {}, )"), std::string::npos);
 

@@ -39,7 +39,8 @@ void apply_window_call(WindowShell& shell, const bridge::WindowCall& call,
 }
 
 void ShellWindowOperations::perform(const bridge::WindowCall& call, bridge::ReplyFn reply) {
-  shell_.dispatch([this, call, reply = std::move(reply)] { apply_window_call(shell_, call, reply); });
+  shell_.dispatch(
+      [this, call, reply = std::move(reply)] { apply_window_call(shell_, call, reply); });
 }
 
 }  // namespace tessaly::shell

@@ -14,7 +14,7 @@ namespace tessaly::shell {
 struct WindowSettings {
   std::string label = "main";
   std::string title = "tessaly";
-  int width = 1024;   // inner size, logical pixels
+  int width = 1024;  // inner size, logical pixels
   int height = 600;
   bool decorated = false;
   bool resizable = true;

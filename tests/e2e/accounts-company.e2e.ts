@@ -33,7 +33,9 @@ async function companyPageOf(phoneNo: string, password: string): Promise<Page> {
 }
 
 const companyCardTitles = (page: Page) =>
-  page.locator('.MuiCard-root .MuiCard-root').filter({ has: page.getByRole('button', { name: 'SELECT COMPANY' }) })
+  page
+    .locator('.MuiCard-root .MuiCard-root')
+    .filter({ has: page.getByRole('button', { name: 'SELECT COMPANY' }) })
     .locator('.MuiCardHeader-title')
     .allTextContents();
 
@@ -49,25 +51,33 @@ describe('company page', () => {
   it("shows the administrator's three companies newest first and every account of the company", async () => {
     const page = await companyPageOf('8100000001', 'birch-pass');
 
-    await expect.poll(() => companyCardTitles(page), PATIENCE).toEqual(['Birch Forms Ltd', 'Cedar Stationers', 'Alder Printing Works']);
+    await expect
+      .poll(() => companyCardTitles(page), PATIENCE)
+      .toEqual(['Birch Forms Ltd', 'Cedar Stationers', 'Alder Printing Works']);
     expect(await page.getByText('Mysore 570001 | PhoneNo: 8000000101').count()).toBe(1);
     for (const button of await page.getByRole('button', { name: 'SELECT COMPANY' }).all()) {
       expect(await button.isDisabled()).toBe(true);
     }
     expect(await page.getByRole('button', { name: 'ADD' }).isDisabled()).toBe(true);
 
-    await expect.poll(() => userCardNames(page), PATIENCE).toEqual([
-      { name: 'Tara Three', href: '/suser/AccountsUser00000002/save' },
-      { name: 'Tara Three', href: '/suser/AccountsLedger000004/save' },
-      { name: 'Umar Ordinary', href: '/suser/AccountsUser00000005/save' },
-      { name: 'Vera Ledger', href: '/suser/AccountsLedger000006/save' },
-      { name: 'Xia Elsewhere', href: '/suser/AccountsLedger000010/save' },
-    ]);
+    await expect
+      .poll(() => userCardNames(page), PATIENCE)
+      .toEqual([
+        { name: 'Tara Three', href: '/suser/AccountsUser00000002/save' },
+        { name: 'Tara Three', href: '/suser/AccountsLedger000004/save' },
+        { name: 'Umar Ordinary', href: '/suser/AccountsUser00000005/save' },
+        { name: 'Vera Ledger', href: '/suser/AccountsLedger000006/save' },
+        { name: 'Xia Elsewhere', href: '/suser/AccountsLedger000010/save' },
+      ]);
 
     // The page caches the company record and the company detail of the session's company.
-    await expect.poll(async () => JSON.parse((await localSettings(page))[APP_COMPANY] ?? '{}').id, PATIENCE).toBe('AccountsCompany00002');
     await expect
-      .poll(async () => JSON.parse((await localSettings(page))[APP_COMPANY_DETAIL] ?? '{}').companyName)
+      .poll(async () => JSON.parse((await localSettings(page))[APP_COMPANY] ?? '{}').id, PATIENCE)
+      .toBe('AccountsCompany00002');
+    await expect
+      .poll(
+        async () => JSON.parse((await localSettings(page))[APP_COMPANY_DETAIL] ?? '{}').companyName,
+      )
       .toBe('Birch Forms Ltd');
   });
 
@@ -82,9 +92,9 @@ describe('company page', () => {
 describe('sign-out', () => {
   it('asks first, then removes exactly the session keys and leaves the device bound', async () => {
     const page = await companyPageOf('8300000001', 'newer-pass');
-    await expect.poll(async () => Object.keys(await localSettings(page)).sort(), PATIENCE).toEqual(
-      [APP_COMPANY_DETAIL, APP_COMPANY, DB_VERSION, SOFT_USER].sort(),
-    );
+    await expect
+      .poll(async () => Object.keys(await localSettings(page)).sort(), PATIENCE)
+      .toEqual([APP_COMPANY_DETAIL, APP_COMPANY, DB_VERSION, SOFT_USER].sort());
     const deviceLog = await localDeviceLog(page);
     expect(deviceLog).toHaveLength(1);
 

@@ -3,7 +3,13 @@
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, expect } from 'vitest';
 import { launchChromium } from '../support/browser';
-import { settingsFor, startHarness, startStandin, type Harness, type Standin } from '../support/services';
+import {
+  settingsFor,
+  startHarness,
+  startStandin,
+  type Harness,
+  type Standin,
+} from '../support/services';
 
 export const SOFT_USER = 'tessaly.softuser';
 export const APP_COMPANY = 'tessaly.appcompany';
@@ -73,14 +79,21 @@ export function localDeviceLog(page: Page): Promise<Row[]> {
 }
 
 async function postJson(url: string, body: unknown): Promise<any> {
-  const res = await fetch(url, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body) });
+  const res = await fetch(url, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify(body),
+  });
   if (!res.ok) throw new Error(`${url}: HTTP ${res.status}`);
   return res.json();
 }
 
 /** One CRM_SOFT_USER row as the stand-in's directory holds it now. */
 export async function directoryUser(standinUrl: string, id: string): Promise<Row> {
-  const answer = await postJson(`${standinUrl}/norvik/fsdb/get/id`, { tableName: 'CRM_SOFT_USER', params: { id } });
+  const answer = await postJson(`${standinUrl}/norvik/fsdb/get/id`, {
+    tableName: 'CRM_SOFT_USER',
+    params: { id },
+  });
   return answer.CONTENTS;
 }
 
@@ -94,13 +107,18 @@ function plainValue(value: Record<string, unknown>): unknown {
 /** The company's remote device log: each document's id and plain fields, ordered by name. */
 export async function remoteDeviceLog(standinUrl: string, companyId: string): Promise<Row[]> {
   const parent = `${standinUrl}/v1/projects/${PROJECT}/databases/(default)/documents/TESSALY/${companyId}`;
-  const answer: Array<{ document?: { name: string; fields: Record<string, Record<string, unknown>> } }> =
-    await postJson(`${parent}:runQuery`, { structuredQuery: { from: [{ collectionId: 'APP_LOG_HISTORY' }] } });
+  const answer: Array<{
+    document?: { name: string; fields: Record<string, Record<string, unknown>> };
+  }> = await postJson(`${parent}:runQuery`, {
+    structuredQuery: { from: [{ collectionId: 'APP_LOG_HISTORY' }] },
+  });
   return answer
     .filter((entry) => entry.document)
     .map(({ document }) => ({
       id: document!.name.split('/').pop(),
-      ...Object.fromEntries(Object.entries(document!.fields).map(([key, value]) => [key, plainValue(value)])),
+      ...Object.fromEntries(
+        Object.entries(document!.fields).map(([key, value]) => [key, plainValue(value)]),
+      ),
     }));
 }
 
@@ -118,7 +136,9 @@ export async function sentMessages(standinUrl: string): Promise<SentMessage[]> {
 
 /** Waits for the stand-in to record message number `count` and gives its one-time code. */
 export async function codeOfMessage(standinUrl: string, count: number): Promise<string> {
-  await expect.poll(async () => (await sentMessages(standinUrl)).length, PATIENCE).toBeGreaterThanOrEqual(count);
+  await expect
+    .poll(async () => (await sentMessages(standinUrl)).length, PATIENCE)
+    .toBeGreaterThanOrEqual(count);
   const message = (await sentMessages(standinUrl))[count - 1];
   expect(message.parameters.button).toEqual(message.parameters.body);
   return message.parameters.body[0];
@@ -134,6 +154,11 @@ export async function submitSignin(page: Page, phoneNo: string, password: string
 /** Once the attempt has ended (no progress bar, main button enabled), the alert's text. */
 export async function attemptOutcome(page: Page): Promise<string> {
   const button = page.getByRole('button', { name: /^sign in$/i });
-  await expect.poll(async () => (await page.getByRole('progressbar').count()) === 0 && (await button.isEnabled()), PATIENCE).toBe(true);
+  await expect
+    .poll(
+      async () => (await page.getByRole('progressbar').count()) === 0 && (await button.isEnabled()),
+      PATIENCE,
+    )
+    .toBe(true);
   return (await page.getByRole('alert').first().textContent()) ?? '';
 }

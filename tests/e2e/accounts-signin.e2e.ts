@@ -53,17 +53,20 @@ describe('sign-in', () => {
     [1000, 6],
     [1300, 4],
     [1600, 3],
-  ])('at %i px wide, lays the form out %i of 12 columns wide, centred in the page area', async (width, columns) => {
-    const context = await services.browser.newContext({ viewport: { width, height: 700 } });
-    const page = await context.newPage();
-    await openSignin(page);
-    const box = (await page.locator('.MuiCard-root').boundingBox())!;
-    expect(box.width).toBeCloseTo((width * columns) / 12, 0);
-    expect(box.x + box.width / 2).toBeCloseTo(width / 2, 0);
-    // The page area starts 50px down, below the space kept for the title bar.
-    expect(box.y + box.height / 2).toBeCloseTo((50 + 700) / 2, 0);
-    await context.close();
-  });
+  ])(
+    'at %i px wide, lays the form out %i of 12 columns wide, centred in the page area',
+    async (width, columns) => {
+      const context = await services.browser.newContext({ viewport: { width, height: 700 } });
+      const page = await context.newPage();
+      await openSignin(page);
+      const box = (await page.locator('.MuiCard-root').boundingBox())!;
+      expect(box.width).toBeCloseTo((width * columns) / 12, 0);
+      expect(box.x + box.width / 2).toBeCloseTo(width / 2, 0);
+      // The page area starts 50px down, below the space kept for the title bar.
+      expect(box.y + box.height / 2).toBeCloseTo((50 + 700) / 2, 0);
+      await context.close();
+    },
+  );
 
   it('signs into the newer of two companies and accepts only that account’s password', async () => {
     const page = await newInstallation();
@@ -75,11 +78,19 @@ describe('sign-in', () => {
     expect(await page.getByLabel('Phone No').inputValue()).toBe('8300000001');
 
     await signsInToHome(page, '8300000001', 'newer-pass');
-    expect(await storedUser(page)).toMatchObject({ id: 'AccountsUser00000008', companyId: 'AccountsCompany00003' });
+    expect(await storedUser(page)).toMatchObject({
+      id: 'AccountsUser00000008',
+      companyId: 'AccountsCompany00003',
+    });
   });
 
   it.each([
-    ['only other applications have accounts for the number', '8400000001', 'right-pass', 'No valid company found'],
+    [
+      'only other applications have accounts for the number',
+      '8400000001',
+      'right-pass',
+      'No valid company found',
+    ],
     ['no account has the number', '8999999999', 'any', 'Phone number not found'],
   ])('refuses when %s', async (_case, phoneNo, password, text) => {
     const page = await newInstallation();
@@ -135,7 +146,12 @@ describe('one installation per account', () => {
     expect(log).toHaveLength(1);
     firstDeviceId = String(log[0].id);
     expect(firstDeviceId).toMatch(/^[A-Za-z0-9]{20}$/);
-    expect(log[0]).toEqual({ id: firstDeviceId, iid: 'AccountsIid0000011', cid: ALDER, updateOn: 0 });
+    expect(log[0]).toEqual({
+      id: firstDeviceId,
+      iid: 'AccountsIid0000011',
+      cid: ALDER,
+      updateOn: 0,
+    });
     expect((await directoryUser(services.standin.url, accountId)).deviceId).toBe(firstDeviceId);
     const remote = await remoteDeviceLog(services.standin.url, ALDER);
     expect(remote.filter((doc) => doc.iid === 'AccountsIid0000011')).toEqual([
@@ -155,7 +171,9 @@ describe('one installation per account', () => {
       { id: firstDeviceId, iid: 'AccountsIid0000011', cid: ALDER, updateOn: 0 },
     ]);
     expect((await directoryUser(services.standin.url, accountId)).deviceId).toBe(firstDeviceId);
-    expect((await remoteDeviceLog(services.standin.url, ALDER)).map((doc) => doc.id)).toEqual([firstDeviceId]);
+    expect((await remoteDeviceLog(services.standin.url, ALDER)).map((doc) => doc.id)).toEqual([
+      firstDeviceId,
+    ]);
   });
 
   it('refuses the account on a second installation and writes nothing anywhere', async () => {
@@ -164,8 +182,12 @@ describe('one installation per account', () => {
     second = await newInstallation();
     await submitSignin(second, phoneNo, password);
 
-    expect(await attemptOutcome(second)).toBe('You are already logged-in. Please logout from other device.');
-    expect(await second.getByRole('button', { name: 'Logout from all Devices' }).isVisible()).toBe(true);
+    expect(await attemptOutcome(second)).toBe(
+      'You are already logged-in. Please logout from other device.',
+    );
+    expect(await second.getByRole('button', { name: 'Logout from all Devices' }).isVisible()).toBe(
+      true,
+    );
     expect(await directoryUser(services.standin.url, accountId)).toEqual(directoryBefore);
     expect(await remoteDeviceLog(services.standin.url, ALDER)).toEqual(remoteBefore);
     expect(await localDeviceLog(second)).toEqual([]);
@@ -210,7 +232,9 @@ describe('one installation per account', () => {
     const secondDeviceId = String(log[0].id);
     expect(secondDeviceId).not.toBe(firstDeviceId);
     expect((await directoryUser(services.standin.url, accountId)).deviceId).toBe(secondDeviceId);
-    expect((await remoteDeviceLog(services.standin.url, ALDER)).map((doc) => doc.id)).toEqual([secondDeviceId]);
+    expect((await remoteDeviceLog(services.standin.url, ALDER)).map((doc) => doc.id)).toEqual([
+      secondDeviceId,
+    ]);
     const user = await storedUser(second);
     expect(user).toMatchObject({ id: accountId });
     expect(user).not.toHaveProperty('password');
@@ -221,6 +245,8 @@ describe('one installation per account', () => {
   it('refuses the first installation afterwards', async () => {
     await openSignin(first);
     await submitSignin(first, phoneNo, password);
-    expect(await attemptOutcome(first)).toBe('You are already logged-in. Please logout from other device.');
+    expect(await attemptOutcome(first)).toBe(
+      'You are already logged-in. Please logout from other device.',
+    );
   });
 });

@@ -7,7 +7,13 @@ import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser, Locator, Page } from 'playwright-core';
 import { launchChromium } from '../support/browser';
-import { settingsFor, startHarness, startStandin, type Harness, type Standin } from '../support/services';
+import {
+  settingsFor,
+  startHarness,
+  startStandin,
+  type Harness,
+  type Standin,
+} from '../support/services';
 
 const DEMO_PHONE = '9000000001';
 const DEMO_PASSWORD = 'demo1234';
@@ -38,7 +44,8 @@ const BACKDROP_PNG = Buffer.from(
   'base64',
 );
 
-const backdrop = () => page.getByTestId('page-box').evaluate((el) => getComputedStyle(el).backgroundImage);
+const backdrop = () =>
+  page.getByTestId('page-box').evaluate((el) => getComputedStyle(el).backgroundImage);
 const backdropUrl = async () => /^url\("(.*)"\)$/.exec(await backdrop())?.[1] ?? '';
 
 /** Base64 of the bytes behind an object URL in the page, or null once the URL is released. */
@@ -57,7 +64,9 @@ const shownBackdropBytes = async () => objectUrlBytes(await backdropUrl());
 
 const pageText = (text: string) => page.locator('[data-testid=page-text]', { hasText: text });
 const panelField = (label: string) =>
-  page.getByRole('region', { name: 'Properties' }).getByRole('textbox', { name: label, exact: true });
+  page
+    .getByRole('region', { name: 'Properties' })
+    .getByRole('textbox', { name: label, exact: true });
 
 beforeAll(async () => {
   standin = await startStandin();
@@ -80,7 +89,9 @@ describe('print designer', () => {
   it('shows the empty list text without a header row before anything is saved', async () => {
     await page.getByRole('link', { name: 'CONFIGURE' }).click();
     await page.waitForURL('**/conf/list');
-    await expect.poll(() => page.getByText('There are no records to display').isVisible()).toBe(true);
+    await expect
+      .poll(() => page.getByText('There are no records to display').isVisible())
+      .toBe(true);
     expect(await page.getByRole('columnheader').count()).toBe(0);
   });
 
@@ -90,7 +101,9 @@ describe('print designer', () => {
     await page.getByLabel('Name').fill('Invoice E2E');
     await page.getByLabel('Width (mm)').fill('148.6');
     await page.getByLabel('Height (mm)').fill('105');
-    await page.locator('input[type=file]').setInputFiles({ name: 'blank-form.png', mimeType: 'image/png', buffer: BACKDROP_PNG });
+    await page
+      .locator('input[type=file]')
+      .setInputFiles({ name: 'blank-form.png', mimeType: 'image/png', buffer: BACKDROP_PNG });
     await expect.poll(backdrop).toMatch(/^url\("blob:/);
 
     for (const [name, sample] of [
@@ -126,10 +139,9 @@ describe('print designer', () => {
 
     await panelField('Size').fill('14.5');
     await panelField('Width').fill('180.9');
-    expect(await amount.evaluate((el) => [getComputedStyle(el).fontSize, getComputedStyle(el).width])).toEqual([
-      '14.5px',
-      '180px',
-    ]);
+    expect(
+      await amount.evaluate((el) => [getComputedStyle(el).fontSize, getComputedStyle(el).width]),
+    ).toEqual(['14.5px', '180px']);
 
     await page.getByRole('button', { name: 'SAVE CONFIG' }).click();
     const dialog = page.getByRole('dialog');
@@ -144,10 +156,24 @@ describe('print designer', () => {
     await page.waitForURL('**/conf/list');
     const row = page.getByRole('row').filter({ hasText: 'Invoice E2E' });
     await row.waitFor();
-    expect(await row.getByRole('cell').allInnerTexts()).toEqual(['1', 'Bill', 'Invoice E2E', '148', '105', '']);
+    expect(await row.getByRole('cell').allInnerTexts()).toEqual([
+      '1',
+      'Bill',
+      'Invoice E2E',
+      '148',
+      '105',
+      '',
+    ]);
 
     const [config] = await storedRows('SELECT * FROM PRINT_CONFIG');
-    expect(config).toMatchObject({ configName: 'Invoice E2E', configType: 'Bill', w: 148, h: 105, cid: '', updateOn: 0 });
+    expect(config).toMatchObject({
+      configName: 'Invoice E2E',
+      configType: 'Bill',
+      w: 148,
+      h: 105,
+      cid: '',
+      updateOn: 0,
+    });
     // The backdrop is kept with the design: a reference in bg, the bytes in a table of their own.
     expect(config.bg).toMatch(/^backdrop:[A-Za-z0-9]{20}$/);
     expect(await storedRows('SELECT * FROM PRINT_CONFIG_BACKDROP')).toEqual([
@@ -158,7 +184,10 @@ describe('print designer', () => {
         imageBase64: BACKDROP_PNG.toString('base64'),
       },
     ]);
-    const comps = await storedRows('SELECT * FROM PRINT_CONFIG_COMPONENTS WHERE confId = ? ORDER BY rowid', [config.id]);
+    const comps = await storedRows(
+      'SELECT * FROM PRINT_CONFIG_COMPONENTS WHERE confId = ? ORDER BY rowid',
+      [config.id],
+    );
     expect(comps.map((c) => [c.cname, c.label, c.x, c.y, c.size, c.w])).toEqual([
       ['Party Name', 'party_name', 0, 0, 12, 100],
       ['Amount (Rs.)', 'amount_rs', 73, 41, 14.5, 180],
@@ -171,7 +200,10 @@ describe('print designer', () => {
     expect(await page.getByLabel('Width (mm)').inputValue()).toBe('148');
     expect(await page.getByLabel('Height (mm)').inputValue()).toBe('105');
     const items = page.getByRole('list', { name: 'Components' }).getByRole('listitem');
-    expect(await items.allTextContents()).toEqual(['Party NameACME Traders', 'Amount (Rs.)1,250.00']);
+    expect(await items.allTextContents()).toEqual([
+      'Party NameACME Traders',
+      'Amount (Rs.)1,250.00',
+    ]);
     const styleOf = (text: string) =>
       pageText(text).evaluate((el) => {
         const s = getComputedStyle(el);
@@ -194,7 +226,8 @@ describe('print designer', () => {
     for (const [i, name] of names.entries()) {
       await harness.invoke('plugin:sql|execute', {
         db,
-        query: 'INSERT INTO PRINT_CONFIG (id, cid, configName, configType, w, h, bg) VALUES (?, ?, ?, ?, ?, ?, ?)',
+        query:
+          'INSERT INTO PRINT_CONFIG (id, cid, configName, configType, w, h, bg) VALUES (?, ?, ?, ?, ?, ?, ?)',
         values: [`GridRow${String(i).padStart(13, '0')}`, '', name, 'Bulk', 210, 290, ''],
       });
     }
@@ -214,13 +247,16 @@ describe('print designer', () => {
     const cut = await longCell.locator('span').evaluate((span) => ({
       overflow: getComputedStyle(span).textOverflow,
       wider: span.scrollWidth > span.clientWidth,
-      oneLine: span.getBoundingClientRect().height < 2 * parseFloat(getComputedStyle(span).fontSize) * 1.5,
+      oneLine:
+        span.getBoundingClientRect().height < 2 * parseFloat(getComputedStyle(span).fontSize) * 1.5,
     }));
     expect(cut).toEqual({ overflow: 'ellipsis', wider: true, oneLine: true });
 
     const row = page.getByRole('row').filter({ hasText: 'Config 7' });
     await row.hover();
-    await expect.poll(() => row.evaluate((el) => getComputedStyle(el).backgroundColor)).toBe('rgb(238, 238, 238)');
+    await expect
+      .poll(() => row.evaluate((el) => getComputedStyle(el).backgroundColor))
+      .toBe('rgb(238, 238, 238)');
     expect(await row.evaluate((el) => getComputedStyle(el).cursor)).toBe('pointer');
     await row.getByRole('cell').nth(2).click();
     expect(new URL(page.url()).pathname).toBe('/conf/list');
@@ -242,7 +278,11 @@ async function toConfigList() {
 /** Opens the designer of a stored configuration from the configuration list. */
 async function openFromList(configName: string) {
   await toConfigList();
-  await page.getByRole('row').filter({ hasText: configName }).getByRole('button', { name: 'VIEW' }).click();
+  await page
+    .getByRole('row')
+    .filter({ hasText: configName })
+    .getByRole('button', { name: 'VIEW' })
+    .click();
   await page.waitForURL(/\/conf\/[A-Za-z0-9]{20}\/save$/);
 }
 
@@ -265,30 +305,48 @@ describe('designer backdrop', () => {
   });
 
   it.each([
-    ['an object URL saved by an earlier build', 'OldBlobBackdrop00001', 'Old Scan 2', 'blob:http://127.0.0.1:1420/0b5e0c1e'],
-    ['a reference whose image is gone', 'GoneBackdropRow00001', 'बिल Select 3', 'backdrop:AbsentImage0000000001'],
-  ])('shows the plain page and one line for %s, until an image is chosen', async (_, id, name, bg) => {
-    const db = await harness.invoke<string>('plugin:sql|load', { db: DEMO_DB });
-    await harness.invoke('plugin:sql|execute', {
-      db,
-      query: 'INSERT INTO PRINT_CONFIG (id, cid, configName, configType, w, h, bg) VALUES (?, ?, ?, ?, ?, ?, ?)',
-      values: [id, '', name, 'Old', 210, 290, bg],
-    });
-    await openFromList(name);
-    const line = page.getByText(UNAVAILABLE_LINE);
-    await line.waitFor();
-    expect(await line.count()).toBe(1);
-    expect(await backdrop()).toBe('none');
+    [
+      'an object URL saved by an earlier build',
+      'OldBlobBackdrop00001',
+      'Old Scan 2',
+      'blob:http://127.0.0.1:1420/0b5e0c1e',
+    ],
+    [
+      'a reference whose image is gone',
+      'GoneBackdropRow00001',
+      'बिल Select 3',
+      'backdrop:AbsentImage0000000001',
+    ],
+  ])(
+    'shows the plain page and one line for %s, until an image is chosen',
+    async (_, id, name, bg) => {
+      const db = await harness.invoke<string>('plugin:sql|load', { db: DEMO_DB });
+      await harness.invoke('plugin:sql|execute', {
+        db,
+        query:
+          'INSERT INTO PRINT_CONFIG (id, cid, configName, configType, w, h, bg) VALUES (?, ?, ?, ?, ?, ?, ?)',
+        values: [id, '', name, 'Old', 210, 290, bg],
+      });
+      await openFromList(name);
+      const line = page.getByText(UNAVAILABLE_LINE);
+      await line.waitFor();
+      expect(await line.count()).toBe(1);
+      expect(await backdrop()).toBe('none');
 
-    await page.locator('input[type=file]').setInputFiles({ name: 'scan.png', mimeType: 'image/png', buffer: BACKDROP_PNG });
-    await expect.poll(shownBackdropBytes).toBe(BACKDROP_PNG.toString('base64'));
-    expect(await line.count()).toBe(0);
-    await page.goBack();
-    await page.waitForURL('**/conf/list');
-    // Chosen but not saved: nothing stored.
-    expect(await storedRows('SELECT bg FROM PRINT_CONFIG WHERE id = ?', [id])).toEqual([{ bg }]);
-    expect(await storedRows('SELECT id FROM PRINT_CONFIG_BACKDROP WHERE confId = ?', [id])).toEqual([]);
-  });
+      await page
+        .locator('input[type=file]')
+        .setInputFiles({ name: 'scan.png', mimeType: 'image/png', buffer: BACKDROP_PNG });
+      await expect.poll(shownBackdropBytes).toBe(BACKDROP_PNG.toString('base64'));
+      expect(await line.count()).toBe(0);
+      await page.goBack();
+      await page.waitForURL('**/conf/list');
+      // Chosen but not saved: nothing stored.
+      expect(await storedRows('SELECT bg FROM PRINT_CONFIG WHERE id = ?', [id])).toEqual([{ bg }]);
+      expect(
+        await storedRows('SELECT id FROM PRINT_CONFIG_BACKDROP WHERE confId = ?', [id]),
+      ).toEqual([]);
+    },
+  );
 
   it('refuses an image over 20 MB and releases object URLs no longer shown', async () => {
     const folder = mkdtempSync(join(tmpdir(), 'tessaly-scans-'));
@@ -315,13 +373,17 @@ describe('designer backdrop', () => {
       expect(await page.getByText(TOO_LARGE_LINE).count()).toBe(0);
       expect(await objectUrlBytes(storedUrl)).toBeNull();
       const chosenUrl = await backdropUrl();
-      expect(await page.evaluate(async (url) => (await (await fetch(url)).blob()).size, chosenUrl)).toBe(MAX_BACKDROP_BYTES);
+      expect(
+        await page.evaluate(async (url) => (await (await fetch(url)).blob()).size, chosenUrl),
+      ).toBe(MAX_BACKDROP_BYTES);
 
       // Leaving the screen releases the one shown; nothing chosen was saved.
       await page.goBack();
       await page.waitForURL('**/conf/list');
       expect(await objectUrlBytes(chosenUrl)).toBeNull();
-      expect(await storedRows('SELECT * FROM PRINT_CONFIG_BACKDROP ORDER BY id')).toEqual(storedBefore);
+      expect(await storedRows('SELECT * FROM PRINT_CONFIG_BACKDROP ORDER BY id')).toEqual(
+        storedBefore,
+      );
     } finally {
       rmSync(folder, { recursive: true, force: true });
     }
@@ -342,7 +404,8 @@ describe('designer in the smallest window (1024 × 600)', () => {
       for (let parent = el.parentElement; parent; parent = parent.parentElement) {
         const style = getComputedStyle(parent);
         if (style.overflowX === 'visible' && style.overflowY === 'visible') continue;
-        if (!inside(parent.getBoundingClientRect())) clippedBy.push(parent.className || parent.tagName);
+        if (!inside(parent.getBoundingClientRect()))
+          clippedBy.push(parent.className || parent.tagName);
       }
       const viewport = { left: 0, top: 0, right: innerWidth, bottom: innerHeight };
       return { inViewport: inside(viewport), clippedBy, width: box.width };
@@ -367,7 +430,9 @@ describe('designer in the smallest window (1024 × 600)', () => {
       }
       const add = page.getByRole('button', { name: 'ADD' });
       expect(await placement(add)).toMatchObject(whole);
-      expect(await placement(page.getByRole('button', { name: 'Background Image' }))).toMatchObject(whole);
+      expect(await placement(page.getByRole('button', { name: 'Background Image' }))).toMatchObject(
+        whole,
+      );
       await page.goBack();
 
       // A component near the page's right edge, where the property panel will cover it.
@@ -375,7 +440,8 @@ describe('designer in the smallest window (1024 × 600)', () => {
       const confId = 'FarRightComponent001';
       await harness.invoke('plugin:sql|execute', {
         db,
-        query: 'INSERT INTO PRINT_CONFIG (id, cid, configName, configType, w, h, bg) VALUES (?, ?, ?, ?, ?, ?, ?)',
+        query:
+          'INSERT INTO PRINT_CONFIG (id, cid, configName, configType, w, h, bg) VALUES (?, ?, ?, ?, ?, ?, ?)',
         values: [confId, '', 'Far Right 1024', 'Small', 210, 290, ''],
       });
       await harness.invoke('plugin:sql|execute', {
@@ -383,7 +449,22 @@ describe('designer in the smallest window (1024 × 600)', () => {
         query:
           'INSERT INTO PRINT_CONFIG_COMPONENTS (id, cid, confId, type, cname, content, x, y, w, size, color, font, show, label) ' +
           'VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)',
-        values: ['FarRightText00000001', '', confId, 'text', 'Total', 'Far right', 720, 160, 60, 12, '#000000', 'Roboto', 'Y', 'total'],
+        values: [
+          'FarRightText00000001',
+          '',
+          confId,
+          'text',
+          'Total',
+          'Far right',
+          720,
+          160,
+          60,
+          12,
+          '#000000',
+          'Roboto',
+          'Y',
+          'total',
+        ],
       });
       await openFromList('Far Right 1024');
       const canvas = page.getByTestId('designer-canvas');
@@ -393,7 +474,11 @@ describe('designer in the smallest window (1024 × 600)', () => {
       await scrollRight();
       await text.click();
       const panel = page.getByRole('region', { name: 'Properties' });
-      for (const control of [panelField('Size'), panelField('Width'), panel.getByRole('button', { name: 'down' })]) {
+      for (const control of [
+        panelField('Size'),
+        panelField('Width'),
+        panel.getByRole('button', { name: 'down' }),
+      ]) {
         expect(await placement(control)).toMatchObject(whole);
       }
       // Scrolled further, the component comes out from under the panel and takes a press.
@@ -405,12 +490,18 @@ describe('designer in the smallest window (1024 × 600)', () => {
       await page.mouse.down();
       await page.mouse.move(shown.x - 15, shown.y + 25, { steps: 4 });
       await page.mouse.up();
-      expect([await panelField('Left').inputValue(), await panelField('Top').inputValue()]).toEqual(['700', '180']);
+      expect([await panelField('Left').inputValue(), await panelField('Top').inputValue()]).toEqual(
+        ['700', '180'],
+      );
 
       await page.getByRole('button', { name: 'SAVE CONFIG' }).click();
       const dialog = page.getByRole('dialog');
       await dialog.waitFor();
-      for (const control of [dialog.getByLabel('Type'), dialog.getByRole('button', { name: 'SAVE' }), dialog.getByRole('button', { name: 'close' })]) {
+      for (const control of [
+        dialog.getByLabel('Type'),
+        dialog.getByRole('button', { name: 'SAVE' }),
+        dialog.getByRole('button', { name: 'close' }),
+      ]) {
         expect(await placement(control)).toMatchObject(whole);
       }
       await dialog.getByRole('button', { name: 'close' }).click();

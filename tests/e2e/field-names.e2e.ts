@@ -4,7 +4,13 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
 import { launchChromium } from '../support/browser';
-import { settingsFor, startHarness, startStandin, type Harness, type Standin } from '../support/services';
+import {
+  settingsFor,
+  startHarness,
+  startStandin,
+  type Harness,
+  type Standin,
+} from '../support/services';
 import { demoCompanyRows, signInAsDemo } from '../support/demo-session';
 
 /** Each field's name and the value the record gives it; no value contains another. */
@@ -70,7 +76,10 @@ describe('field names', () => {
     await page.getByRole('dialog').getByRole('button', { name: 'SAVE' }).click();
     await page.waitForURL('**/conf/list');
 
-    const comps = await demoCompanyRows(harness, 'SELECT cname, label FROM PRINT_CONFIG_COMPONENTS ORDER BY rowid');
+    const comps = await demoCompanyRows(
+      harness,
+      'SELECT cname, label FROM PRINT_CONFIG_COMPONENTS ORDER BY rowid',
+    );
     expect(comps.map((c) => c.cname)).toEqual(FIELDS.map(([name]) => name));
     const labels = comps.map((c) => String(c.label).toLowerCase());
     expect(new Set(labels).size).toBe(FIELDS.length);
@@ -91,8 +100,16 @@ describe('field names', () => {
     await card().getByRole('link', { name: 'VIEW' }).click();
     const row = page.getByRole('row').filter({ hasText: 'Ball pens' });
     await row.waitFor();
-    expect(await page.getByRole('columnheader').allInnerTexts()).toEqual(['#', ...FIELDS.map(([name]) => name.toUpperCase()), 'VIEW']);
-    expect(await row.getByRole('cell').allInnerTexts()).toEqual(['1', ...FIELDS.map(([, value]) => value), '']);
+    expect(await page.getByRole('columnheader').allInnerTexts()).toEqual([
+      '#',
+      ...FIELDS.map(([name]) => name.toUpperCase()),
+      'VIEW',
+    ]);
+    expect(await row.getByRole('cell').allInnerTexts()).toEqual([
+      '1',
+      ...FIELDS.map(([, value]) => value),
+      '',
+    ]);
 
     await search('ORDER', 'ord 4');
     await expect.poll(listedNames).toEqual(['Ball pens']);
@@ -103,6 +120,7 @@ describe('field names', () => {
 
     await row.getByRole('button', { name: 'view record' }).click();
     await page.waitForURL(/\/prnt\/[A-Za-z0-9]{20}\/[A-Za-z0-9]{20}\/save$/);
-    for (const [name, value] of FIELDS) await expect.poll(() => field(name).inputValue()).toBe(value);
+    for (const [name, value] of FIELDS)
+      await expect.poll(() => field(name).inputValue()).toBe(value);
   });
 });

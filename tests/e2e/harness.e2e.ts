@@ -34,7 +34,9 @@ function invokeInPage(
 ): Promise<{ value?: unknown; error?: string }> {
   return page.evaluate(
     ([op, a]) =>
-      (window as unknown as { __TESSALY__: { invoke(o: string, a: unknown): Promise<unknown> } }).__TESSALY__
+      (
+        window as unknown as { __TESSALY__: { invoke(o: string, a: unknown): Promise<unknown> } }
+      ).__TESSALY__
         .invoke(op, a)
         .then(
           (value) => ({ value }),
@@ -48,17 +50,25 @@ describe('document and script API', () => {
   it('serves the document at "/" with the script API ahead of the page scripts', async () => {
     const page = await openPage('/');
     const seen = await page.evaluate(() => {
-      const api = (window as unknown as { __TESSALY__: { label: string; settings: Record<string, unknown> } })
-        .__TESSALY__;
+      const api = (
+        window as unknown as { __TESSALY__: { label: string; settings: Record<string, unknown> } }
+      ).__TESSALY__;
       return {
         // The document's own address: the interface's router may move on from it at once.
-        path: new URL((performance.getEntriesByType('navigation')[0] as PerformanceNavigationTiming).name).pathname,
+        path: new URL(
+          (performance.getEntriesByType('navigation')[0] as PerformanceNavigationTiming).name,
+        ).pathname,
         label: api.label,
         projectId: (api.settings.firebase as Record<string, string>).projectId,
         firstScriptIsApi: document.scripts[0]?.textContent?.includes('__TESSALY__') ?? false,
       };
     });
-    expect(seen).toEqual({ path: '/', label: 'main', projectId: 'demo-tessaly', firstScriptIsApi: true });
+    expect(seen).toEqual({
+      path: '/',
+      label: 'main',
+      projectId: 'demo-tessaly',
+      firstScriptIsApi: true,
+    });
     await page.close();
   });
 
@@ -66,13 +76,26 @@ describe('document and script API', () => {
     const page = await openPage('/');
     const greeting = await invokeInPage(page, 'greet', { name: 'Ana' });
     expect(greeting.value).toEqual(expect.stringContaining('Ana'));
-    expect(await invokeInPage(page, 'plugin:sql|load', { db: 'sqlite:e2e.db' })).toEqual({ value: 'sqlite:e2e.db' });
+    expect(await invokeInPage(page, 'plugin:sql|load', { db: 'sqlite:e2e.db' })).toEqual({
+      value: 'sqlite:e2e.db',
+    });
     expect(
-      await invokeInPage(page, 'plugin:sql|select', { db: 'sqlite:e2e.db', query: 'SELECT 1 AS one', values: [] }),
+      await invokeInPage(page, 'plugin:sql|select', {
+        db: 'sqlite:e2e.db',
+        query: 'SELECT 1 AS one',
+        values: [],
+      }),
     ).toEqual({ value: [{ one: 1 }] });
-    expect(await invokeInPage(page, 'plugin:sql|select', { db: 'sqlite:never.db', query: 'SELECT 1', values: [] }))
-      .toEqual({ error: 'database sqlite:never.db not loaded' });
-    expect(await invokeInPage(page, 'no_such_command', {})).toEqual({ error: 'Command no_such_command not found' });
+    expect(
+      await invokeInPage(page, 'plugin:sql|select', {
+        db: 'sqlite:never.db',
+        query: 'SELECT 1',
+        values: [],
+      }),
+    ).toEqual({ error: 'database sqlite:never.db not loaded' });
+    expect(await invokeInPage(page, 'no_such_command', {})).toEqual({
+      error: 'Command no_such_command not found',
+    });
     await page.close();
   });
 
@@ -87,13 +110,22 @@ describe('document and script API', () => {
       for (const [op, args] of [
         ['plugin:window|maximize', { label: 'main' }],
         ['plugin:window|is_maximized', { label: 'main' }],
-        ['plugin:window|set_size', { label: 'main', value: { Logical: { width: 1024, height: 600 } } }],
+        [
+          'plugin:window|set_size',
+          { label: 'main', value: { Logical: { width: 1024, height: 600 } } },
+        ],
         ['plugin:window|is_maximized', { label: 'main' }],
         ['plugin:window|center', { label: 'main' }],
       ] as const) {
         answers.push(await invokeInPage(page, op, args));
       }
-      expect(answers).toEqual([{ value: null }, { value: true }, { value: null }, { value: false }, { value: null }]);
+      expect(answers).toEqual([
+        { value: null },
+        { value: true },
+        { value: null },
+        { value: false },
+        { value: null },
+      ]);
       expect((await own.windowOps()).slice(-5)).toEqual([
         { op: 'maximize', label: 'main' },
         { op: 'is_maximized', label: 'main' },
@@ -109,8 +141,12 @@ describe('document and script API', () => {
 
   it('answers a reload at a route of the interface with the document', async () => {
     const page = await openPage('/usr/0/signin');
-    expect(await page.evaluate(() => [location.pathname, typeof (window as { __TESSALY__?: unknown }).__TESSALY__]))
-      .toEqual(['/usr/0/signin', 'object']);
+    expect(
+      await page.evaluate(() => [
+        location.pathname,
+        typeof (window as { __TESSALY__?: unknown }).__TESSALY__,
+      ]),
+    ).toEqual(['/usr/0/signin', 'object']);
     await page.close();
   });
 
@@ -135,10 +171,13 @@ describe('document and script API', () => {
     const statusFor = (host: string) =>
       new Promise<number>((done, fail) => {
         const url = new URL(harness.url);
-        request({ hostname: url.hostname, port: url.port, path: '/', headers: { Host: host } }, (res) => {
-          res.resume();
-          done(res.statusCode ?? 0);
-        })
+        request(
+          { hostname: url.hostname, port: url.port, path: '/', headers: { Host: host } },
+          (res) => {
+            res.resume();
+            done(res.statusCode ?? 0);
+          },
+        )
           .on('error', fail)
           .end();
       });
@@ -152,7 +191,10 @@ describe('document and script API', () => {
     const encodingOf = (path: string, method = 'GET', body = '') =>
       new Promise<string | undefined>((done, fail) => {
         const url = new URL(harness.url);
-        const headers = { 'Accept-Encoding': 'gzip, deflate, br, zstd', 'X-Tessaly-Token': harness.token };
+        const headers = {
+          'Accept-Encoding': 'gzip, deflate, br, zstd',
+          'X-Tessaly-Token': harness.token,
+        };
         request({ hostname: url.hostname, port: url.port, path, method, headers }, (res) => {
           res.resume();
           done(res.headers['content-encoding']);
@@ -164,19 +206,26 @@ describe('document and script API', () => {
     const script = /src="([^"]+\.js)"/.exec(html)?.[1];
     expect(script).toBeDefined();
     const call = JSON.stringify({ operation: 'greet', args: { name: 'x'.repeat(4096) } });
-    expect([await encodingOf('/'), await encodingOf(script!), await encodingOf('/__tessaly/invoke', 'POST', call)])
-      .toEqual([undefined, undefined, undefined]);
+    expect([
+      await encodingOf('/'),
+      await encodingOf(script!),
+      await encodingOf('/__tessaly/invoke', 'POST', call),
+    ]).toEqual([undefined, undefined, undefined]);
   });
 });
 
 describe('interface settings', () => {
   it('hands the settings file to the page, defaults filling what it leaves out', async () => {
-    const own = await startHarness({ settings: { directoryBaseUrl: 'http://127.0.0.1:1', firebase: { apiKey: 'k' } } });
+    const own = await startHarness({
+      settings: { directoryBaseUrl: 'http://127.0.0.1:1', firebase: { apiKey: 'k' } },
+    });
     try {
       const page = await browser.newPage();
       await page.goto(own.url + '/');
       const settings = await page.evaluate(
-        () => (window as unknown as { __TESSALY__: { settings: Record<string, unknown> } }).__TESSALY__.settings,
+        () =>
+          (window as unknown as { __TESSALY__: { settings: Record<string, unknown> } }).__TESSALY__
+            .settings,
       );
       expect(settings).toEqual({
         ...settingsFor('http://127.0.0.1:47810', { directoryBaseUrl: 'http://127.0.0.1:1' }),
@@ -191,7 +240,9 @@ describe('interface settings', () => {
 
   it('refuses to start on settings of the wrong type, naming the file but not the value', async () => {
     const start = startHarness({ settings: { whatsappAccessToken: 987654321 } });
-    await expect(start).rejects.toThrow(/exited with 101: .*settings\.json.*"whatsappAccessToken" must be a text/s);
+    await expect(start).rejects.toThrow(
+      /exited with 101: .*settings\.json.*"whatsappAccessToken" must be a text/s,
+    );
     await expect(start).rejects.not.toThrow(/987654321/);
   });
 });
@@ -199,11 +250,36 @@ describe('interface settings', () => {
 describe('link-click handler', () => {
   // Each case: the anchor, the keys held, and whether the host takes the click.
   const cases = [
-    { name: 'blank external https', attrs: { target: '_blank', href: 'https://example.com/a' }, keys: [], host: true },
-    { name: 'ctrl on ordinary external', attrs: { href: 'https://example.com/b' }, keys: ['Control'], host: true },
-    { name: 'blank mailto', attrs: { target: '_blank', href: 'mailto:ana@example.com' }, keys: [], host: true },
-    { name: 'blank same origin', attrs: { target: '_blank', href: '/conf/list' }, keys: [], host: false },
-    { name: 'blank file', attrs: { target: '_blank', href: 'file:///etc/hosts' }, keys: [], host: false },
+    {
+      name: 'blank external https',
+      attrs: { target: '_blank', href: 'https://example.com/a' },
+      keys: [],
+      host: true,
+    },
+    {
+      name: 'ctrl on ordinary external',
+      attrs: { href: 'https://example.com/b' },
+      keys: ['Control'],
+      host: true,
+    },
+    {
+      name: 'blank mailto',
+      attrs: { target: '_blank', href: 'mailto:ana@example.com' },
+      keys: [],
+      host: true,
+    },
+    {
+      name: 'blank same origin',
+      attrs: { target: '_blank', href: '/conf/list' },
+      keys: [],
+      host: false,
+    },
+    {
+      name: 'blank file',
+      attrs: { target: '_blank', href: 'file:///etc/hosts' },
+      keys: [],
+      host: false,
+    },
     { name: 'ordinary external', attrs: { href: 'https://example.com/c' }, keys: [], host: false },
     {
       name: 'prevented by the page',
@@ -215,42 +291,54 @@ describe('link-click handler', () => {
 
   it('hands external links to the opener and leaves the rest to the page', async () => {
     const page = await openPage('/');
-    await page.evaluate((anchors) => {
-      const results: Record<string, boolean> = {};
-      (window as unknown as { clickResults: typeof results }).clickResults = results;
-      anchors.forEach(({ name, attrs }, i) => {
-        const a = document.createElement('a');
-        a.id = `link${i}`;
-        a.textContent = name;
-        a.style.display = 'block';
-        for (const [k, v] of Object.entries(attrs)) a.setAttribute(k, v);
-        // A span inside the anchor: the handler must find the anchor on the composed path.
-        const inner = document.createElement('span');
-        inner.textContent = ' (inner)';
-        a.appendChild(inner);
-        if ('data-prevent' in attrs) a.addEventListener('click', (e) => e.preventDefault());
-        document.body.appendChild(a);
-      });
-      // Registered after the host's handler on the same target, so it runs after it: it notes
-      // whether the host took the click, then keeps the browser from navigating.
-      window.addEventListener('click', (e) => {
-        const anchor = (e.target as Element).closest('a');
-        if (anchor) results[anchor.textContent!.replace(' (inner)', '')] = e.defaultPrevented;
-        e.preventDefault();
-      });
-    }, cases.map(({ name, attrs }) => ({ name, attrs: { ...attrs } as Record<string, string> })));
+    await page.evaluate(
+      (anchors) => {
+        const results: Record<string, boolean> = {};
+        (window as unknown as { clickResults: typeof results }).clickResults = results;
+        anchors.forEach(({ name, attrs }, i) => {
+          const a = document.createElement('a');
+          a.id = `link${i}`;
+          a.textContent = name;
+          a.style.display = 'block';
+          for (const [k, v] of Object.entries(attrs)) a.setAttribute(k, v);
+          // A span inside the anchor: the handler must find the anchor on the composed path.
+          const inner = document.createElement('span');
+          inner.textContent = ' (inner)';
+          a.appendChild(inner);
+          if ('data-prevent' in attrs) a.addEventListener('click', (e) => e.preventDefault());
+          document.body.appendChild(a);
+        });
+        // Registered after the host's handler on the same target, so it runs after it: it notes
+        // whether the host took the click, then keeps the browser from navigating.
+        window.addEventListener('click', (e) => {
+          const anchor = (e.target as Element).closest('a');
+          if (anchor) results[anchor.textContent!.replace(' (inner)', '')] = e.defaultPrevented;
+          e.preventDefault();
+        });
+      },
+      cases.map(({ name, attrs }) => ({ name, attrs: { ...attrs } as Record<string, string> })),
+    );
 
     for (const [i, c] of cases.entries()) {
       await page.click(`#link${i} span`, { modifiers: [...c.keys] });
     }
-    const taken = await page.evaluate(() => (window as unknown as { clickResults: Record<string, boolean> }).clickResults);
+    const taken = await page.evaluate(
+      () => (window as unknown as { clickResults: Record<string, boolean> }).clickResults,
+    );
     expect(new URL(page.url()).origin).toBe(harness.url);
     // The default is prevented where the host took the click, or where the page did itself.
-    const expectedPrevented = Object.fromEntries(cases.map((c) => [c.name, c.host || 'data-prevent' in c.attrs]));
+    const expectedPrevented = Object.fromEntries(
+      cases.map((c) => [c.name, c.host || 'data-prevent' in c.attrs]),
+    );
     expect(taken).toEqual(expectedPrevented);
     await expect
       .poll(async () => (await harness.openedUrls()).sort())
-      .toEqual(cases.filter((c) => c.host).map((c) => new URL(c.attrs.href).href).sort());
+      .toEqual(
+        cases
+          .filter((c) => c.host)
+          .map((c) => new URL(c.attrs.href).href)
+          .sort(),
+      );
     await page.close();
   });
 });

@@ -38,7 +38,8 @@ beforeAll(async () => {
 const back = () => page.getByRole('button', { name: 'back' }).click();
 const card = () => page.getByTestId('config-card').filter({ hasText: PAGE_CARD_TITLE });
 const status = () => page.getByRole('status');
-const printedFrames = () => page.evaluate(() => (window as unknown as { __journeyPrinted: PrintedFrame[] }).__journeyPrinted);
+const printedFrames = () =>
+  page.evaluate(() => (window as unknown as { __journeyPrinted: PrintedFrame[] }).__journeyPrinted);
 
 describe('the journey of one operator', () => {
   it('signs in with the demo account on a fresh installation and reaches the dashboard', async () => {
@@ -82,7 +83,9 @@ describe('the journey of one operator', () => {
     }
     await back();
     await page.waitForURL('**/app/0/home');
-    await expect.poll(() => card().getByRole('heading').innerText(), PATIENCE).toBe(String(RECORDS.length));
+    await expect
+      .poll(() => card().getByRole('heading').innerText(), PATIENCE)
+      .toBe(String(RECORDS.length));
   });
 
   it('finds one record by searching another field and prints it', async () => {
@@ -92,12 +95,18 @@ describe('the journey of one operator', () => {
     await expect.poll(() => rows.count(), PATIENCE).toBe(RECORDS.length);
     await page.getByLabel('Search Type').click();
     await page.getByRole('option', { name: 'TOWN' }).click();
-    await page.getByLabel('Search', { exact: true }).fill(WANTED_RECORD.Town.slice(0, 3).toLowerCase());
-    await expect.poll(() => rows.allInnerTexts(), PATIENCE).toEqual([expect.stringContaining(WANTED_RECORD.Customer)]);
+    await page
+      .getByLabel('Search', { exact: true })
+      .fill(WANTED_RECORD.Town.slice(0, 3).toLowerCase());
+    await expect
+      .poll(() => rows.allInnerTexts(), PATIENCE)
+      .toEqual([expect.stringContaining(WANTED_RECORD.Customer)]);
 
     await rows.first().getByRole('button', { name: 'view record' }).click();
     await page.waitForURL(/\/prnt\/[A-Za-z0-9]{20}\/[A-Za-z0-9]{20}\/save$/);
-    await expect.poll(() => page.getByLabel('Customer').inputValue(), PATIENCE).toBe(WANTED_RECORD.Customer);
+    await expect
+      .poll(() => page.getByLabel('Customer').inputValue(), PATIENCE)
+      .toBe(WANTED_RECORD.Customer);
     await page.getByRole('button', { name: 'PRINT' }).click();
 
     await expect.poll(async () => (await printedFrames()).length, PATIENCE).toBeGreaterThan(0);
@@ -111,12 +120,15 @@ describe('the journey of one operator', () => {
     await page.getByRole('link', { name: 'USER' }).click();
     await page.waitForURL('**/usr/0/company');
     await page.getByText(DEMO_COMPANY_NAME).first().waitFor();
-    await expect.poll(async () => Object.keys(await localSettings(page)).sort(), PATIENCE).toEqual(
-      [APP_COMPANY_DETAIL, APP_COMPANY, DB_VERSION, SOFT_USER].sort(),
-    );
+    await expect
+      .poll(async () => Object.keys(await localSettings(page)).sort(), PATIENCE)
+      .toEqual([APP_COMPANY_DETAIL, APP_COMPANY, DB_VERSION, SOFT_USER].sort());
 
     await page.getByRole('button', { name: 'SIGN-OUT' }).click();
-    await page.getByRole('dialog', { name: 'SIGN OUT?' }).getByRole('button', { name: 'Sign Out' }).click();
+    await page
+      .getByRole('dialog', { name: 'SIGN OUT?' })
+      .getByRole('button', { name: 'Sign Out' })
+      .click();
     await page.waitForURL('**/usr/0/signin');
     await page.getByLabel('Phone No').waitFor();
     expect(Object.keys(await localSettings(page))).toEqual([DB_VERSION]);

@@ -33,10 +33,43 @@ export const DESIGNS: Design[] = [
     w: 210,
     h: 290,
     fields: [
-      { cname: 'Party Name', label: 'party_name', value: 'Sharada Enterprises', x: 40, y: 60, w: 300, size: 12 },
-      { cname: 'Invoice No', label: 'invoice_no', value: 'INV-20931', x: 560, y: 61.5, w: 150, size: 20.5 },
-      { cname: 'Address', label: 'address', value: 'Plot seventeen Industrial Estate Hadapsar Pune Maharashtra', x: 40.5, y: 200, w: 170, size: 11 },
-      { cname: 'Amount', label: 'amount', value: 'Rupees 12500 only', x: 402, y: 1000, w: 250, size: 14, font: 'serif' },
+      {
+        cname: 'Party Name',
+        label: 'party_name',
+        value: 'Sharada Enterprises',
+        x: 40,
+        y: 60,
+        w: 300,
+        size: 12,
+      },
+      {
+        cname: 'Invoice No',
+        label: 'invoice_no',
+        value: 'INV-20931',
+        x: 560,
+        y: 61.5,
+        w: 150,
+        size: 20.5,
+      },
+      {
+        cname: 'Address',
+        label: 'address',
+        value: 'Plot seventeen Industrial Estate Hadapsar Pune Maharashtra',
+        x: 40.5,
+        y: 200,
+        w: 170,
+        size: 11,
+      },
+      {
+        cname: 'Amount',
+        label: 'amount',
+        value: 'Rupees 12500 only',
+        x: 402,
+        y: 1000,
+        w: 250,
+        size: 14,
+        font: 'serif',
+      },
       { cname: 'Footer', label: 'footer', value: 'Signature', x: 650, y: 1060, w: 120, size: 9 },
     ],
   },
@@ -46,7 +79,15 @@ export const DESIGNS: Design[] = [
     h: 50,
     fields: [
       { cname: 'Token', label: 'token', value: 'T-118', x: 12, y: 8, w: 120, size: 16 },
-      { cname: 'Holder', label: 'holder', value: 'Meera Kulkarni', x: 190, y: 120.25, w: 160, size: 10 },
+      {
+        cname: 'Holder',
+        label: 'holder',
+        value: 'Meera Kulkarni',
+        x: 190,
+        y: 120.25,
+        w: 160,
+        size: 10,
+      },
       // Reaches past the page's bottom edge: clipped there, never a second sheet.
       { cname: 'Stamp', label: 'stamp', value: 'Paid', x: 300, y: 178, w: 60, size: 12 },
     ],
@@ -69,7 +110,9 @@ export interface WordBox {
 export function previewWordsInPage(mmPerPx: number): WordBox[] {
   const box = document.querySelector('[data-testid=page-box]')!.getBoundingClientRect();
   const words: WordBox[] = [];
-  for (const p of Array.from(document.querySelectorAll('[data-testid=page-box] [data-testid=page-text]'))) {
+  for (const p of Array.from(
+    document.querySelectorAll('[data-testid=page-box] [data-testid=page-text]'),
+  )) {
     const node = p.firstChild;
     if (!node || node.nodeType !== Node.TEXT_NODE) continue;
     const text = node.textContent ?? '';
@@ -104,7 +147,8 @@ export function readPdf(pdf: string, xhtmlOut: string): PrintedPdf {
     width: Number(m[1]) * MM_PER_PT,
     height: Number(m[2]) * MM_PER_PT,
   }));
-  const wordPattern = /<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)<\/word>/g;
+  const wordPattern =
+    /<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)<\/word>/g;
   const words = [...xhtml.matchAll(wordPattern)].map((m) => ({
     text: m[5].replace(/&amp;/g, '&'),
     left: Number(m[1]) * MM_PER_PT,
@@ -119,7 +163,11 @@ export function readPdf(pdf: string, xhtmlOut: string): PrintedPdf {
  * One page of the design's size; every word on it where the preview draws it; the first word of
  * each text at its component's x plus the page box's border.
  */
-export function expectPrintedAsPreviewed(printed: PrintedPdf, preview: WordBox[], design: Design): void {
+export function expectPrintedAsPreviewed(
+  printed: PrintedPdf,
+  preview: WordBox[],
+  design: Design,
+): void {
   expect(printed.pages).toHaveLength(1);
   expect(Math.abs(printed.pages[0].width - design.w)).toBeLessThanOrEqual(TOLERANCE_MM);
   expect(Math.abs(printed.pages[0].height - design.h)).toBeLessThanOrEqual(TOLERANCE_MM);
@@ -129,7 +177,9 @@ export function expectPrintedAsPreviewed(printed: PrintedPdf, preview: WordBox[]
   expect(printed.words.map((w) => w.text)).toEqual(onPaper.map((w) => w.text));
   printed.words.forEach((word, i) => {
     for (const edge of ['left', 'top', 'right', 'bottom'] as const) {
-      expect(Math.abs(word[edge] - onPaper[i][edge]), `${word.text} ${edge}`).toBeLessThanOrEqual(TOLERANCE_MM);
+      expect(Math.abs(word[edge] - onPaper[i][edge]), `${word.text} ${edge}`).toBeLessThanOrEqual(
+        TOLERANCE_MM,
+      );
     }
   });
 
@@ -137,6 +187,9 @@ export function expectPrintedAsPreviewed(printed: PrintedPdf, preview: WordBox[]
     const firstWord = field.value.split(' ')[0];
     if (!onPaper.some((w) => w.text === firstWord)) continue;
     const first = printed.words.find((w) => w.text === firstWord)!;
-    expect(Math.abs(first.left - (field.x + PAGE_BORDER_PX) * MM_PER_PX), field.cname).toBeLessThanOrEqual(TOLERANCE_MM);
+    expect(
+      Math.abs(first.left - (field.x + PAGE_BORDER_PX) * MM_PER_PX),
+      field.cname,
+    ).toBeLessThanOrEqual(TOLERANCE_MM);
   }
 }

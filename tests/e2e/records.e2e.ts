@@ -4,10 +4,22 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
 import { launchChromium } from '../support/browser';
-import { installHarnessBridge, settingsFor, startHarness, startStandin, type Harness, type Standin } from '../support/services';
+import {
+  installHarnessBridge,
+  settingsFor,
+  startHarness,
+  startStandin,
+  type Harness,
+  type Standin,
+} from '../support/services';
 import { installMemoryLocalStorage } from '../integration/cloud-env';
 import { DEMO_COMPANY, demoCompanyRows, signInAsDemo } from '../support/demo-session';
-import { newComponent, newPage, savePrintConfig, type PrintComponent } from '@/designer/print-config';
+import {
+  newComponent,
+  newPage,
+  savePrintConfig,
+  type PrintComponent,
+} from '@/designer/print-config';
 import { saveRecord } from '@/records/record-tables';
 import { execSql } from '@/storage/company-db';
 
@@ -16,10 +28,18 @@ let harness: Harness;
 let browser: Browser;
 let page: Page;
 
-const storedRows = (query: string, values: unknown[] = []) => demoCompanyRows(harness, query, values);
+const storedRows = (query: string, values: unknown[] = []) =>
+  demoCompanyRows(harness, query, values);
 const signIn = () => signInAsDemo(page, harness.url);
 
-const component = (cname: string, x: number, y: number): PrintComponent => ({ ...newComponent(), cname, content: cname, x, y, w: 150 });
+const component = (cname: string, x: number, y: number): PrintComponent => ({
+  ...newComponent(),
+  cname,
+  content: cname,
+  x,
+  y,
+  w: 150,
+});
 
 /** Stores a configuration through the model on the bridge the page uses; answers its id. */
 async function storeConfiguration(configName: string, comps: PrintComponent[]): Promise<string> {
@@ -32,7 +52,8 @@ const card = (name: string) => page.getByTestId('config-card').filter({ hasText:
 const card0 = () => page.getByTestId('config-card').first();
 const status = () => page.getByRole('status');
 const saveButton = () => page.getByRole('button', { name: 'SAVE', exact: true });
-const previewText = (text: string) => page.getByTestId('page-box').getByTestId('page-text').filter({ hasText: text });
+const previewText = (text: string) =>
+  page.getByTestId('page-box').getByTestId('page-text').filter({ hasText: text });
 
 /** Collects every text the message line shows from now on, transient ones included. */
 async function recordMessages() {
@@ -45,7 +66,8 @@ async function recordMessages() {
     }).observe(document.body, { subtree: true, childList: true, characterData: true });
   });
 }
-const seenMessages = () => page.evaluate(() => (window as unknown as { seenMessages: string[] }).seenMessages);
+const seenMessages = () =>
+  page.evaluate(() => (window as unknown as { seenMessages: string[] }).seenMessages);
 
 let invoiceId: string;
 let badId: string;
@@ -61,7 +83,11 @@ beforeAll(async () => {
   // The page's company is the demo company, which is also the default of these settings.
   installMemoryLocalStorage();
   installHarnessBridge(harness, settings);
-  invoiceId = await storeConfiguration('tax invoice', [component('Party Name', 20, 30), component('City', 20, 60), component('Amount', 300, 30)]);
+  invoiceId = await storeConfiguration('tax invoice', [
+    component('Party Name', 20, 30),
+    component('City', 20, 60),
+    component('Amount', 300, 30),
+  ]);
   badId = await storeConfiguration('Order Slip', [component('Order', 20, 30)]);
   // A record table made elsewhere that refuses the order number 42.
   await execSql(
@@ -102,7 +128,14 @@ describe('records', () => {
 
     const [first, ...others] = await storedRows(`SELECT * FROM tbl_${invoiceId}`);
     expect(others).toEqual([]);
-    expect(first).toEqual({ id: expect.stringMatching(/^[A-Za-z0-9]{20}$/), cid: DEMO_COMPANY, updateOn: 0, party_name: 'Ravi Traders', city: 'Pune', amount: '120' });
+    expect(first).toEqual({
+      id: expect.stringMatching(/^[A-Za-z0-9]{20}$/),
+      cid: DEMO_COMPANY,
+      updateOn: 0,
+      party_name: 'Ravi Traders',
+      city: 'Pune',
+      amount: '120',
+    });
 
     // An edit after the save is offered for saving and stored on the same record, so what PRINT
     // prints is what is kept.
@@ -112,7 +145,9 @@ describe('records', () => {
     await saveButton().click();
     await expect.poll(() => status().innerText()).toBe('Data saved successfully');
     expect(await saveButton().isDisabled()).toBe(true);
-    expect(await storedRows(`SELECT * FROM tbl_${invoiceId}`)).toEqual([{ ...first, amount: '1200' }]);
+    expect(await storedRows(`SELECT * FROM tbl_${invoiceId}`)).toEqual([
+      { ...first, amount: '1200' },
+    ]);
   });
 
   it('shows the database message in red when a save fails and lets SAVE be pressed again', async () => {
@@ -128,7 +163,9 @@ describe('records', () => {
   it('shows one clear line for a configuration id that names nothing', async () => {
     for (const id of ['NoSuchConfiguration1', 'x%3B%20DROP%20TABLE%20PRINT_CONFIG']) {
       await page.goto(`${harness.url}/prnt/${id}/n/save`);
-      expect(await page.getByRole('alert').innerText()).toBe('There is no print configuration with this id');
+      expect(await page.getByRole('alert').innerText()).toBe(
+        'There is no print configuration with this id',
+      );
     }
     expect(await storedRows('SELECT COUNT(*) AS n FROM PRINT_CONFIG')).toEqual([{ n: 2 }]);
   });
@@ -139,8 +176,20 @@ describe('records', () => {
     await page.waitForURL(`**/prnt/${invoiceId}/list`);
     const row = page.getByRole('row').filter({ hasText: 'Ravi Traders' });
     await row.waitFor();
-    expect(await page.getByRole('columnheader').allInnerTexts()).toEqual(['#', 'PARTY NAME', 'CITY', 'AMOUNT', 'VIEW']);
-    expect(await row.getByRole('cell').allInnerTexts()).toEqual(['1', 'Ravi Traders', 'Pune', '1200', '']);
+    expect(await page.getByRole('columnheader').allInnerTexts()).toEqual([
+      '#',
+      'PARTY NAME',
+      'CITY',
+      'AMOUNT',
+      'VIEW',
+    ]);
+    expect(await row.getByRole('cell').allInnerTexts()).toEqual([
+      '1',
+      'Ravi Traders',
+      'Pune',
+      '1200',
+      '',
+    ]);
 
     await row.getByRole('button', { name: 'view record' }).click();
     await page.waitForURL(new RegExp(`/prnt/${invoiceId}/[A-Za-z0-9]{20}/save$`));
@@ -152,13 +201,17 @@ describe('records', () => {
     await page.getByLabel('City').fill('Mumbai');
     await saveButton().click();
     await expect.poll(() => status().innerText()).toBe('Data saved successfully');
-    expect(await storedRows(`SELECT party_name, city FROM tbl_${invoiceId}`)).toEqual([{ party_name: 'Ravi Traders', city: 'Mumbai' }]);
+    expect(await storedRows(`SELECT party_name, city FROM tbl_${invoiceId}`)).toEqual([
+      { party_name: 'Ravi Traders', city: 'Mumbai' },
+    ]);
   });
 
   it('searches by two different fields while typing, the latest search winning over a slower earlier one', async () => {
-    const comps = (await storedRows('SELECT * FROM PRINT_CONFIG_COMPONENTS WHERE confId = ? ORDER BY rowid', [invoiceId])).map(
-      (c) => ({ label: String(c.label), type: String(c.type) }),
-    );
+    const comps = (
+      await storedRows('SELECT * FROM PRINT_CONFIG_COMPONENTS WHERE confId = ? ORDER BY rowid', [
+        invoiceId,
+      ])
+    ).map((c) => ({ label: String(c.label), type: String(c.type) }));
     for (const [party_name, city, amount] of [
       ['Rakesh Stores', 'Pune', '10'],
       ['Asha Textiles', 'Agra', '20'],
@@ -171,19 +224,25 @@ describe('records', () => {
     // Hold back the answer of the search for "R" so that it arrives after the one for "Ra".
     await page.route('**/__tessaly/invoke', async (route) => {
       const body = route.request().postData() ?? '';
-      if (body.includes('LIKE') && body.includes('"%R%"')) await new Promise((r) => setTimeout(r, 600));
+      if (body.includes('LIKE') && body.includes('"%R%"'))
+        await new Promise((r) => setTimeout(r, 600));
       await route.continue();
     });
     await signIn();
     await card('TAX INVOICE').getByRole('link', { name: 'VIEW' }).click();
     await page.getByRole('row').nth(5).waitFor();
-    const names = async () => (await page.getByRole('row').locator('[role=cell]:nth-child(2)').allInnerTexts()).sort();
+    const names = async () =>
+      (await page.getByRole('row').locator('[role=cell]:nth-child(2)').allInnerTexts()).sort();
 
-    const lateAnswer = page.waitForResponse((r) => (r.request().postData() ?? '').includes('"%R%"'));
+    const lateAnswer = page.waitForResponse((r) =>
+      (r.request().postData() ?? '').includes('"%R%"'),
+    );
     await page.getByLabel('Search', { exact: true }).pressSequentially('Ra');
     await expect.poll(names).toEqual(['Rakesh Stores', 'Ramesh & Co', 'Ravi Traders']);
     await lateAnswer;
-    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0))));
+    await page.evaluate(
+      () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0))),
+    );
     expect(await names()).toEqual(['Rakesh Stores', 'Ramesh & Co', 'Ravi Traders']);
     await page.unroute('**/__tessaly/invoke');
 
@@ -207,7 +266,9 @@ describe('records', () => {
     const cardShare = async () =>
       page.evaluate(() => {
         const cell = document.querySelector('[data-testid=config-card]')!.parentElement!;
-        return cell.getBoundingClientRect().width / cell.parentElement!.getBoundingClientRect().width;
+        return (
+          cell.getBoundingClientRect().width / cell.parentElement!.getBoundingClientRect().width
+        );
       });
     for (const [width, share] of [
       [1600, 1 / 6],

@@ -2,7 +2,13 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
 import { launchChromium } from '../support/browser';
-import { settingsFor, startHarness, startStandin, type Harness, type Standin } from '../support/services';
+import {
+  settingsFor,
+  startHarness,
+  startStandin,
+  type Harness,
+  type Standin,
+} from '../support/services';
 
 let standin: Standin;
 let harness: Harness;
@@ -49,15 +55,30 @@ describe('Interface shell', () => {
       charset: document.characterSet,
       title: document.title,
       icon: document.querySelector('link[rel="icon"]')?.getAttribute('type'),
-      scripts: [...document.querySelectorAll('script[type="module"]')].map((s) => s.getAttribute('src')),
-      bodyStyle: (({ margin, padding, overflow, userSelect }) => ({ margin, padding, overflow, userSelect }))(
-        getComputedStyle(document.body),
+      scripts: [...document.querySelectorAll('script[type="module"]')].map((s) =>
+        s.getAttribute('src'),
       ),
+      bodyStyle: (({ margin, padding, overflow, userSelect }) => ({
+        margin,
+        padding,
+        overflow,
+        userSelect,
+      }))(getComputedStyle(document.body)),
     }));
-    expect(served).toMatchObject({ lang: 'en', charset: 'UTF-8', title: 'Marlo', icon: 'image/svg+xml' });
+    expect(served).toMatchObject({
+      lang: 'en',
+      charset: 'UTF-8',
+      title: 'Marlo',
+      icon: 'image/svg+xml',
+    });
     expect(served.scripts).toHaveLength(1);
     expect(served.scripts[0]).toMatch(/^\/assets\/index-[\w-]+\.js$/);
-    expect(served.bodyStyle).toEqual({ margin: '0px', padding: '0px', overflow: 'hidden', userSelect: 'none' });
+    expect(served.bodyStyle).toEqual({
+      margin: '0px',
+      padding: '0px',
+      overflow: 'hidden',
+      userSelect: 'none',
+    });
   });
 
   it('sends a signed-out launch to sign-in, without a title bar, 50px down, after maximizing', async () => {
@@ -68,10 +89,17 @@ describe('Interface shell', () => {
     expect(await titleBar().count()).toBe(0);
     const box = await frame().evaluate((el) => {
       const style = getComputedStyle(el);
-      return { paddingTop: style.paddingTop, display: style.display, direction: style.flexDirection, height: el.getBoundingClientRect().height };
+      return {
+        paddingTop: style.paddingTop,
+        display: style.display,
+        direction: style.flexDirection,
+        height: el.getBoundingClientRect().height,
+      };
     });
     expect(box).toEqual({ paddingTop: '50px', display: 'flex', direction: 'column', height: 600 });
-    const firstChildTop = await frame().evaluate((el) => el.firstElementChild!.getBoundingClientRect().top);
+    const firstChildTop = await frame().evaluate(
+      (el) => el.firstElementChild!.getBoundingClientRect().top,
+    );
     expect(firstChildTop).toBeGreaterThanOrEqual(50);
     await waitForOps(before + 1);
     expect((await windowOpsSince(before))[0]).toEqual({ op: 'maximize' });
@@ -99,7 +127,10 @@ describe('Interface shell', () => {
 
     // Signing in replaced the user record: the window was maximized again, so it is maximized now.
     await expect
-      .poll(async () => (await windowOpsSince(beforeSignin)).filter((op) => op.op === 'maximize').length)
+      .poll(
+        async () =>
+          (await windowOpsSince(beforeSignin)).filter((op) => op.op === 'maximize').length,
+      )
       .toBeGreaterThanOrEqual(1);
     const before = (await harness.windowOps()).length;
     await page.getByRole('button', { name: 'maximize' }).click();
@@ -110,11 +141,11 @@ describe('Interface shell', () => {
     expect(restore).toEqual([{ op: 'set_size', width: 1024, height: 600 }, { op: 'center' }]);
     await page.getByRole('button', { name: 'maximize' }).click();
     await waitForOps(before + 5);
-    expect((await windowOpsSince(before + 3))).toEqual([{ op: 'is_maximized' }, { op: 'maximize' }]);
+    expect(await windowOpsSince(before + 3)).toEqual([{ op: 'is_maximized' }, { op: 'maximize' }]);
 
     await page.getByRole('button', { name: 'minimize' }).click();
     await waitForOps(before + 6);
-    expect((await windowOpsSince(before + 5))).toEqual([{ op: 'minimize' }]);
+    expect(await windowOpsSince(before + 5)).toEqual([{ op: 'minimize' }]);
 
     // Going back to "/" while signed in passes the (now current) schema gate and returns home.
     await page.goBack();

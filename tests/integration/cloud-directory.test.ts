@@ -1,7 +1,13 @@
 // The account directory client against the real stand-in directory.
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { startStandin, type Standin } from '../support/services';
-import { closedPortUrl, cloudSeed, installCloudSettings, installMemoryLocalStorage, recordRequests } from './cloud-env';
+import {
+  closedPortUrl,
+  cloudSeed,
+  installCloudSettings,
+  installMemoryLocalStorage,
+  recordRequests,
+} from './cloud-env';
 import { SOFT_USER, writeSetting } from '@/storage/settings-store';
 import { directoryGetById } from '@/cloud/directory-request';
 import {
@@ -52,7 +58,11 @@ describe('account lookups', () => {
       'CloudUserLowerCase',
     ]);
     writeSetting(SOFT_USER, { id: 'CloudUserStranger', companyId: 'CloudTestCompany0002' });
-    expect(ids(await findCompanyUsers())).toEqual(['CloudUserNineSecond', 'CloudUserStranger', 'CloudUserActive']);
+    expect(ids(await findCompanyUsers())).toEqual([
+      'CloudUserNineSecond',
+      'CloudUserStranger',
+      'CloudUserActive',
+    ]);
   });
 
   it('hands on the answer for a phone number, also when it matches nothing', async () => {
@@ -107,7 +117,9 @@ describe('account updates', () => {
     recorder = recordRequests();
     await setUserDevice({ id: 'CloudUserActive' }, 'BoundDevice000000001');
     expect(JSON.parse(recorder.sent[0].body).columns.deviceId).toBe('BoundDevice000000001');
-    expect((await storedRow('CRM_SOFT_USER', 'CloudUserActive')).deviceId).toBe('BoundDevice000000001');
+    expect((await storedRow('CRM_SOFT_USER', 'CloudUserActive')).deviceId).toBe(
+      'BoundDevice000000001',
+    );
   });
 });
 

@@ -18,7 +18,10 @@ export function installMemoryLocalStorage(): void {
 }
 
 /** Installs window.__TESSALY__ with settings pointing at the stand-in (plus overrides). */
-export function installCloudSettings(standinUrl: string, overrides: Record<string, unknown> = {}): void {
+export function installCloudSettings(
+  standinUrl: string,
+  overrides: Record<string, unknown> = {},
+): void {
   (globalThis as { window?: unknown }).window ??= globalThis;
   (globalThis as unknown as { __TESSALY__: unknown }).__TESSALY__ = {
     label: 'main',
@@ -50,11 +53,12 @@ export function recordRequests(): { sent: SentRequest[]; restore(): void } {
   const original = globalThis.fetch;
   const sent: SentRequest[] = [];
   globalThis.fetch = (input: string | URL | Request, init: RequestInit = {}) => {
-    if (init.method === 'POST') sent.push({
-      url: String(input instanceof Request ? input.url : input),
-      headers: { ...(init.headers as Record<string, string>) },
-      body: String(init.body ?? ''),
-    });
+    if (init.method === 'POST')
+      sent.push({
+        url: String(input instanceof Request ? input.url : input),
+        headers: { ...(init.headers as Record<string, string>) },
+        body: String(init.body ?? ''),
+      });
     return original(input, init);
   };
   return { sent, restore: () => void (globalThis.fetch = original) };

@@ -17,7 +17,9 @@ beforeEach(() => localStorage.clear());
 describe('with the document store unreachable', () => {
   it('rejects reads and device log writes', async () => {
     await expect(readDoc('APP_COMPANY_DETAIL', 'CloudTestCompany0001')).rejects.toThrow();
-    await expect(putDeviceLog('CloudTestCompany0001', 'NewDevice00000000001', 'CloudIid01')).rejects.toThrow();
+    await expect(
+      putDeviceLog('CloudTestCompany0001', 'NewDevice00000000001', 'CloudIid01'),
+    ).rejects.toThrow();
   });
 
   it('rejects a company detail fetch and leaves the cache as it was', async () => {

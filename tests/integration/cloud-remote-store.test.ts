@@ -3,7 +3,12 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { collection, doc, getDoc, getDocs, query, setDoc, where } from 'firebase/firestore/lite';
 import { startStandin, type Standin } from '../support/services';
-import { cloudSeed, installCloudSettings, installMemoryLocalStorage, recordRequests } from './cloud-env';
+import {
+  cloudSeed,
+  installCloudSettings,
+  installMemoryLocalStorage,
+  recordRequests,
+} from './cloud-env';
 import { APP_COMPANY_DETAIL, SOFT_USER, readSetting, writeSetting } from '@/storage/settings-store';
 import { companyDocOf } from '@/cloud/firestore-client';
 import {
@@ -63,15 +68,24 @@ describe('putDeviceLog', () => {
     expect(only).toMatchObject({ id: 'NewDevice00000000001', iid: 'CloudIid01', cid: COMPANY });
     expect(only.updateOn).toBeGreaterThanOrEqual(before);
 
-    expect((await deviceLogOf(COMPANY, 'CloudIid02')).map((d) => d.id)).toEqual(['OtherAccountDevice01']);
+    expect((await deviceLogOf(COMPANY, 'CloudIid02')).map((d) => d.id)).toEqual([
+      'OtherAccountDevice01',
+    ]);
     expect((await deviceLogOf('CloudTestCompany0002', 'CloudIid01')).map((d) => d.id)).toEqual([
       'OtherCompanyDevice01',
     ]);
   });
 
   it('writes again the device it deleted when that device was among the found ones', async () => {
-    await setDoc(doc(deviceLog(COMPANY), 'RepeatDevice00000001'), { iid: 'CloudIid09', extra: 'old', updateOn: 1 });
-    await setDoc(doc(deviceLog(COMPANY), 'RepeatDevice00000002'), { iid: 'CloudIid09', updateOn: 2 });
+    await setDoc(doc(deviceLog(COMPANY), 'RepeatDevice00000001'), {
+      iid: 'CloudIid09',
+      extra: 'old',
+      updateOn: 1,
+    });
+    await setDoc(doc(deviceLog(COMPANY), 'RepeatDevice00000002'), {
+      iid: 'CloudIid09',
+      updateOn: 2,
+    });
     await putDeviceLog(COMPANY, 'RepeatDevice00000001', 'CloudIid09');
     const list = await deviceLogOf(COMPANY, 'CloudIid09');
     expect(list).toHaveLength(1);
@@ -90,11 +104,21 @@ describe('putDeviceLog', () => {
     { companyId: COMPANY, deviceId: 'A/APP_LOG_HISTORY/B' },
     { companyId: 'CloudTestCompany0001/APP_LOG_HISTORY/X', deviceId: 'D1' },
     { companyId: '', deviceId: 'D1' },
-  ])('refuses ids that are not one path segment before deleting anything ($companyId, $deviceId)', async (ids) => {
-    await setDoc(doc(deviceLog(COMPANY), 'KeptDevice0000000001'), { iid: 'CloudIid10', updateOn: 1 });
-    await expect(putDeviceLog(ids.companyId, ids.deviceId, 'CloudIid10')).rejects.toThrow(INVALID_DOCUMENT_ID);
-    expect((await deviceLogOf(COMPANY, 'CloudIid10')).map((d) => d.id)).toEqual(['KeptDevice0000000001']);
-  });
+  ])(
+    'refuses ids that are not one path segment before deleting anything ($companyId, $deviceId)',
+    async (ids) => {
+      await setDoc(doc(deviceLog(COMPANY), 'KeptDevice0000000001'), {
+        iid: 'CloudIid10',
+        updateOn: 1,
+      });
+      await expect(putDeviceLog(ids.companyId, ids.deviceId, 'CloudIid10')).rejects.toThrow(
+        INVALID_DOCUMENT_ID,
+      );
+      expect((await deviceLogOf(COMPANY, 'CloudIid10')).map((d) => d.id)).toEqual([
+        'KeptDevice0000000001',
+      ]);
+    },
+  );
 });
 
 describe('companyDetail', () => {
@@ -110,7 +134,10 @@ describe('companyDetail', () => {
 
   it('fetches and caches the detail of the session company', async () => {
     await expect(companyDetail()).resolves.toMatchObject({ companyName: 'Cloud One', id: COMPANY });
-    expect(readSetting(APP_COMPANY_DETAIL)).toMatchObject({ companyName: 'Cloud One', id: COMPANY });
+    expect(readSetting(APP_COMPANY_DETAIL)).toMatchObject({
+      companyName: 'Cloud One',
+      id: COMPANY,
+    });
     expect(recorder.sent).toHaveLength(1);
     await companyDetail();
     expect(recorder.sent).toHaveLength(1);
@@ -124,7 +151,9 @@ describe('companyDetail', () => {
     await expect(companyDetail()).resolves.toEqual({});
     expect(recorder.sent).toHaveLength(2);
 
-    await setDoc(doc(companyDocOf(company), 'APP_COMPANY_DETAIL', company), { companyName: 'Later' });
+    await setDoc(doc(companyDocOf(company), 'APP_COMPANY_DETAIL', company), {
+      companyName: 'Later',
+    });
     await expect(companyDetail()).resolves.toEqual({ companyName: 'Later', id: company });
     const sentSoFar = recorder.sent.length;
     await companyDetail();

@@ -34,7 +34,10 @@ describe('sendCode', () => {
     const expected = expectedCodeMessage('919000000001', '493817');
     const [request] = recorder.sent;
     expect(request.url).toBe(`${standin.url}/v15.0/${PHONE_NUMBER_ID}/messages`);
-    expect(request.headers).toEqual({ 'Content-Type': 'application/json', Authorization: `Bearer ${standinToken}` });
+    expect(request.headers).toEqual({
+      'Content-Type': 'application/json',
+      Authorization: `Bearer ${standinToken}`,
+    });
     expect(JSON.parse(request.body)).toEqual(expected);
     expect(request.body).toBe(JSON.stringify(expected));
 

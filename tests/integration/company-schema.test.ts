@@ -22,7 +22,11 @@ let sent: string[] = [];
 function useHarness(running: Harness) {
   harness = running;
   installHarnessBridge(harness, { defaultCompanyId: FIRST });
-  const api = (globalThis as unknown as { __TESSALY__: { invoke: (op: string, args: { query?: string }) => Promise<unknown> } }).__TESSALY__;
+  const api = (
+    globalThis as unknown as {
+      __TESSALY__: { invoke: (op: string, args: { query?: string }) => Promise<unknown> };
+    }
+  ).__TESSALY__;
   const forward = api.invoke;
   api.invoke = (operation, args) => {
     if (args.query !== undefined) sent.push(args.query);

@@ -9,7 +9,9 @@ const SECRET = 'EAAG-access-token-मुख्य-42';
 let harness: Harness;
 
 beforeAll(async () => {
-  harness = await startHarness({ settings: settingsFor('http://127.0.0.1:47810', { whatsappAccessToken: SECRET }) });
+  harness = await startHarness({
+    settings: settingsFor('http://127.0.0.1:47810', { whatsappAccessToken: SECRET }),
+  });
 });
 afterAll(async () => {
   await harness?.stop();
@@ -29,7 +31,9 @@ describe('the access token in the harness page', () => {
   it('is answered with the harness token only', async () => {
     const url = harness.url + '/__tessaly/secret-settings';
     expect((await fetch(url)).status).toBe(403);
-    expect((await fetch(url, { headers: { 'X-Tessaly-Token': 'not-the-token' } })).status).toBe(403);
+    expect((await fetch(url, { headers: { 'X-Tessaly-Token': 'not-the-token' } })).status).toBe(
+      403,
+    );
     const answer = await fetch(url, { headers: { 'X-Tessaly-Token': harness.token } });
     expect(answer.headers.get('cache-control')).toBe('no-store');
     expect(await answer.json()).toEqual({ whatsappAccessToken: SECRET });

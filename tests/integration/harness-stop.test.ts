@@ -16,8 +16,13 @@ it('stops the statement, settles its call and exits with status 0', async () => 
   );
   // A round trip on another database: by its answer the harness has taken the first call.
   await harness.invoke('plugin:sql|load', { db: 'sqlite:Other.db' });
-  expect(await harness.invoke('plugin:sql|select', { db: 'sqlite:Other.db', query: 'SELECT 1 AS one', values: [] }))
-    .toEqual([{ one: 1 }]);
+  expect(
+    await harness.invoke('plugin:sql|select', {
+      db: 'sqlite:Other.db',
+      query: 'SELECT 1 AS one',
+      values: [],
+    }),
+  ).toEqual([{ one: 1 }]);
 
   const stopping = Date.now();
   await harness.stop();

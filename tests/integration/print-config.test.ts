@@ -52,7 +52,10 @@ const component = (cname: string, fields: Partial<PrintComponent> = {}): PrintCo
 });
 
 const storedRows = (confId: string) =>
-  selectSql<Record<string, unknown>>('SELECT * FROM PRINT_CONFIG_COMPONENTS WHERE confId = ? ORDER BY rowid', [confId]);
+  selectSql<Record<string, unknown>>(
+    'SELECT * FROM PRINT_CONFIG_COMPONENTS WHERE confId = ? ORDER BY rowid',
+    [confId],
+  );
 
 describe('savePrintConfig', () => {
   it('stores a new page without components as one row with updateOn 0 and an empty cid', async () => {
@@ -92,7 +95,14 @@ describe('savePrintConfig', () => {
       ['Amount (Rs.)', 'amount_rs', page.id],
       ['Select ', 'select', page.id],
     ]);
-    expect(rows[0]).toMatchObject({ x: -12.5, y: 40.25, size: 10.5, w: 150, type: 'text', font: 'Roboto' });
+    expect(rows[0]).toMatchObject({
+      x: -12.5,
+      y: 40.25,
+      size: 10.5,
+      w: 150,
+      type: 'text',
+      font: 'Roboto',
+    });
     expect(rows[0]).toMatchObject({ isActive: null, updateOn: null, cid: '', show: 'Y' });
     for (const row of rows) expect(row.id).toMatch(/^[A-Za-z0-9]{20}$/);
     expect(new Set(rows.map((r) => r.id)).size).toBe(3);
@@ -108,7 +118,11 @@ describe('savePrintConfig', () => {
 
     const loaded = await load4Edit(page.id!);
     if (loaded.kind !== 'stored') throw new Error('the saved page was not found');
-    const reordered = [{ ...loaded.comps[1], cname: 'Second Renamed' }, loaded.comps[0], component('Third')];
+    const reordered = [
+      { ...loaded.comps[1], cname: 'Second Renamed' },
+      loaded.comps[0],
+      component('Third'),
+    ];
     expect(await savePrintConfig(loaded.page, reordered)).toBe(1);
 
     const second = await getPrintComponents(page.id!);
@@ -138,7 +152,14 @@ describe('savePrintConfig', () => {
   });
 
   it.each([
-    ['an insert names a column the table lacks', (): PrintComponent[] => [component('Kept'), { ...component('Bad'), text: 'x' } as PrintComponent], /no column named text/],
+    [
+      'an insert names a column the table lacks',
+      (): PrintComponent[] => [
+        component('Kept'),
+        { ...component('Bad'), text: 'x' } as PrintComponent,
+      ],
+      /no column named text/,
+    ],
     [
       'two inserts collide on their id',
       (): PrintComponent[] => {
@@ -152,7 +173,9 @@ describe('savePrintConfig', () => {
     await savePrintConfig(page, [component('Original A'), component('Original B')]);
     const before = await storedRows(page.id!);
 
-    await expect(savePrintConfig({ ...page, configName: 'renamed' }, failingList())).rejects.toThrow(message);
+    await expect(
+      savePrintConfig({ ...page, configName: 'renamed' }, failingList()),
+    ).rejects.toThrow(message);
 
     expect(await storedRows(page.id!)).toEqual(before);
     // The page's own row is written before the components and stays written.
@@ -170,10 +193,19 @@ describe('loaders', () => {
   });
 
   it('load4Edit reads a saved page and its components in stored order', async () => {
-    const page = { ...newPage(), configName: 'Receipt', w: 148, h: 105, bg: 'blob:http://127.0.0.1/x' };
+    const page = {
+      ...newPage(),
+      configName: 'Receipt',
+      w: 148,
+      h: 105,
+      bg: 'blob:http://127.0.0.1/x',
+    };
     await savePrintConfig(page, [component('B'), component('A'), component('C')]);
     const loaded = await load4Edit(page.id!);
-    expect(loaded).toMatchObject({ kind: 'stored', page: { id: page.id, configName: 'Receipt', w: 148, h: 105, bg: page.bg } });
+    expect(loaded).toMatchObject({
+      kind: 'stored',
+      page: { id: page.id, configName: 'Receipt', w: 148, h: 105, bg: page.bg },
+    });
     if (loaded.kind === 'stored') expect(loaded.comps.map((c) => c.cname)).toEqual(['B', 'A', 'C']);
   });
 });

@@ -29,7 +29,15 @@ import {
 const COMPANY = 'RecordsTestCompany01';
 const settings = {
   directoryBaseUrl: 'http://127.0.0.1:9',
-  firebase: { apiKey: '', authDomain: '', projectId: 'demo-tessaly', storageBucket: '', messagingSenderId: '', appId: '', measurementId: '' },
+  firebase: {
+    apiKey: '',
+    authDomain: '',
+    projectId: 'demo-tessaly',
+    storageBucket: '',
+    messagingSenderId: '',
+    appId: '',
+    measurementId: '',
+  },
   firestoreEmulatorHost: '127.0.0.1:9',
   whatsappBaseUrl: 'http://127.0.0.1:9',
   whatsappPhoneNumberId: '100000000000001',
@@ -45,7 +53,11 @@ beforeAll(async () => {
   harness = await startHarness();
   installMemoryLocalStorage();
   installHarnessBridge(harness, settings);
-  const api = (globalThis as unknown as { __TESSALY__: { invoke: (op: string, args: object) => Promise<unknown> } }).__TESSALY__;
+  const api = (
+    globalThis as unknown as {
+      __TESSALY__: { invoke: (op: string, args: object) => Promise<unknown> };
+    }
+  ).__TESSALY__;
   const forward = api.invoke;
   api.invoke = (operation, args) => {
     sent.push(operation);
@@ -74,7 +86,10 @@ async function storedConfig(...comps: PrintComponent[]) {
 }
 
 async function columnsOf(configId: string) {
-  return selectSql<{ name: string; type: string; pk: number }>('SELECT * FROM pragma_table_info(?)', [`tbl_${configId}`]);
+  return selectSql<{ name: string; type: string; pk: number }>(
+    'SELECT * FROM pragma_table_info(?)',
+    [`tbl_${configId}`],
+  );
 }
 
 async function rowsOf(configId: string) {
@@ -98,7 +113,9 @@ describe('saving records', () => {
     ]);
     expect(columns[0].pk).toBe(1);
     const rows = await rowsOf(id);
-    expect(rows).toEqual([{ id: record.id, cid: COMPANY, updateOn: 0, party_name: 'Ravi Traders', amount: '1200' }]);
+    expect(rows).toEqual([
+      { id: record.id, cid: COMPANY, updateOn: 0, party_name: 'Ravi Traders', amount: '1200' },
+    ]);
     expect(String(record.id)).toMatch(/^[A-Za-z0-9]{20}$/);
   });
 
@@ -109,7 +126,9 @@ describe('saving records', () => {
 
     expect(await saveRecord(id, comps, { party_name: 'second', id: first.id })).toBe(1);
 
-    expect(await rowsOf(id)).toEqual([{ id: first.id, cid: COMPANY, updateOn: 0, party_name: 'second' }]);
+    expect(await rowsOf(id)).toEqual([
+      { id: first.id, cid: COMPANY, updateOn: 0, party_name: 'second' },
+    ]);
   });
 
   it('adds the column of a component added later; earlier records hold null in it', async () => {
@@ -149,7 +168,14 @@ describe('saving records', () => {
 
   it('keeps one column for two components sharing a label, with the type of the later one', async () => {
     const { id } = await storedConfig(component('Total'));
-    await saveRecord(id, [{ label: 'total', type: 'text' }, { label: 'total', type: 'number' }], { total: '5' });
+    await saveRecord(
+      id,
+      [
+        { label: 'total', type: 'text' },
+        { label: 'total', type: 'number' },
+      ],
+      { total: '5' },
+    );
     const names = (await columnsOf(id)).map((c) => [c.name, c.type]);
     expect(names).toEqual([
       ['id', 'TEXT'],
@@ -163,14 +189,31 @@ describe('saving records', () => {
     const { id } = await storedConfig(component('Updated'));
     const record: RecordRow = { updateon: 'x' };
     // Not a label the designer gives: it differs from the fixed updateOn in letter case only.
-    await expect(saveRecord(id, [{ label: 'updateon', type: 'text' }], record)).rejects.toThrow(/duplicate column name/);
+    await expect(saveRecord(id, [{ label: 'updateon', type: 'text' }], record)).rejects.toThrow(
+      /duplicate column name/,
+    );
     expect(record.id).toBeUndefined();
     expect(await countRecords(id)).toBe(0);
   });
 });
 
 describe('field names that derive one label, SQL words and the fixed columns', () => {
-  const NAMES = ['Item 1', 'Item 2', 'Item 3', 'Name', 'NAME', 'ग्राहक का नाम', 'पता', 'ID', 'cid', 'UpdateOn', 'To', 'Order', 'Group', 'Qty "boxes" [max]'];
+  const NAMES = [
+    'Item 1',
+    'Item 2',
+    'Item 3',
+    'Name',
+    'NAME',
+    'ग्राहक का नाम',
+    'पता',
+    'ID',
+    'cid',
+    'UpdateOn',
+    'To',
+    'Order',
+    'Group',
+    'Qty "boxes" [max]',
+  ];
   /** A value of each field that no other field's value contains: "<3> Item 3". */
   const valueOf = (index: number) => `<${index}> ${NAMES[index]}`;
   let configId: string;
@@ -178,15 +221,34 @@ describe('field names that derive one label, SQL words and the fixed columns', (
   let record: RecordRow;
 
   beforeAll(async () => {
-    ({ id: configId, comps } = await storedConfig(...NAMES.map((name, i) => component(name, { id: 1767225600000 + i }))));
+    ({ id: configId, comps } = await storedConfig(
+      ...NAMES.map((name, i) => component(name, { id: 1767225600000 + i })),
+    ));
     record = Object.fromEntries(comps.map((comp, i) => [comp.label, valueOf(i)]));
     expect(await saveRecord(configId, comps, record)).toBe(1);
-    await saveRecord(configId, comps, Object.fromEntries(comps.map((comp) => [comp.label, 'another record'])));
+    await saveRecord(
+      configId,
+      comps,
+      Object.fromEntries(comps.map((comp) => [comp.label, 'another record'])),
+    );
   });
 
   it('gives every field a label of its own, none of them a fixed column', () => {
     expect(comps.map((c) => c.label)).toEqual([
-      'item', 'item_2', 'item_3', 'name', 'name_2', 'col', 'col_2', 'id_2', 'cid_2', 'updateon_2', 'to', 'order', 'group', 'qty_boxes_max',
+      'item',
+      'item_2',
+      'item_3',
+      'name',
+      'name_2',
+      'col',
+      'col_2',
+      'id_2',
+      'cid_2',
+      'updateon_2',
+      'to',
+      'order',
+      'group',
+      'qty_boxes_max',
     ]);
   });
 
@@ -200,11 +262,14 @@ describe('field names that derive one label, SQL words and the fixed columns', (
     expect(reopened.map((comp) => comp.text)).toEqual(NAMES.map((_, i) => valueOf(i)));
   });
 
-  it.each(NAMES.map((name, index) => [name, index] as const))('finds the record by searching %s for its value', async (_name, index) => {
-    const labels = comps.map((c) => c.label);
-    const found = await searchRecords(configId, comps[index].label, `<${index}>`, labels);
-    expect(found.map((row) => row.id)).toEqual([record.id]);
-  });
+  it.each(NAMES.map((name, index) => [name, index] as const))(
+    'finds the record by searching %s for its value',
+    async (_name, index) => {
+      const labels = comps.map((c) => c.label);
+      const found = await searchRecords(configId, comps[index].label, `<${index}>`, labels);
+      expect(found.map((row) => row.id)).toEqual([record.id]);
+    },
+  );
 
   it('keeps the labels of saved fields when the design is renamed and saved again, so the values stay', async () => {
     const loaded = await load4Edit(configId);
@@ -215,11 +280,16 @@ describe('field names that derive one label, SQL words and the fixed columns', (
     const after = await getPrintComponents(configId);
     expect(after.map((c) => c.label)).toEqual([...comps.map((c) => c.label), 'item_4']);
     const reopened = withRecordValues(after, await getRecord(configId, String(record.id)));
-    expect(reopened.slice(0, NAMES.length).map((comp) => comp.text)).toEqual(NAMES.map((_, i) => valueOf(i)));
+    expect(reopened.slice(0, NAMES.length).map((comp) => comp.text)).toEqual(
+      NAMES.map((_, i) => valueOf(i)),
+    );
   });
 
   it('gives fresh labels to fields of an earlier build that share one, leaving the old values in the old column', async () => {
-    const { id, comps: [first] } = await storedConfig(component('Item 1'));
+    const {
+      id,
+      comps: [first],
+    } = await storedConfig(component('Item 1'));
     const earlier = { ...first, id: 'EarlierBuildItem0002', cname: 'Item 2' };
     await execSql(
       'INSERT INTO PRINT_CONFIG_COMPONENTS (id, confId, type, cname, label) VALUES (?, ?, ?, ?, ?)',
@@ -232,12 +302,19 @@ describe('field names that derive one label, SQL words and the fixed columns', (
     if (loaded.kind !== 'stored') throw new Error('the saved design was not found');
     await savePrintConfig(loaded.page, loaded.comps);
     const resaved = await getPrintComponents(id);
-    expect(resaved.map((c) => [c.cname, c.label])).toEqual([['Item 1', 'item'], ['Item 2', 'item_2']]);
+    expect(resaved.map((c) => [c.cname, c.label])).toEqual([
+      ['Item 1', 'item'],
+      ['Item 2', 'item_2'],
+    ]);
 
     const second: RecordRow = { item: 'one', item_2: 'two' };
     await saveRecord(id, resaved, second);
-    expect(withRecordValues(resaved, await getRecord(id, String(old.id))).map((c) => c.text)).toEqual(['kept in item', undefined]);
-    expect(withRecordValues(resaved, await getRecord(id, String(second.id))).map((c) => c.text)).toEqual(['one', 'two']);
+    expect(
+      withRecordValues(resaved, await getRecord(id, String(old.id))).map((c) => c.text),
+    ).toEqual(['kept in item', undefined]);
+    expect(
+      withRecordValues(resaved, await getRecord(id, String(second.id))).map((c) => c.text),
+    ).toEqual(['one', 'two']);
   });
 });
 
@@ -261,7 +338,10 @@ describe('counting, listing and reading', () => {
   it('lists and searches at most 300 rows', async () => {
     const { id, comps } = await storedConfig(component('Party Name'));
     await saveRecord(id, comps, { party_name: 'seed' });
-    const values = Array.from({ length: RECORD_LIMIT + 20 }, (_, i) => `('r${i}', 'party ${i}', 0)`);
+    const values = Array.from(
+      { length: RECORD_LIMIT + 20 },
+      (_, i) => `('r${i}', 'party ${i}', 0)`,
+    );
     await execSql(`INSERT INTO tbl_${id} (id, party_name, updateOn) VALUES ${values.join(', ')}`);
 
     expect(await countRecords(id)).toBe(RECORD_LIMIT + 21);
@@ -289,8 +369,14 @@ describe('counting many configurations together', () => {
     const ids = Array.from({ length: 450 }, (_, i) => `ManyTables${String(i).padStart(10, '0')}`);
     await execBatch(
       ids.flatMap((id, i) => [
-        { query: `CREATE TABLE tbl_${id} (id TEXT PRIMARY KEY NOT NULL, cid TEXT, updateOn INTEGER)`, params: [] },
-        ...Array.from({ length: i % 3 }, (_, k) => ({ query: `INSERT INTO tbl_${id} (id) VALUES (?)`, params: [`r${k}`] })),
+        {
+          query: `CREATE TABLE tbl_${id} (id TEXT PRIMARY KEY NOT NULL, cid TEXT, updateOn INTEGER)`,
+          params: [],
+        },
+        ...Array.from({ length: i % 3 }, (_, k) => ({
+          query: `INSERT INTO tbl_${id} (id) VALUES (?)`,
+          params: [`r${k}`],
+        })),
       ]),
     );
     expect(await countAllRecords(ids)).toEqual(ids.map((_, i) => i % 3));
@@ -311,31 +397,50 @@ describe('searching', () => {
       { party_name: 'Äpfel Haus', city: 'Köln' },
     ];
     for (const row of rows) await saveRecord(id, comps, row);
-    await execSql(`INSERT INTO tbl_${id} (id, party_name, city, updateOn) VALUES ('nullcity', 'No City', NULL, 0)`);
+    await execSql(
+      `INSERT INTO tbl_${id} (id, party_name, city, updateOn) VALUES ('nullcity', 'No City', NULL, 0)`,
+    );
   });
 
   const names = (rows: RecordRow[]) => rows.map((r) => r.party_name).sort();
 
   it.each([
     ['plain text, ASCII case ignored', 'party_name', 'ravi', ['RAVINDRA & Sons', 'Ravi Traders']],
-    ['underscore matches any one character', 'party_name', 'Rav_', ['RAVINDRA & Sons', 'Rav_i Stores', 'Ravi Traders']],
+    [
+      'underscore matches any one character',
+      'party_name',
+      'Rav_',
+      ['RAVINDRA & Sons', 'Rav_i Stores', 'Ravi Traders'],
+    ],
     ['percent matches any run', 'party_name', '50%', ['50% Off']],
     ['letters outside ASCII match only in their own case', 'party_name', 'äpfel', []],
-    ['the empty text matches every value that is not null', 'city', '', ['50% Off', 'RAVINDRA & Sons', 'Rav_i Stores', 'Ravi Traders', 'Äpfel Haus']],
+    [
+      'the empty text matches every value that is not null',
+      'city',
+      '',
+      ['50% Off', 'RAVINDRA & Sons', 'Rav_i Stores', 'Ravi Traders', 'Äpfel Haus'],
+    ],
     ['a text nowhere present matches nothing', 'city', 'Delhi', []],
   ])('%s', async (_case, label, text, expected) => {
     expect(names(await searchRecords(configId, label, text))).toEqual(expected);
   });
 
   it('takes the labels a caller has just read instead of reading them again', async () => {
-    expect(names(await searchRecords(configId, 'city', 'pune', ['party_name', 'city']))).toEqual(['Rav_i Stores', 'Ravi Traders']);
+    expect(names(await searchRecords(configId, 'city', 'pune', ['party_name', 'city']))).toEqual([
+      'Rav_i Stores',
+      'Ravi Traders',
+    ]);
     expect(sent.filter((op) => op === 'plugin:sql|select')).toHaveLength(1);
-    await expect(searchRecords(configId, 'city', 'pune', ['party_name'])).rejects.toThrow(INVALID_SEARCH_COLUMN_MESSAGE);
+    await expect(searchRecords(configId, 'city', 'pune', ['party_name'])).rejects.toThrow(
+      INVALID_SEARCH_COLUMN_MESSAGE,
+    );
   });
 
   it('refuses a column that is not one of the configuration component labels, before any select', async () => {
     for (const label of ['id', 'cid', 'updateOn', 'party_name = party_name OR 1', 'nosuch']) {
-      await expect(searchRecords(configId, label, 'x')).rejects.toThrow(INVALID_SEARCH_COLUMN_MESSAGE);
+      await expect(searchRecords(configId, label, 'x')).rejects.toThrow(
+        INVALID_SEARCH_COLUMN_MESSAGE,
+      );
     }
     expect(sent.filter((op) => op === 'plugin:sql|select')).toHaveLength(5); // the component reads only
   });
@@ -343,13 +448,25 @@ describe('searching', () => {
   it('fails with the database message on a label whose column the table lacks yet', async () => {
     const { id, comps } = await storedConfig(component('Party Name'));
     await saveRecord(id, comps, { party_name: 'a' });
-    await savePrintConfig({ ...newPage(), id, configName: 'Invoice' }, [component('Party Name'), component('Phone')]);
+    await savePrintConfig({ ...newPage(), id, configName: 'Invoice' }, [
+      component('Party Name'),
+      component('Phone'),
+    ]);
     await expect(searchRecords(id, 'phone', '9')).rejects.toThrow(/no such column: phone/);
   });
 });
 
 describe('configuration ids that are not plain identifiers', () => {
-  const refused = ['', 'abc def', 'x; DROP TABLE PRINT_CONFIG', 'a-b', '../etc', 'tbl_x', 'Ünïcode', "1' OR '1'='1"];
+  const refused = [
+    '',
+    'abc def',
+    'x; DROP TABLE PRINT_CONFIG',
+    'a-b',
+    '../etc',
+    'tbl_x',
+    'Ünïcode',
+    "1' OR '1'='1",
+  ];
 
   it.each(refused)('refuses %j before any statement reaches the bridge', async (bad) => {
     const comps = [{ label: 'name', type: 'text' }];

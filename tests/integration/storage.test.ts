@@ -6,7 +6,15 @@ import { installHarnessBridge, startHarness, type Harness } from '../support/ser
 import { installMemoryLocalStorage } from './cloud-env';
 import { mintId } from '@/cloud/mint-id';
 import { PRINT_CONFIG_COLUMNS, runSchemaGate } from '@/storage/base-schema';
-import { addMissingColumns, createTable, execBatch, execSql, insertRow, selectSql, upsertRow } from '@/storage/company-db';
+import {
+  addMissingColumns,
+  createTable,
+  execBatch,
+  execSql,
+  insertRow,
+  selectSql,
+  upsertRow,
+} from '@/storage/company-db';
 import { selectQuery } from '@/storage/select-query';
 import { DB_VERSION_KEY, SOFT_USER, writeSetting } from '@/storage/settings-store';
 
@@ -29,7 +37,8 @@ beforeEach(() => {
 });
 
 const rows = <T = Record<string, unknown>>(query: string) => selectQuery().from(query).getRows<T>();
-const columnsOf = (table: string) => selectSql<{ name: string; type: string }>('SELECT name, type FROM pragma_table_info(?)', [table]);
+const columnsOf = (table: string) =>
+  selectSql<{ name: string; type: string }>('SELECT name, type FROM pragma_table_info(?)', [table]);
 
 describe('Company database', () => {
   it('opens the file named after the cleaned session company id', async () => {
@@ -41,8 +50,15 @@ describe('Company database', () => {
   });
 
   it('upserts: inserts a new id, updates an existing one (also unchanged), stores updateOn 0 and non-finite numbers as null', async () => {
-    await createTable('T', { id: 'TEXT PRIMARY KEY NOT NULL', name: 'TEXT', size: 'INTEGER', updateOn: 'INTEGER' });
-    expect(await upsertRow('T', { id: 'a', name: 'first', size: 12, updateOn: 1700000000000 })).toBe(1);
+    await createTable('T', {
+      id: 'TEXT PRIMARY KEY NOT NULL',
+      name: 'TEXT',
+      size: 'INTEGER',
+      updateOn: 'INTEGER',
+    });
+    expect(
+      await upsertRow('T', { id: 'a', name: 'first', size: 12, updateOn: 1700000000000 }),
+    ).toBe(1);
     expect(await upsertRow('T', { id: 'a', name: 'second', size: Number.NaN })).toBe(1);
     expect(await upsertRow('T', { id: 'a', name: 'second', size: Number.NaN })).toBe(1);
     expect(await upsertRow('T', { id: 'b', name: 'other', size: 12.5 })).toBe(1);
@@ -69,8 +85,10 @@ describe('Company database', () => {
     const oldMap = { id: 'TEXT PRIMARY KEY NOT NULL ', name: 'TEXT' };
     await createTable('T', oldMap);
     await insertRow('T', { id: 'a', name: 'kept' });
-    const text = await createTable('T', { zeta: 'INTEGER', ...oldMap, alpha: 'TEXT DEFAULT \'x\'' });
-    expect(text).toBe(`CREATE TABLE IF NOT EXISTS "T" ("zeta" INTEGER, "id" TEXT PRIMARY KEY NOT NULL , "name" TEXT, "alpha" TEXT DEFAULT 'x')`);
+    const text = await createTable('T', { zeta: 'INTEGER', ...oldMap, alpha: "TEXT DEFAULT 'x'" });
+    expect(text).toBe(
+      `CREATE TABLE IF NOT EXISTS "T" ("zeta" INTEGER, "id" TEXT PRIMARY KEY NOT NULL , "name" TEXT, "alpha" TEXT DEFAULT 'x')`,
+    );
     expect(await columnsOf('T')).toEqual([
       { name: 'id', type: 'TEXT' },
       { name: 'name', type: 'TEXT' },
@@ -118,7 +136,9 @@ describe('Schema gate on a real database', () => {
       .orderBy('name')
       .getRows<{ name: string }>();
     expect(tables.map((t) => t.name)).toEqual(['PRINT_CONFIG', 'PRINT_CONFIG_COMPONENTS']);
-    expect((await columnsOf('PRINT_CONFIG')).map((c) => c.name)).toEqual(Object.keys(PRINT_CONFIG_COLUMNS));
+    expect((await columnsOf('PRINT_CONFIG')).map((c) => c.name)).toEqual(
+      Object.keys(PRINT_CONFIG_COLUMNS),
+    );
   });
 
   it('adds isActive to an older PRINT_CONFIG and keeps its rows', async () => {
@@ -128,8 +148,11 @@ describe('Schema gate on a real database', () => {
     localStorage.setItem(DB_VERSION_KEY, '20250101');
     await runSchemaGate();
     expect(localStorage.getItem(DB_VERSION_KEY)).toBe('20250710');
-    expect(await selectQuery().select(['id', 'configName', 'w', 'isActive']).from('PRINT_CONFIG').getRows()).toEqual([
-      { id: 'c1', configName: 'Invoice', w: 210, isActive: null },
-    ]);
+    expect(
+      await selectQuery()
+        .select(['id', 'configName', 'w', 'isActive'])
+        .from('PRINT_CONFIG')
+        .getRows(),
+    ).toEqual([{ id: 'c1', configName: 'Invoice', w: 210, isActive: null }]);
   });
 });

@@ -37,10 +37,12 @@ for (const [what, xpath] of arguments[0]) {
 return problems;`;
 
 /** XPath of a button by its caption or accessible name; `nth` counts from 1. */
-export const buttonNamed = (name: string, nth = 1) => `(//button[normalize-space()='${name}' or @aria-label='${name}'])[${nth}]`;
+export const buttonNamed = (name: string, nth = 1) =>
+  `(//button[normalize-space()='${name}' or @aria-label='${name}'])[${nth}]`;
 
 /** XPath of a link by its caption. */
 export const linkNamed = (name: string) => `(//a[normalize-space()='${name}'])[1]`;
 
 /** XPath of the text field whose label reads `label`. */
-export const fieldLabelled = (label: string) => `(//input[@id=//label[normalize-space()='${label}']/@for])[1]`;
+export const fieldLabelled = (label: string) =>
+  `(//input[@id=//label[normalize-space()='${label}']/@for])[1]`;

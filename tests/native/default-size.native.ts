@@ -3,7 +3,13 @@
 // designer, the record list, the record screen and the company page lies inside the window, uncut and
 // uncovered, and a configuration with a very long name keeps its dashboard card inside the window.
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { CONTROL_PROBLEMS_SCRIPT, buttonNamed, fieldLabelled, linkNamed, type Control } from './control-fit';
+import {
+  CONTROL_PROBLEMS_SCRIPT,
+  buttonNamed,
+  fieldLabelled,
+  linkNamed,
+  type Control,
+} from './control-fit';
 import { DEMO_COMPANY_NAME, DEMO_PASSWORD, DEMO_PHONE } from './journey-data';
 import type { JourneyPage } from './journey-page';
 import { waitFor } from './wait';
@@ -19,8 +25,20 @@ const LONG_NAME =
 const WIDE = {
   id: 'WideDeliveryNote0001',
   name: 'Delivery Note 7',
-  fields: ['Party Name', 'City', 'Amount', 'GSTIN No', 'Vehicle No 2', 'Remarks', 'Date', 'Driver', 'Phone',
-    'Address Line 1', 'Address Line 2', 'Pin Code'],
+  fields: [
+    'Party Name',
+    'City',
+    'Amount',
+    'GSTIN No',
+    'Vehicle No 2',
+    'Remarks',
+    'Date',
+    'Driver',
+    'Phone',
+    'Address Line 1',
+    'Address Line 2',
+    'Pin Code',
+  ],
 };
 const CONFIGS = [
   { id: 'LongNameInvoice00001', name: LONG_NAME, fields: ['Party Name'] },
@@ -47,7 +65,10 @@ afterAll(async () => {
   await running?.stop();
 });
 
-const viewport = () => session.execute<{ width: number; height: number }>('return { width: innerWidth, height: innerHeight }');
+const viewport = () =>
+  session.execute<{ width: number; height: number }>(
+    'return { width: innerWidth, height: innerHeight }',
+  );
 
 async function waitForDefaultSize() {
   await waitFor('a 1024 x 600 viewport', async () => {
@@ -59,10 +80,14 @@ async function waitForDefaultSize() {
 /** Waits until every control fits; fails with the problems still seen when they do not. */
 async function expectControlsFit(controls: Control[]) {
   let problems: string[] = [];
-  await waitFor('the controls to fit', async () => {
-    problems = await session.execute<string[]>(CONTROL_PROBLEMS_SCRIPT, [controls]);
-    return problems.length === 0 || undefined;
-  }, 10_000).catch(() => undefined);
+  await waitFor(
+    'the controls to fit',
+    async () => {
+      problems = await session.execute<string[]>(CONTROL_PROBLEMS_SCRIPT, [controls]);
+      return problems.length === 0 || undefined;
+    },
+    10_000,
+  ).catch(() => undefined);
   expect(problems).toEqual([]);
 }
 
@@ -82,28 +107,63 @@ async function storeConfigurations() {
     for (const [index, field] of config.fields.entries()) {
       await sql(
         'INSERT INTO PRINT_CONFIG_COMPONENTS (id, cid, confId, type, cname, content, x, y, w, size, color, font, show, label, createOn, modifyOn) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)',
-        [`${config.id.slice(0, 16)}C${String(index).padStart(3, '0')}`, '', config.id, 'text', field, field, 20, 20 + 30 * index, 150, 12, '#000000', 'Roboto', 'Y', labelOf(field), 0, 0],
+        [
+          `${config.id.slice(0, 16)}C${String(index).padStart(3, '0')}`,
+          '',
+          config.id,
+          'text',
+          field,
+          field,
+          20,
+          20 + 30 * index,
+          150,
+          12,
+          '#000000',
+          'Roboto',
+          'Y',
+          labelOf(field),
+          0,
+          0,
+        ],
       );
     }
   }
   const labels = WIDE.fields.map(labelOf);
-  await sql(`CREATE TABLE tbl_${WIDE.id} (id TEXT PRIMARY KEY NOT NULL, cid TEXT, updateOn INTEGER, ${labels.map((l) => `${l} TEXT`).join(', ')})`);
+  await sql(
+    `CREATE TABLE tbl_${WIDE.id} (id TEXT PRIMARY KEY NOT NULL, cid TEXT, updateOn INTEGER, ${labels.map((l) => `${l} TEXT`).join(', ')})`,
+  );
   for (let record = 1; record <= 3; record++) {
-    await sql(`INSERT INTO tbl_${WIDE.id} VALUES (${Array(labels.length + 3).fill('?').join(', ')})`, [
-      `WideRecord${String(record).padStart(10, '0')}`, '', 0, ...labels.map((label) => `${label} of record ${record}`),
-    ]);
+    await sql(
+      `INSERT INTO tbl_${WIDE.id} VALUES (${Array(labels.length + 3)
+        .fill('?')
+        .join(', ')})`,
+      [
+        `WideRecord${String(record).padStart(10, '0')}`,
+        '',
+        0,
+        ...labels.map((label) => `${label} of record ${record}`),
+      ],
+    );
   }
 }
 
 /** A dashboard card by its configuration's name, which it shows in capitals. */
-const card = (name: string) => `//*[@data-testid='config-card'][.//*[normalize-space()=${JSON.stringify(name.toUpperCase())}]]`;
+const card = (name: string) =>
+  `//*[@data-testid='config-card'][.//*[normalize-space()=${JSON.stringify(name.toUpperCase())}]]`;
 
 describe('the screens at the default window size', () => {
   it('sign-in', async () => {
     await page.waitForPath('/usr/0/signin');
     // The interface maximizes the window at start; it is then set back to the default size.
-    await waitFor('the start-up maximize', async () => (await session.invoke('plugin:window|is_maximized', { label: 'main' })).value || undefined);
-    await session.invoke('plugin:window|set_size', { label: 'main', value: { Logical: DEFAULT_SIZE } });
+    await waitFor(
+      'the start-up maximize',
+      async () =>
+        (await session.invoke('plugin:window|is_maximized', { label: 'main' })).value || undefined,
+    );
+    await session.invoke('plugin:window|set_size', {
+      label: 'main',
+      value: { Logical: DEFAULT_SIZE },
+    });
     await waitForDefaultSize();
     await expectControlsFit([
       ['Phone No', fieldLabelled('Phone No')],
@@ -119,7 +179,11 @@ describe('the screens at the default window size', () => {
     await page.waitForPath('/app/0/home');
     await storeConfigurations();
     // Signing in maximizes the window again; the title bar's button restores the default size.
-    await waitFor('the sign-in maximize', async () => (await session.invoke('plugin:window|is_maximized', { label: 'main' })).value || undefined);
+    await waitFor(
+      'the sign-in maximize',
+      async () =>
+        (await session.invoke('plugin:window|is_maximized', { label: 'main' })).value || undefined,
+    );
     await page.clickButton('maximize');
     await waitForDefaultSize();
 

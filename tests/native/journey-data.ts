@@ -51,8 +51,10 @@ export function printedRecordProblems(printed: PrintedFrame[]): string[] {
   const [first] = printed;
   if (!first) return problems;
   const page = first.page as { widthMm?: number; heightMm?: number } | undefined;
-  if (page?.widthMm !== PAGE.widthMm || page?.heightMm !== PAGE.heightMm) problems.push(`paper ${JSON.stringify(page)}`);
-  for (const value of Object.values(WANTED_RECORD)) if (!first.html.includes(value)) problems.push(`missing ${value}`);
+  if (page?.widthMm !== PAGE.widthMm || page?.heightMm !== PAGE.heightMm)
+    problems.push(`paper ${JSON.stringify(page)}`);
+  for (const value of Object.values(WANTED_RECORD))
+    if (!first.html.includes(value)) problems.push(`missing ${value}`);
   if (first.html.includes(OTHER_RECORD.Customer)) problems.push(`holds ${OTHER_RECORD.Customer}`);
   return problems;
 }

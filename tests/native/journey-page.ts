@@ -24,10 +24,16 @@ export class JourneyPage {
   /** The first displayed element matching the XPath, once there is one. */
   async find(xpath: string, what = xpath): Promise<string> {
     return waitFor(what, async () => {
-      const found = await command<Array<Record<string, string>>>('POST', `${this.base}/elements`, { using: 'xpath', value: xpath });
+      const found = await command<Array<Record<string, string>>>('POST', `${this.base}/elements`, {
+        using: 'xpath',
+        value: xpath,
+      });
       for (const element of found) {
         const id = element[ELEMENT];
-        if (await command<boolean>('GET', `${this.base}/element/${id}/displayed`).catch(() => false)) return id;
+        if (
+          await command<boolean>('GET', `${this.base}/element/${id}/displayed`).catch(() => false)
+        )
+          return id;
       }
       return undefined;
     });
@@ -35,22 +41,35 @@ export class JourneyPage {
 
   async clickXpath(xpath: string, what?: string): Promise<void> {
     const id = await this.find(xpath, what);
-    await waitFor(`${what ?? xpath} enabled`, async () => (await command<boolean>('GET', `${this.base}/element/${id}/enabled`)) || undefined);
+    await waitFor(
+      `${what ?? xpath} enabled`,
+      async () =>
+        (await command<boolean>('GET', `${this.base}/element/${id}/enabled`)) || undefined,
+    );
     await command('POST', `${this.base}/element/${id}/click`, {});
   }
 
   /** A button by its caption as written in the page (shown in capitals or not). */
   clickButton(caption: string): Promise<void> {
-    return this.clickXpath(`//button[normalize-space()=${literal(caption)} or @aria-label=${literal(caption)}]`, `button ${caption}`);
+    return this.clickXpath(
+      `//button[normalize-space()=${literal(caption)} or @aria-label=${literal(caption)}]`,
+      `button ${caption}`,
+    );
   }
 
   clickLink(caption: string): Promise<void> {
-    return this.clickXpath(`//a[normalize-space()=${literal(caption)} or @aria-label=${literal(caption)}]`, `link ${caption}`);
+    return this.clickXpath(
+      `//a[normalize-space()=${literal(caption)} or @aria-label=${literal(caption)}]`,
+      `link ${caption}`,
+    );
   }
 
   /** The field whose label reads `label` (the nth such field, from 0), once it shows. */
   findField(label: string, nth = 0): Promise<string> {
-    return this.find(`(//input[@id=//label[normalize-space()=${literal(label)}]/@for])[${nth + 1}]`, `field ${label}`);
+    return this.find(
+      `(//input[@id=//label[normalize-space()=${literal(label)}]/@for])[${nth + 1}]`,
+      `field ${label}`,
+    );
   }
 
   /** Replaces the text of the field whose label reads `label` (the nth such field, from 0). */

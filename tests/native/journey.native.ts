@@ -40,7 +40,8 @@ afterAll(async () => {
   await running?.stop();
 });
 
-const dashboardCard = (name: string) => `//*[@data-testid='config-card'][.//*[normalize-space()=${JSON.stringify(name)}]]`;
+const dashboardCard = (name: string) =>
+  `//*[@data-testid='config-card'][.//*[normalize-space()=${JSON.stringify(name)}]]`;
 
 describe('the journey of one operator in the window', () => {
   it('signs in with the demo account and reaches the dashboard', async () => {
@@ -67,7 +68,10 @@ describe('the journey of one operator in the window', () => {
     }
     await page.clickButton('SAVE CONFIG');
     await page.fill('Type', PAGE.type);
-    await page.clickXpath("//*[@role='dialog']//button[normalize-space()='SAVE']", 'the dialog SAVE');
+    await page.clickXpath(
+      "//*[@role='dialog']//button[normalize-space()='SAVE']",
+      'the dialog SAVE',
+    );
     await page.waitForPath('/conf/list');
     await page.waitForText(PAGE.name);
   });
@@ -76,7 +80,10 @@ describe('the journey of one operator in the window', () => {
     for (const record of RECORDS) {
       await page.clickButton('back');
       await page.waitForPath('/app/0/home');
-      await page.clickXpath(`${dashboardCard(PAGE_CARD_TITLE)}//a[normalize-space()='CREATE']`, 'CREATE');
+      await page.clickXpath(
+        `${dashboardCard(PAGE_CARD_TITLE)}//a[normalize-space()='CREATE']`,
+        'CREATE',
+      );
       await page.waitForPath(new RegExp(`^/prnt/${ID}/n/save$`));
       for (const [name, value] of Object.entries(record)) await page.fill(name, value);
       await page.clickXpath("//button[normalize-space()='SAVE']", 'SAVE');
@@ -84,7 +91,10 @@ describe('the journey of one operator in the window', () => {
     }
     await page.clickButton('back');
     await page.waitForPath('/app/0/home');
-    await page.find(`${dashboardCard(PAGE_CARD_TITLE)}//*[normalize-space()='${RECORDS.length}']`, 'the record count');
+    await page.find(
+      `${dashboardCard(PAGE_CARD_TITLE)}//*[normalize-space()='${RECORDS.length}']`,
+      'the record count',
+    );
   });
 
   it('finds one record by searching and prints it', async () => {
@@ -101,8 +111,12 @@ describe('the journey of one operator in the window', () => {
     );
     await page.clickButton('view record');
     await page.waitForPath(new RegExp(`^/prnt/${ID}/${ID}/save$`));
-    await page.waitForScript('the record loaded', `
-      return [...document.querySelectorAll('input')].some((input) => input.value === arguments[0]);`, [WANTED_RECORD.Customer]);
+    await page.waitForScript(
+      'the record loaded',
+      `
+      return [...document.querySelectorAll('input')].some((input) => input.value === arguments[0]);`,
+      [WANTED_RECORD.Customer],
+    );
     await page.clickButton('PRINT');
 
     const printed = await page.waitForScript<PrintedFrame[]>(
@@ -124,6 +138,8 @@ describe('the journey of one operator in the window', () => {
     await page.clickXpath("//*[@role='dialog']//button[normalize-space()='Sign Out']", 'Sign Out');
     await page.waitForPath('/usr/0/signin');
     await page.findField('Phone No');
-    expect(await session.execute('return Object.keys(localStorage)')).toEqual(['tessaly.dbversion']);
+    expect(await session.execute('return Object.keys(localStorage)')).toEqual([
+      'tessaly.dbversion',
+    ]);
   });
 });

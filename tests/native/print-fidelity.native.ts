@@ -10,7 +10,15 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { describe, it } from 'vitest';
 import { waitFor } from './wait';
-import { DESIGNS, MM_PER_PX, expectPrintedAsPreviewed, previewWordsInPage, readPdf, type Design, type WordBox } from '../e2e/print-fidelity-pdf';
+import {
+  DESIGNS,
+  MM_PER_PX,
+  expectPrintedAsPreviewed,
+  previewWordsInPage,
+  readPdf,
+  type Design,
+  type WordBox,
+} from '../e2e/print-fidelity-pdf';
 
 const repoRoot = resolve(__dirname, '../..');
 const buildDir = process.env.TESSALY_BUILD_DIR ?? join(repoRoot, 'build/cmake');
@@ -18,7 +26,8 @@ const automationBin = join(buildDir, 'host/app/tessaly-automation');
 const COMPANY = 'TessalyDemoCompany01'; // the default company while nobody has signed in
 const PREVIEW_TABLE = 'print_fidelity_preview';
 
-const quote = (value: string | number) => (typeof value === 'number' ? String(value) : `'${value.replace(/'/g, "''")}'`);
+const quote = (value: string | number) =>
+  typeof value === 'number' ? String(value) : `'${value.replace(/'/g, "''")}'`;
 
 /** The company database with the design's configuration, made with the sqlite3 CLI. */
 function makeDatabase(file: string, configId: string, design: Design) {
@@ -27,7 +36,24 @@ function makeDatabase(file: string, configId: string, design: Design) {
     'CREATE TABLE PRINT_CONFIG_COMPONENTS (id TEXT PRIMARY KEY NOT NULL, cid TEXT, confId TEXT, type TEXT, cname TEXT, content TEXT, x INTEGER, y INTEGER, w INTEGER, size INTEGER, color TEXT, font TEXT, show TEXT, label TEXT, createOn INTEGER, modifyOn INTEGER, updateOn INTEGER, isActive TEXT);',
     `INSERT INTO PRINT_CONFIG VALUES (${[configId, '', design.name, '', design.w, design.h, '', 0, 0, 0, 'Y'].map(quote).join(', ')});`,
     ...design.fields.map((f, i) => {
-      const row = [`Comp${String(i).padStart(16, "0")}`, '', configId, 'text', f.cname, f.cname, f.x, f.y, f.w, f.size, '#000000', f.font ?? 'Roboto', 'Y', f.label, 0, 0];
+      const row = [
+        `Comp${String(i).padStart(16, '0')}`,
+        '',
+        configId,
+        'text',
+        f.cname,
+        f.cname,
+        f.x,
+        f.y,
+        f.w,
+        f.size,
+        '#000000',
+        f.font ?? 'Roboto',
+        'Y',
+        f.label,
+        0,
+        0,
+      ];
       return `INSERT INTO PRINT_CONFIG_COMPONENTS (id, cid, confId, type, cname, content, x, y, w, size, color, font, show, label, createOn, modifyOn) VALUES (${row.map(quote).join(', ')});`;
     }),
   ];
@@ -74,36 +100,45 @@ function pageScript(configId: string, design: Design): string {
 }
 
 describe('printing from the window', () => {
-  it.each(DESIGNS)('prints $name ($w x $h mm) through WebKitGTK on one page, each text where the preview draws it', async (design) => {
-    const home = mkdtempSync(join(tmpdir(), 'tessaly-native-print-'));
-    const configHome = join(home, 'config');
-    mkdirSync(join(configHome, 'com.tessaly.app'), { recursive: true });
-    const configId = `Fidelity${design.w}x${design.h}`.padEnd(20, '0');
-    const dbFile = join(configHome, 'com.tessaly.app', `${COMPANY}.db`);
-    makeDatabase(dbFile, configId, design);
-    const pdfFile = join(home, 'printed.pdf');
-    const child = spawn(automationBin, [], {
-      env: {
-        ...process.env,
-        XDG_CONFIG_HOME: configHome,
-        XDG_DATA_HOME: join(home, 'data'),
-        TESSALY_TEST_PRINT_PDF: pdfFile,
-        TESSALY_TEST_SCRIPT: pageScript(configId, design),
-      },
-      stdio: 'ignore',
-    });
-    try {
-      await waitFor('the printed PDF', () => {
-        if (!existsSync(pdfFile) || statSync(pdfFile).size === 0) return undefined;
-        execFileSync('pdfinfo', [pdfFile], { stdio: 'ignore' }); // throws until the file is complete
-        return true;
-      }, 60_000);
-      const stored = execFileSync('sqlite3', [dbFile, `SELECT words FROM ${PREVIEW_TABLE}`], { encoding: 'utf8' });
-      const words = JSON.parse(stored) as WordBox[];
-      expectPrintedAsPreviewed(readPdf(pdfFile, join(home, 'printed.html')), words, design);
-    } finally {
-      child.kill('SIGKILL');
-      rmSync(home, { recursive: true, force: true });
-    }
-  });
+  it.each(DESIGNS)(
+    'prints $name ($w x $h mm) through WebKitGTK on one page, each text where the preview draws it',
+    async (design) => {
+      const home = mkdtempSync(join(tmpdir(), 'tessaly-native-print-'));
+      const configHome = join(home, 'config');
+      mkdirSync(join(configHome, 'com.tessaly.app'), { recursive: true });
+      const configId = `Fidelity${design.w}x${design.h}`.padEnd(20, '0');
+      const dbFile = join(configHome, 'com.tessaly.app', `${COMPANY}.db`);
+      makeDatabase(dbFile, configId, design);
+      const pdfFile = join(home, 'printed.pdf');
+      const child = spawn(automationBin, [], {
+        env: {
+          ...process.env,
+          XDG_CONFIG_HOME: configHome,
+          XDG_DATA_HOME: join(home, 'data'),
+          TESSALY_TEST_PRINT_PDF: pdfFile,
+          TESSALY_TEST_SCRIPT: pageScript(configId, design),
+        },
+        stdio: 'ignore',
+      });
+      try {
+        await waitFor(
+          'the printed PDF',
+          () => {
+            if (!existsSync(pdfFile) || statSync(pdfFile).size === 0) return undefined;
+            execFileSync('pdfinfo', [pdfFile], { stdio: 'ignore' }); // throws until the file is complete
+            return true;
+          },
+          60_000,
+        );
+        const stored = execFileSync('sqlite3', [dbFile, `SELECT words FROM ${PREVIEW_TABLE}`], {
+          encoding: 'utf8',
+        });
+        const words = JSON.parse(stored) as WordBox[];
+        expectPrintedAsPreviewed(readPdf(pdfFile, join(home, 'printed.html')), words, design);
+      } finally {
+        child.kill('SIGKILL');
+        rmSync(home, { recursive: true, force: true });
+      }
+    },
+  );
 });

@@ -31,7 +31,11 @@ export async function startDriver(env: NodeJS.ProcessEnv): Promise<Driver> {
   const url = `http://127.0.0.1:${port}`;
   await waitFor('WebKitWebDriver to listen', async () => {
     if (child.exitCode !== null) throw new Error(`WebKitWebDriver exited with ${child.exitCode}`);
-    return (await fetch(`${url}/status`).then((r) => r.ok).catch(() => false)) || undefined;
+    return (
+      (await fetch(`${url}/status`)
+        .then((r) => r.ok)
+        .catch(() => false)) || undefined
+    );
   });
   return {
     url,
@@ -53,7 +57,8 @@ export async function command<T>(method: string, url: string, body?: unknown): P
     body: body === undefined ? undefined : JSON.stringify(body),
   });
   const answer = (await response.json()) as { value: T & { error?: string; message?: string } };
-  if (!response.ok) throw new Error(`${method} ${url}: ${answer.value?.error}: ${answer.value?.message}`);
+  if (!response.ok)
+    throw new Error(`${method} ${url}: ${answer.value?.error}: ${answer.value?.message}`);
   return answer.value;
 }
 
@@ -68,7 +73,9 @@ export class Session {
   /** Starts binary (with "--automation") and opens a session on its window. */
   static async start(driver: Driver, binary: string): Promise<Session> {
     const created = await command<{ sessionId: string }>('POST', `${driver.url}/session`, {
-      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary, args: ['--automation'] } } },
+      capabilities: {
+        alwaysMatch: { 'webkitgtk:browserOptions': { binary, args: ['--automation'] } },
+      },
     });
     return new Session(`${driver.url}/session/${created.sessionId}`, created.sessionId);
   }

@@ -23,12 +23,18 @@ export interface WindowSession {
  * Starts the stand-in services and the test build's window with settings that point at them.
  * `env` adds to the window's environment (e.g. TESSALY_TEST_SCRIPT).
  */
-export async function startWindowSession(name: string, env: Record<string, string> = {}): Promise<WindowSession> {
+export async function startWindowSession(
+  name: string,
+  env: Record<string, string> = {},
+): Promise<WindowSession> {
   const standin = await startStandin();
   const home = mkdtempSync(join(tmpdir(), `tessaly-${name}-`));
   const configHome = join(home, 'config');
   mkdirSync(join(configHome, 'com.tessaly.app'), { recursive: true });
-  writeFileSync(join(configHome, 'com.tessaly.app/settings.json'), JSON.stringify(settingsFor(standin.url)));
+  writeFileSync(
+    join(configHome, 'com.tessaly.app/settings.json'),
+    JSON.stringify(settingsFor(standin.url)),
+  );
   const driver = await startDriver({
     ...process.env,
     XDG_CONFIG_HOME: configHome,

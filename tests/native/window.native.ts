@@ -1,13 +1,28 @@
 // The real main window under Xvfb + openbox: the product binary for what a user does to the
 // window, and the automation test build driven through WebKitGTK's WebDriver for the page.
 import { spawn, execFileSync, type ChildProcess } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import {
+  existsSync,
+  mkdirSync,
+  mkdtempSync,
+  readFileSync,
+  rmSync,
+  statSync,
+  writeFileSync,
+} from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { waitFor } from './wait';
 import { Session, startDriver, type Driver } from './webdriver';
-import { geometry, isMaximizedByWm, pressKeys, property, screenSize, visibleWindowsOf } from './x11';
+import {
+  geometry,
+  isMaximizedByWm,
+  pressKeys,
+  property,
+  screenSize,
+  visibleWindowsOf,
+} from './x11';
 
 const repoRoot = resolve(__dirname, '../..');
 const buildDir = process.env.TESSALY_BUILD_DIR ?? join(repoRoot, 'build/cmake');
@@ -18,8 +33,11 @@ function userHome() {
   const home = mkdtempSync(join(tmpdir(), 'tessaly-native-'));
   return {
     home,
-    env: { ...process.env, XDG_CONFIG_HOME: join(home, 'config'), XDG_DATA_HOME: join(home, 'data') } as
-      NodeJS.ProcessEnv & { XDG_CONFIG_HOME: string; XDG_DATA_HOME: string },
+    env: {
+      ...process.env,
+      XDG_CONFIG_HOME: join(home, 'config'),
+      XDG_DATA_HOME: join(home, 'data'),
+    } as NodeJS.ProcessEnv & { XDG_CONFIG_HOME: string; XDG_DATA_HOME: string },
   };
 }
 
@@ -60,7 +78,9 @@ describe('the product window', () => {
     child.stderr!.on('data', (d) => (stderr += String(d)));
     try {
       expect(await exitOf(child)).toBe(101);
-      expect(stderr).toContain('an error occurred while running the application: cannot open the display');
+      expect(stderr).toContain(
+        'an error occurred while running the application: cannot open the display',
+      );
     } finally {
       rmSync(home, { recursive: true, force: true });
     }
@@ -69,7 +89,10 @@ describe('the product window', () => {
   it('refuses to start on a bad settings file: status 101, the file named, no value shown', async () => {
     const { home, env } = userHome();
     mkdirSync(join(env.XDG_CONFIG_HOME, 'com.tessaly.app'), { recursive: true });
-    writeFileSync(join(env.XDG_CONFIG_HOME, 'com.tessaly.app/settings.json'), '{"whatsappAccessToken": 4242}');
+    writeFileSync(
+      join(env.XDG_CONFIG_HOME, 'com.tessaly.app/settings.json'),
+      '{"whatsappAccessToken": 4242}',
+    );
     const child = spawn(productBin, [], { env, stdio: ['ignore', 'ignore', 'pipe'] });
     let stderr = '';
     child.stderr!.on('data', (d) => (stderr += String(d)));
@@ -91,13 +114,24 @@ function installUrlRecorder(env: { XDG_CONFIG_HOME: string; XDG_DATA_HOME: strin
   mkdirSync(env.XDG_CONFIG_HOME, { recursive: true });
   writeFileSync(
     join(env.XDG_DATA_HOME, 'applications/tessaly-test-opener.desktop'),
-    ['[Desktop Entry]', 'Type=Application', 'Name=Address recorder', `Exec=${join(__dirname, 'record-url.sh')} %u`,
-      'MimeType=x-scheme-handler/https;x-scheme-handler/mailto;', 'NoDisplay=true', ''].join('\n'),
+    [
+      '[Desktop Entry]',
+      'Type=Application',
+      'Name=Address recorder',
+      `Exec=${join(__dirname, 'record-url.sh')} %u`,
+      'MimeType=x-scheme-handler/https;x-scheme-handler/mailto;',
+      'NoDisplay=true',
+      '',
+    ].join('\n'),
   );
   writeFileSync(
     join(env.XDG_CONFIG_HOME, 'mimeapps.list'),
-    ['[Default Applications]', 'x-scheme-handler/https=tessaly-test-opener.desktop',
-      'x-scheme-handler/mailto=tessaly-test-opener.desktop', ''].join('\n'),
+    [
+      '[Default Applications]',
+      'x-scheme-handler/https=tessaly-test-opener.desktop',
+      'x-scheme-handler/mailto=tessaly-test-opener.desktop',
+      '',
+    ].join('\n'),
   );
 }
 
@@ -119,7 +153,9 @@ describe('the window driven through WebDriver', () => {
     });
     session = await Session.start(driver, join(__dirname, 'record-exit.sh'));
     const pid = await waitFor('the test build to start', () =>
-      existsSync(`${exitFile}.pid`) ? Number(readFileSync(`${exitFile}.pid`, 'utf8')) || undefined : undefined,
+      existsSync(`${exitFile}.pid`)
+        ? Number(readFileSync(`${exitFile}.pid`, 'utf8')) || undefined
+        : undefined,
     );
     window = await windowOf(pid);
   });
@@ -135,26 +171,46 @@ describe('the window driven through WebDriver', () => {
       "return performance.getEntriesByType('navigation')[0].name",
     );
     expect(first).toBe('tessaly://app/');
-    expect(await session.execute('return [window.__TESSALY__.label, window.__TESSALY__.settings.defaultCompanyId]'))
-      .toEqual(['main', 'TessalyDemoCompany01']);
+    expect(
+      await session.execute(
+        'return [window.__TESSALY__.label, window.__TESSALY__.settings.defaultCompanyId]',
+      ),
+    ).toEqual(['main', 'TessalyDemoCompany01']);
 
-    expect((await session.invoke('greet', { name: 'Ana' })).value).toEqual(expect.stringContaining('Ana'));
+    expect((await session.invoke('greet', { name: 'Ana' })).value).toEqual(
+      expect.stringContaining('Ana'),
+    );
     const db = 'sqlite:native.db';
     expect(await session.invoke('plugin:sql|load', { db })).toEqual({ value: db });
-    await session.invoke('plugin:sql|execute', { db, query: 'CREATE TABLE t (id INTEGER, name TEXT)', values: [] });
-    expect(await session.invoke('plugin:sql|execute', { db, query: 'INSERT INTO t VALUES (?, ?)', values: [1, 'a'] }))
-      .toEqual({ value: [1, 1] });
-    expect(await session.invoke('plugin:sql|select', { db, query: 'SELECT * FROM t', values: [] }))
-      .toEqual({ value: [{ id: 1, name: 'a' }] });
+    await session.invoke('plugin:sql|execute', {
+      db,
+      query: 'CREATE TABLE t (id INTEGER, name TEXT)',
+      values: [],
+    });
+    expect(
+      await session.invoke('plugin:sql|execute', {
+        db,
+        query: 'INSERT INTO t VALUES (?, ?)',
+        values: [1, 'a'],
+      }),
+    ).toEqual({ value: [1, 1] });
+    expect(
+      await session.invoke('plugin:sql|select', { db, query: 'SELECT * FROM t', values: [] }),
+    ).toEqual({ value: [{ id: 1, name: 'a' }] });
     expect(existsSync(join(env.XDG_CONFIG_HOME, 'com.tessaly.app/native.db'))).toBe(true);
-    expect(await session.invoke('plugin:window|set_title', { label: 'main', value: 'x' }))
-      .toEqual({ error: 'Command plugin:window|set_title not allowed by ACL' });
+    expect(await session.invoke('plugin:window|set_title', { label: 'main', value: 'x' })).toEqual({
+      error: 'Command plugin:window|set_title not allowed by ACL',
+    });
   });
 
   it('acts the window operations on the real window', async () => {
-    expect(await session.invoke('plugin:window|maximize', { label: 'main' })).toEqual({ value: null });
+    expect(await session.invoke('plugin:window|maximize', { label: 'main' })).toEqual({
+      value: null,
+    });
     await waitFor('maximized', () => isMaximizedByWm(window) || undefined);
-    expect(await session.invoke('plugin:window|is_maximized', { label: 'main' })).toEqual({ value: true });
+    expect(await session.invoke('plugin:window|is_maximized', { label: 'main' })).toEqual({
+      value: true,
+    });
     expect(geometry(window)).toMatchObject(screenSize());
 
     // Restored the way the interface's title bar does it: size and centre sent together.
@@ -167,12 +223,22 @@ describe('the window driven through WebDriver', () => {
       ]).then(done, (error) => done(String(error)));`);
     const screen = screenSize();
     const centred = { x: (screen.width - 1024) / 2, y: (screen.height - 600) / 2 };
-    await waitFor('1024 x 600 at the centre', () => {
-      const g = geometry(window);
-      const placed = g.width === 1024 && g.height === 600 && Math.abs(g.x - centred.x) <= 1 && Math.abs(g.y - centred.y) <= 1;
-      return (placed && !isMaximizedByWm(window)) || undefined;
-    }, 10_000);
-    expect(await session.invoke('plugin:window|is_maximized', { label: 'main' })).toEqual({ value: false });
+    await waitFor(
+      '1024 x 600 at the centre',
+      () => {
+        const g = geometry(window);
+        const placed =
+          g.width === 1024 &&
+          g.height === 600 &&
+          Math.abs(g.x - centred.x) <= 1 &&
+          Math.abs(g.y - centred.y) <= 1;
+        return (placed && !isMaximizedByWm(window)) || undefined;
+      },
+      10_000,
+    );
+    expect(await session.invoke('plugin:window|is_maximized', { label: 'main' })).toEqual({
+      value: false,
+    });
     expect(property(window, '_NET_FRAME_EXTENTS')).toMatch(/= 0, 0, 0, 0$/);
 
     // Centring a window that was moved away brings it back.
@@ -199,7 +265,21 @@ describe('the window driven through WebDriver', () => {
 
     const width = await session.execute<number>('return window.innerWidth');
     pressKeys(window, 'ctrl+plus', 'ctrl+equal', 'ctrl+KP_Add');
-    execFileSync('xdotool', ['mousemove', '--window', window, '300', '300', 'keydown', 'ctrl', 'click', '--repeat', '3', '4', 'keyup', 'ctrl']);
+    execFileSync('xdotool', [
+      'mousemove',
+      '--window',
+      window,
+      '300',
+      '300',
+      'keydown',
+      'ctrl',
+      'click',
+      '--repeat',
+      '3',
+      '4',
+      'keyup',
+      'ctrl',
+    ]);
     await session.execute('return 1'); // a round trip after the input events
     expect(await session.execute('return window.innerWidth')).toBe(width);
   });
@@ -224,13 +304,21 @@ describe('the window driven through WebDriver', () => {
 
   it('minimizes the window: the page becomes hidden', async () => {
     await session.invoke('plugin:window|minimize', { label: 'main' });
-    await waitFor('the page hidden', async () => (await session.execute('return document.visibilityState')) === 'hidden' || undefined);
+    await waitFor(
+      'the page hidden',
+      async () =>
+        (await session.execute('return document.visibilityState')) === 'hidden' || undefined,
+    );
   });
 
   it('closes through the bridge, and the process ends with status 0', async () => {
-    await session.executeAsync(`
+    await session
+      .executeAsync(
+        `
       const done = arguments[arguments.length - 1];
-      window.__TESSALY__.invoke('plugin:window|close', { label: 'main' }); setTimeout(done, 0);`).catch(() => undefined);
+      window.__TESSALY__.invoke('plugin:window|close', { label: 'main' }); setTimeout(done, 0);`,
+      )
+      .catch(() => undefined);
     const status = await waitFor('the exit status', () =>
       existsSync(exitFile) ? readFileSync(exitFile, 'utf8').trim() || undefined : undefined,
     );
@@ -262,7 +350,10 @@ describe('printing from the window', () => {
     try {
       const info = await waitFor('the printed PDF', () => {
         if (!existsSync(pdfFile) || statSync(pdfFile).size === 0) return undefined;
-        return execFileSync('pdfinfo', [pdfFile], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+        return execFileSync('pdfinfo', [pdfFile], {
+          encoding: 'utf8',
+          stdio: ['ignore', 'pipe', 'ignore'],
+        });
       });
       const mmToPt = (mm: number) => (mm * 72) / 25.4;
       const [, w, h] = /Page size:\s+([\d.]+) x ([\d.]+) pts/.exec(info)!;
@@ -271,7 +362,8 @@ describe('printing from the window', () => {
       expect(info).toMatch(/Pages:\s+1\n/);
 
       const boxes = execFileSync('pdftotext', ['-bbox', pdfFile, '-'], { encoding: 'utf8' });
-      const xMin = (word: string) => Number(new RegExp(`xMin="([\\d.]+)"[^>]*>${word}<`).exec(boxes)![1]);
+      const xMin = (word: string) =>
+        Number(new RegExp(`xMin="([\\d.]+)"[^>]*>${word}<`).exec(boxes)![1]);
       // 20 mm from the paper's edge, and 60 mm between the marks: no margin, no scaling.
       expect(Math.abs(xMin('LEFTMARK') - mmToPt(20))).toBeLessThan(1.5);
       expect(Math.abs(xMin('RIGHTMARK') - xMin('LEFTMARK') - mmToPt(60))).toBeLessThan(1);
@@ -305,12 +397,19 @@ describe('the web view profile', () => {
     const { home, env } = userHome();
     try {
       for (const script of [storeThenClose, reportThenClose]) {
-        const child = spawn(automationBin, [], { env: { ...env, TESSALY_TEST_SCRIPT: script }, stdio: 'ignore' });
+        const child = spawn(automationBin, [], {
+          env: { ...env, TESSALY_TEST_SCRIPT: script },
+          stdio: 'ignore',
+        });
         expect(await exitOf(child)).toBe(0);
       }
-      const found = execFileSync('sqlite3', [join(env.XDG_CONFIG_HOME, 'com.tessaly.app/probe.db'), 'SELECT value FROM found'], {
-        encoding: 'utf8',
-      });
+      const found = execFileSync(
+        'sqlite3',
+        [join(env.XDG_CONFIG_HOME, 'com.tessaly.app/probe.db'), 'SELECT value FROM found'],
+        {
+          encoding: 'utf8',
+        },
+      );
       expect(found.trim()).toBe('kept across runs');
       expect(existsSync(join(env.XDG_DATA_HOME, 'com.tessaly.app/webview/data'))).toBe(true);
     } finally {
@@ -320,7 +419,8 @@ describe('the web view profile', () => {
 });
 
 describe('statements that could hold a database', () => {
-  const neverEnding = 'WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT COUNT(*) AS n FROM r';
+  const neverEnding =
+    'WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT COUNT(*) AS n FROM r';
   // Sends a query holding a NUL, then a normal one on the same database, and writes both answers
   // to a second database; then starts a statement that never ends on the first.
   const probe = `window.addEventListener('load', () => setTimeout(async () => {
@@ -339,13 +439,21 @@ describe('statements that could hold a database', () => {
 
   it('refuses a NUL, answers the next statement, and closing ends the process while a statement runs', async () => {
     const { home, env } = userHome();
-    const child = spawn(automationBin, [], { env: { ...env, TESSALY_TEST_SCRIPT: probe }, stdio: 'ignore' });
+    const child = spawn(automationBin, [], {
+      env: { ...env, TESSALY_TEST_SCRIPT: probe },
+      stdio: 'ignore',
+    });
     const reportFile = join(env.XDG_CONFIG_HOME, 'com.tessaly.app/report.db');
     try {
       const window = await windowOf(child.pid!);
       const answers = await waitFor('the answers', () => {
         try {
-          return execFileSync('sqlite3', [reportFile, 'SELECT answers FROM report'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }).trim() || undefined;
+          return (
+            execFileSync('sqlite3', [reportFile, 'SELECT answers FROM report'], {
+              encoding: 'utf8',
+              stdio: ['ignore', 'pipe', 'ignore'],
+            }).trim() || undefined
+          );
         } catch {
           return undefined;
         }
@@ -387,7 +495,7 @@ describe('a web process that dies', () => {
       .filter((cols) => cols.length >= 3)
       .map(([p, pp, comm]) => ({ pid: Number(p), ppid: Number(pp), comm }));
     const below = new Set([pid]);
-    for (let grew = true; grew; ) {
+    for (let grew = true; grew;) {
       grew = false;
       for (const row of table) {
         if (below.has(row.ppid) && !below.has(row.pid)) {
@@ -396,16 +504,26 @@ describe('a web process that dies', () => {
         }
       }
     }
-    return table.filter((row) => below.has(row.pid) && row.pid !== pid && row.comm.startsWith(name)).map((r) => r.pid);
+    return table
+      .filter((row) => below.has(row.pid) && row.pid !== pid && row.comm.startsWith(name))
+      .map((r) => r.pid);
   }
 
   it('is replaced and the page loaded again', async () => {
     const { home, env } = userHome();
-    const child = spawn(automationBin, [], { env: { ...env, TESSALY_TEST_SCRIPT: countLoads }, stdio: 'ignore' });
+    const child = spawn(automationBin, [], {
+      env: { ...env, TESSALY_TEST_SCRIPT: countLoads },
+      stdio: 'ignore',
+    });
     const loads = () => {
       try {
         const db = join(env.XDG_CONFIG_HOME, 'com.tessaly.app/loads.db');
-        return Number(execFileSync('sqlite3', [db, 'SELECT COUNT(*) FROM loads'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }));
+        return Number(
+          execFileSync('sqlite3', [db, 'SELECT COUNT(*) FROM loads'], {
+            encoding: 'utf8',
+            stdio: ['ignore', 'pipe', 'ignore'],
+          }),
+        );
       } catch {
         return 0;
       }
@@ -413,7 +531,10 @@ describe('a web process that dies', () => {
     try {
       await waitFor('the first load', () => loads() === 1 || undefined);
       // ps shows the first 15 characters of a command name.
-      const webProcess = await waitFor('the web process', () => descendantsNamed(child.pid!, 'WebKitWebProces')[0]);
+      const webProcess = await waitFor(
+        'the web process',
+        () => descendantsNamed(child.pid!, 'WebKitWebProces')[0],
+      );
       process.kill(webProcess, 'SIGKILL');
       await waitFor('the second load', () => loads() === 2 || undefined);
       pressKeys(await windowOf(child.pid!), 'alt+F4');

@@ -7,7 +7,9 @@ function run(program: string, args: string[]): string {
 
 function search(criteria: string[]): string[] {
   try {
-    return run('xdotool', ['search', '--onlyvisible', ...criteria]).split('\n').filter(Boolean);
+    return run('xdotool', ['search', '--onlyvisible', ...criteria])
+      .split('\n')
+      .filter(Boolean);
   } catch {
     return []; // xdotool exits 1 when nothing matches
   }
@@ -47,7 +49,9 @@ export function property(id: string, name: string): string {
 
 export function isMaximizedByWm(id: string): boolean {
   const state = property(id, '_NET_WM_STATE');
-  return state.includes('_NET_WM_STATE_MAXIMIZED_VERT') && state.includes('_NET_WM_STATE_MAXIMIZED_HORZ');
+  return (
+    state.includes('_NET_WM_STATE_MAXIMIZED_VERT') && state.includes('_NET_WM_STATE_MAXIMIZED_HORZ')
+  );
 }
 
 export function screenSize(): { width: number; height: number } {

@@ -9,7 +9,11 @@ export const DEMO_COMPANY = 'TessalyDemoCompany01';
 export const DEMO_DB = `sqlite:${DEMO_COMPANY}.db`;
 
 /** Opens the interface at "/" and signs in with the demo account; resolves on the dashboard. */
-export async function signInAsDemo(page: Page, harnessUrl: string, timeout = 30_000): Promise<void> {
+export async function signInAsDemo(
+  page: Page,
+  harnessUrl: string,
+  timeout = 30_000,
+): Promise<void> {
   await page.goto(harnessUrl + '/');
   await page.getByLabel('Phone No').fill(DEMO_PHONE);
   await page.getByLabel('Password').fill(DEMO_PASSWORD);

@@ -86,7 +86,10 @@ export async function startStandin(options: StandinOptions = {}): Promise<Standi
   if (seed) args.push('--seed', seed);
   for (const origin of options.allowOrigins ?? []) args.push('--allow-origin', origin);
   // The token travels in the environment: a command line is readable by every user.
-  const env = { ...process.env, TESSALY_STANDIN_WHATSAPP_TOKEN: options.whatsappToken ?? standinToken };
+  const env = {
+    ...process.env,
+    TESSALY_STANDIN_WHATSAPP_TOKEN: options.whatsappToken ?? standinToken,
+  };
   const child = spawn(standinBin, args, { stdio: ['ignore', 'pipe', 'pipe'], env });
   const ready = await firstLine(child, 'tessaly-standin');
   return {
@@ -125,7 +128,10 @@ export async function startHarness(options: HarnessOptions = {}): Promise<Harnes
   const configHome = options.configHome ?? mkdtempSync(join(tmpdir(), 'tessaly-config-'));
   if (options.settings) {
     mkdirSync(join(configHome, 'com.tessaly.app'), { recursive: true });
-    writeFileSync(join(configHome, 'com.tessaly.app/settings.json'), JSON.stringify(options.settings));
+    writeFileSync(
+      join(configHome, 'com.tessaly.app/settings.json'),
+      JSON.stringify(options.settings),
+    );
   }
   const child = spawn(harnessBin, ['--port', String(options.port ?? 0), ...(options.args ?? [])], {
     stdio: ['ignore', 'pipe', 'pipe'],

@@ -37,7 +37,11 @@ export function CodePanel({ onLogout, onBack }: CodePanelProps) {
         <Typography variant="body2" align="center">
           {CODE_SENT_LINE}
         </Typography>
-        <TextField label={CODE_FIELD_LABEL} value={typed} onChange={(event) => setTyped(event.target.value)} />
+        <TextField
+          label={CODE_FIELD_LABEL}
+          value={typed}
+          onChange={(event) => setTyped(event.target.value)}
+        />
         {error && <Alert severity="error">{error}</Alert>}
         <Button fullWidth color="warning" onClick={() => void logout()}>
           {LOGOUT_CAPTION}

@@ -13,7 +13,6 @@ import { fieldText } from '@/accounts/account-record';
 
 export const SELECT_COMPANY_CAPTION = 'SELECT COMPANY';
 
-
 /** The second line: city, zip and phone run together, a missing field showing as nothing. */
 export function companyPlaceLine(account: SessionUser): string {
   return `${fieldText(account.companyCity)} ${fieldText(account.zip)} | PhoneNo: ${fieldText(account.companyPhone)} `;

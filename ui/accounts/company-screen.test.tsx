@@ -4,7 +4,12 @@ import { Route, Routes, useLocation } from 'react-router-dom';
 import { instantUser } from '@/testing/instant-user';
 import { renderWithProviders } from '@/testing/render-with-providers';
 import { installFakeHost, type FakeHost } from '@/lib/fake-host';
-import { APP_COMPANY, APP_COMPANY_DETAIL, DB_VERSION_KEY, SOFT_USER } from '@/storage/settings-store';
+import {
+  APP_COMPANY,
+  APP_COMPANY_DETAIL,
+  DB_VERSION_KEY,
+  SOFT_USER,
+} from '@/storage/settings-store';
 import type { SessionUser } from '@/storage/session-slice';
 import { CompanyScreen } from '@/accounts/company-screen';
 
@@ -28,7 +33,11 @@ const signedIn = (fields: Partial<SessionUser> = {}): SessionUser => ({
   ...fields,
 });
 
-const companyAccount = (id: string, companyName: string, fields: Partial<SessionUser> = {}): SessionUser => ({
+const companyAccount = (
+  id: string,
+  companyName: string,
+  fields: Partial<SessionUser> = {},
+): SessionUser => ({
   id,
   companyName,
   companyAddr: `${companyName} street 1`,
@@ -85,8 +94,12 @@ describe('company page', () => {
     const titles = screen.getAllByText(/ Co$/).map((node) => node.textContent);
     expect(titles).toEqual(['Third Co', 'First Co', 'Second Co']);
     expect(screen.getAllByText('Pune 411001 | PhoneNo: 020555')).toHaveLength(2);
-    expect(screen.getByText((_text, node) => node?.textContent === ' 411001 | PhoneNo:  ')).toBeTruthy();
-    const selects = screen.getAllByRole('button', { name: 'SELECT COMPANY' }) as HTMLButtonElement[];
+    expect(
+      screen.getByText((_text, node) => node?.textContent === ' 411001 | PhoneNo:  '),
+    ).toBeTruthy();
+    const selects = screen.getAllByRole('button', {
+      name: 'SELECT COMPANY',
+    }) as HTMLButtonElement[];
     expect(selects).toHaveLength(3);
     expect(selects.every((button) => button.disabled)).toBe(true);
     await waitFor(() => expect(companyDetail).toHaveBeenCalledTimes(3));
@@ -99,8 +112,20 @@ describe('company page', () => {
   });
 
   it.each([
-    ['a cached company record', { id: 'CompanyA', name: 'cached' }, null, false, { id: 'CompanyA', name: 'cached' }],
-    ['an empty cache and a found company', undefined, { SUCCESS: 1, CONTENTS: { id: 'CompanyA' } }, true, { id: 'CompanyA' }],
+    [
+      'a cached company record',
+      { id: 'CompanyA', name: 'cached' },
+      null,
+      false,
+      { id: 'CompanyA', name: 'cached' },
+    ],
+    [
+      'an empty cache and a found company',
+      undefined,
+      { SUCCESS: 1, CONTENTS: { id: 'CompanyA' } },
+      true,
+      { id: 'CompanyA' },
+    ],
     ['an empty record cached and nothing found', {}, { SUCCESS: 0, CONTENTS: {} }, true, {}],
     ['an empty cache and no directory', undefined, null, true, undefined],
   ])('with %s, keeps the company record right', async (_case, cached, answer, asked, stored) => {
@@ -132,7 +157,10 @@ describe('company page', () => {
     renderCompany(signedIn({ access: 'ADMIN' }));
 
     const links = await screen.findAllByRole('link', { name: 'edit user' });
-    expect(links.map((link) => link.getAttribute('href'))).toEqual(['/suser/U2/save', '/suser/U1/save']);
+    expect(links.map((link) => link.getAttribute('href'))).toEqual([
+      '/suser/U2/save',
+      '/suser/U1/save',
+    ]);
     expect(screen.getByText('Zara')).toBeTruthy();
     expect(screen.getByText('9000000001')).toBeTruthy();
     expect((screen.getByRole('button', { name: 'ADD' }) as HTMLButtonElement).disabled).toBe(true);
@@ -156,13 +184,16 @@ describe('sign-out', () => {
   });
 
   it('removes exactly the session keys, goes to the start and reloads', async () => {
-    for (const key of [SOFT_USER, APP_COMPANY, APP_COMPANY_DETAIL]) localStorage.setItem(key, '{"id":"x"}');
+    for (const key of [SOFT_USER, APP_COMPANY, APP_COMPANY_DETAIL])
+      localStorage.setItem(key, '{"id":"x"}');
     localStorage.setItem(DB_VERSION_KEY, '3');
     localStorage.setItem('unrelated', 'kept');
     const { user } = renderCompany(signedIn());
 
     await user.click(screen.getByRole('button', { name: 'SIGN-OUT' }));
-    await user.click(within(await screen.findByRole('dialog')).getByRole('button', { name: 'Sign Out' }));
+    await user.click(
+      within(await screen.findByRole('dialog')).getByRole('button', { name: 'Sign Out' }),
+    );
 
     expect(reloadWindow).toHaveBeenCalledTimes(1);
     expect(screen.getByTestId('path').textContent).toBe('/');

@@ -25,7 +25,10 @@ export async function mintDeviceId(): Promise<string> {
  * stored Session user. Failures of the device log and the remote store reject; failures of the
  * directory updates go unnoticed.
  */
-export async function recordDeviceBinding(account: AccountUser, deviceId: string): Promise<SessionUser> {
+export async function recordDeviceBinding(
+  account: AccountUser,
+  deviceId: string,
+): Promise<SessionUser> {
   await setUserDevice(account, deviceId);
   await registerDevice(deviceId, account, putDeviceLog);
   const user = withoutPassword(account);

@@ -1,6 +1,11 @@
 // The current company's directory record, cached in the Settings store after the first fetch.
 import { getSessionCompany } from '@/cloud/directory';
-import { APP_COMPANY, readSetting, writeSetting, type SettingRecord } from '@/storage/settings-store';
+import {
+  APP_COMPANY,
+  readSetting,
+  writeSetting,
+  type SettingRecord,
+} from '@/storage/settings-store';
 
 function hasFields(value: unknown): value is SettingRecord {
   return typeof value === 'object' && value !== null && Object.keys(value).length > 0;
@@ -11,7 +16,9 @@ function hasFields(value: unknown): value is SettingRecord {
  * directory's record, which is then stored there. Null when the directory failed or found
  * nothing; nothing is stored then.
  */
-export async function ensureSessionCompany(cached: unknown = readSetting(APP_COMPANY)): Promise<SettingRecord | null> {
+export async function ensureSessionCompany(
+  cached: unknown = readSetting(APP_COMPANY),
+): Promise<SettingRecord | null> {
   if (hasFields(cached)) return cached;
   const answer = await getSessionCompany();
   if (!answer || !(Number(answer.SUCCESS) > 0)) return null;

@@ -106,7 +106,11 @@ describe('sign-in', () => {
       'No valid company found',
     ],
     ['the password differs in case', found(account({ password: 'secret1' })), 'Incorrect password'],
-    ['the password has a trailing space', found(account({ password: 'Secret1 ' })), 'Incorrect password'],
+    [
+      'the password has a trailing space',
+      found(account({ password: 'Secret1 ' })),
+      'Incorrect password',
+    ],
   ])('refuses when %s', async (_case, answer, text) => {
     directory.findUsersByPhone.mockResolvedValue(answer as never);
     const { user, store } = renderSignin();
@@ -139,8 +143,19 @@ describe('sign-in', () => {
   });
 
   it('signs into the most recently active account and binds it to a new Device id', async () => {
-    const older = account({ id: 'OLD', companyId: 'CompanyA', password: 'old-pass', lastActive: 100 });
-    const newer = account({ id: 'NEW', companyId: 'CompanyB', password: 'new-pass', lastActive: 200, extra: 'kept' });
+    const older = account({
+      id: 'OLD',
+      companyId: 'CompanyA',
+      password: 'old-pass',
+      lastActive: 100,
+    });
+    const newer = account({
+      id: 'NEW',
+      companyId: 'CompanyB',
+      password: 'new-pass',
+      lastActive: 200,
+      extra: 'kept',
+    });
     directory.findUsersByPhone.mockResolvedValue(found(older, newer));
     let storedAtHeartbeat: unknown;
     directory.markActive.mockImplementation(async () => {
@@ -159,7 +174,11 @@ describe('sign-in', () => {
     expect(bound.id).toBe('NEW');
     expect(deviceId).toMatch(/^[A-Za-z0-9]{20}$/);
     expect(deviceLog.deviceIdFor).toHaveBeenCalledWith('I1');
-    expect(deviceLog.registerDevice).toHaveBeenCalledWith(deviceId, expect.objectContaining({ id: 'NEW' }), putDeviceLog);
+    expect(deviceLog.registerDevice).toHaveBeenCalledWith(
+      deviceId,
+      expect.objectContaining({ id: 'NEW' }),
+      putDeviceLog,
+    );
 
     const stored = storedUser();
     expect(stored).not.toHaveProperty('password');
@@ -177,8 +196,15 @@ describe('sign-in', () => {
 
     await waitFor(() => expect(screen.getByTestId('path').textContent).toBe('/'));
     expect(mintId).not.toHaveBeenCalled();
-    expect(directory.setUserDevice).toHaveBeenCalledWith(expect.objectContaining({ id: 'U1' }), 'KeptDeviceId');
-    expect(deviceLog.registerDevice).toHaveBeenCalledWith('KeptDeviceId', expect.anything(), putDeviceLog);
+    expect(directory.setUserDevice).toHaveBeenCalledWith(
+      expect.objectContaining({ id: 'U1' }),
+      'KeptDeviceId',
+    );
+    expect(deviceLog.registerDevice).toHaveBeenCalledWith(
+      'KeptDeviceId',
+      expect.anything(),
+      putDeviceLog,
+    );
   });
 
   it('refuses an account bound to another installation, writes nothing and offers the release', async () => {
@@ -209,8 +235,12 @@ describe('sign-in', () => {
     const { user, store } = renderSignin();
     await attempt(user, '9000000001', 'Secret1');
 
-    expect((await screen.findByRole('alert')).textContent).toBe('Could not record this device. Please try again.');
-    expect((screen.getByRole('button', { name: 'SIGN IN' }) as HTMLButtonElement).disabled).toBe(false);
+    expect((await screen.findByRole('alert')).textContent).toBe(
+      'Could not record this device. Please try again.',
+    );
+    expect((screen.getByRole('button', { name: 'SIGN IN' }) as HTMLButtonElement).disabled).toBe(
+      false,
+    );
     expect(store.getState().softuser.user.id).toBe('');
     expect(screen.getByTestId('path').textContent).toBe('/usr/0/signin');
   });
@@ -253,7 +283,9 @@ describe('device release', () => {
     // BACK brings the form back as it was; a second press makes a new code and a fresh panel.
     await user.click(screen.getByRole('button', { name: 'BACK' }));
     expect((screen.getByLabelText('Phone No') as HTMLInputElement).value).toBe('9000000001');
-    expect(screen.getByRole('alert').textContent).toBe('You are already logged-in. Please logout from other device.');
+    expect(screen.getByRole('alert').textContent).toBe(
+      'You are already logged-in. Please logout from other device.',
+    );
     await user.click(screen.getByRole('button', { name: 'Logout from all Devices' }));
     expect((screen.getByLabelText('Enter OTP') as HTMLInputElement).value).toBe('');
     expect(screen.queryByRole('alert')).toBeNull();
@@ -270,7 +302,11 @@ describe('device release', () => {
     const [, deviceId] = directory.setUserDevice.mock.calls[0];
     expect(deviceId).toMatch(/^[A-Za-z0-9]{20}$/);
     expect(deviceId).not.toBe('OtherInstallation');
-    expect(deviceLog.registerDevice).toHaveBeenCalledWith(deviceId, expect.objectContaining({ id: 'U1' }), putDeviceLog);
+    expect(deviceLog.registerDevice).toHaveBeenCalledWith(
+      deviceId,
+      expect.objectContaining({ id: 'U1' }),
+      putDeviceLog,
+    );
     expect(storedUser()).toMatchObject({ id: 'U1' });
     expect(storedUser()).not.toHaveProperty('password');
     expect(directory.markActive).toHaveBeenCalledTimes(1);
@@ -294,7 +330,11 @@ describe('device release', () => {
   });
 
   it.each([
-    ['no Device id can be minted', () => mintId.mockReturnValueOnce(''), 'Something wrong happened'],
+    [
+      'no Device id can be minted',
+      () => mintId.mockReturnValueOnce(''),
+      'Something wrong happened',
+    ],
     [
       'the remote device log fails',
       () => deviceLog.registerDevice.mockRejectedValueOnce(new Error('unavailable')),

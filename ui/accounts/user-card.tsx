@@ -13,8 +13,6 @@ import { fieldText } from '@/accounts/account-record';
 
 export const EDIT_USER_LABEL = 'edit user';
 
-
-
 export function UserCard({ user }: { user: SessionUser }) {
   return (
     <Card>
@@ -27,7 +25,11 @@ export function UserCard({ user }: { user: SessionUser }) {
       </CardContent>
       <Divider />
       <CardActions sx={{ backgroundColor: '#eeeeee' }}>
-        <IconButton component={Link} to={routes.userEdit.link(user.id)} aria-label={EDIT_USER_LABEL}>
+        <IconButton
+          component={Link}
+          to={routes.userEdit.link(user.id)}
+          aria-label={EDIT_USER_LABEL}
+        >
           <EditIcon />
         </IconButton>
       </CardActions>

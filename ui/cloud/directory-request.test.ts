@@ -1,7 +1,12 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeHost, type FakeHost } from '@/lib/fake-host';
 import { jsonResponse, recordFetch } from '@/cloud/recorded-fetch';
-import { directoryGetById, directoryGetRows, directoryUpdate, postDirectory } from '@/cloud/directory-request';
+import {
+  directoryGetById,
+  directoryGetRows,
+  directoryUpdate,
+  postDirectory,
+} from '@/cloud/directory-request';
 
 let host: FakeHost;
 beforeEach(() => {
@@ -30,20 +35,27 @@ describe('directory requests', () => {
       what: 'update',
       send: () => directoryUpdate('CRM_SOFT_USER', { deviceId: 'D1', updateOn: 5 }, { id: 'U1' }),
       path: '/norvik/fsdb/update',
-      body: { tableName: 'CRM_SOFT_USER', columns: { deviceId: 'D1', updateOn: 5 }, params: { id: 'U1' } },
+      body: {
+        tableName: 'CRM_SOFT_USER',
+        columns: { deviceId: 'D1', updateOn: 5 },
+        params: { id: 'U1' },
+      },
     },
-  ])('$what: POSTs JSON with its keys in order to the endpoint path, with a time limit', async ({ send, path, body }) => {
-    const requests = recordFetch();
-    await send();
-    expect(requests).toHaveLength(1);
-    const [request] = requests;
-    expect(request.url).toBe('http://directory.test' + path);
-    expect(request.method).toBe('POST');
-    expect(request.headers).toEqual({ 'Content-Type': 'application/json' });
-    expect(JSON.parse(request.body)).toEqual(body);
-    expect(request.body).toBe(JSON.stringify(body));
-    expect(request.hasSignal).toBe(true);
-  });
+  ])(
+    '$what: POSTs JSON with its keys in order to the endpoint path, with a time limit',
+    async ({ send, path, body }) => {
+      const requests = recordFetch();
+      await send();
+      expect(requests).toHaveLength(1);
+      const [request] = requests;
+      expect(request.url).toBe('http://directory.test' + path);
+      expect(request.method).toBe('POST');
+      expect(request.headers).toEqual({ 'Content-Type': 'application/json' });
+      expect(JSON.parse(request.body)).toEqual(body);
+      expect(request.body).toBe(JSON.stringify(body));
+      expect(request.hasSignal).toBe(true);
+    },
+  );
 
   it('joins a base address that ends in a slash without doubling it', async () => {
     host.uninstall();
@@ -55,12 +67,18 @@ describe('directory requests', () => {
 
   it('resolves with the parsed answer of a 2xx status', async () => {
     recordFetch(() => jsonResponse({ SUCCESS: 1, CONTENTS: [{ id: 'U1' }] }, 201));
-    await expect(postDirectory('FS_GET_ROWS', {})).resolves.toEqual({ SUCCESS: 1, CONTENTS: [{ id: 'U1' }] });
+    await expect(postDirectory('FS_GET_ROWS', {})).resolves.toEqual({
+      SUCCESS: 1,
+      CONTENTS: [{ id: 'U1' }],
+    });
   });
 
   it.each([
     { what: 'no connection', answer: () => Promise.reject(new TypeError('fetch failed')) },
-    { what: 'time limit passed', answer: () => Promise.reject(new DOMException('timed out', 'TimeoutError')) },
+    {
+      what: 'time limit passed',
+      answer: () => Promise.reject(new DOMException('timed out', 'TimeoutError')),
+    },
     { what: 'status 500', answer: () => jsonResponse({ SUCCESS: 1 }, 500) },
     { what: 'status 404', answer: () => jsonResponse({ SUCCESS: 1 }, 404) },
     { what: 'status 300', answer: () => new Response('{}', { status: 300 }) },

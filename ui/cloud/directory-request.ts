@@ -43,7 +43,10 @@ export async function postDirectory<Answer = unknown>(
   body: Record<string, unknown>,
 ): Promise<Answer | null> {
   try {
-    const response = await postJson(joinUrl(appSettings().directoryBaseUrl, DIRECTORY_PATHS[endpoint]), body);
+    const response = await postJson(
+      joinUrl(appSettings().directoryBaseUrl, DIRECTORY_PATHS[endpoint]),
+      body,
+    );
     if (response.status < 200 || response.status > 299) return null;
     return (await response.json()) as Answer;
   } catch {

@@ -15,7 +15,10 @@ import {
 let host: FakeHost;
 beforeEach(() => {
   localStorage.clear();
-  host = installFakeHost(() => null, { directoryBaseUrl: 'http://directory.test', defaultCompanyId: 'DefaultCo' });
+  host = installFakeHost(() => null, {
+    directoryBaseUrl: 'http://directory.test',
+    defaultCompanyId: 'DefaultCo',
+  });
 });
 afterEach(() => {
   vi.useRealTimers();
@@ -64,8 +67,15 @@ describe('tessalyAccountsByActivity', () => {
 describe('account lookups', () => {
   it('hands on a phone lookup that found nothing unchanged', async () => {
     const requests = recordFetch(() => jsonResponse({ SUCCESS: 0, CONTENTS: [], MESSAGE: 'none' }));
-    await expect(findUsersByPhone(' 98765')).resolves.toEqual({ SUCCESS: 0, CONTENTS: [], MESSAGE: 'none' });
-    expect(sent(requests[0]).body).toEqual({ tableName: 'CRM_SOFT_USER', params: { phoneNo: ' 98765' } });
+    await expect(findUsersByPhone(' 98765')).resolves.toEqual({
+      SUCCESS: 0,
+      CONTENTS: [],
+      MESSAGE: 'none',
+    });
+    expect(sent(requests[0]).body).toEqual({
+      tableName: 'CRM_SOFT_USER',
+      params: { phoneNo: ' 98765' },
+    });
   });
 
   it('asks for the company users of the default company while no session user is stored', async () => {
@@ -75,13 +85,22 @@ describe('account lookups', () => {
     ];
     const requests = recordFetch(() => jsonResponse({ SUCCESS: 2, CONTENTS: rows }));
     await expect(findCompanyUsers()).resolves.toEqual(rows);
-    expect(sent(requests[0]).body).toEqual({ tableName: 'CRM_SOFT_USER', params: { companyId: 'DefaultCo' } });
+    expect(sent(requests[0]).body).toEqual({
+      tableName: 'CRM_SOFT_USER',
+      params: { companyId: 'DefaultCo' },
+    });
   });
 
   it.each([
-    { what: 'SUCCESS 0', answer: () => jsonResponse({ SUCCESS: 0, CONTENTS: [{ id: 'u1', appName: 'TESSALY' }] }) },
+    {
+      what: 'SUCCESS 0',
+      answer: () => jsonResponse({ SUCCESS: 0, CONTENTS: [{ id: 'u1', appName: 'TESSALY' }] }),
+    },
     { what: 'a failed request', answer: () => jsonResponse({}, 503) },
-    { what: 'CONTENTS that is not a list', answer: () => jsonResponse({ SUCCESS: 1, CONTENTS: { id: 'u1' } }) },
+    {
+      what: 'CONTENTS that is not a list',
+      answer: () => jsonResponse({ SUCCESS: 1, CONTENTS: { id: 'u1' } }),
+    },
   ])('gives empty lists on $what', async ({ answer }) => {
     recordFetch(answer);
     await expect(findCompanyUsers()).resolves.toEqual([]);
@@ -98,20 +117,31 @@ describe('account lookups', () => {
       recordFetch(() => jsonResponse({ SUCCESS: contents.length, CONTENTS: contents }));
       await expect(findCompanyUsers()).resolves.toEqual([ROW]);
       await expect(findUsersByContact('P1')).resolves.toEqual([ROW]);
-      await expect(findUsersByPhone('9000000001')).resolves.toEqual({ SUCCESS: contents.length, CONTENTS: [ROW] });
+      await expect(findUsersByPhone('9000000001')).resolves.toEqual({
+        SUCCESS: contents.length,
+        CONTENTS: [ROW],
+      });
       expect(tessalyAccountsByActivity(contents as never[])).toEqual([ROW]);
     });
 
-    it.each([[[{ id: 'C9' }]], [7], [null], ['C9']])('reads a company answer of %j as nothing found', async (contents) => {
-      recordFetch(() => jsonResponse({ SUCCESS: 1, CONTENTS: contents }));
-      await expect(getSessionCompany()).resolves.toMatchObject({ SUCCESS: 0 });
-    });
+    it.each([[[{ id: 'C9' }]], [7], [null], ['C9']])(
+      'reads a company answer of %j as nothing found',
+      async (contents) => {
+        recordFetch(() => jsonResponse({ SUCCESS: 1, CONTENTS: contents }));
+        await expect(getSessionCompany()).resolves.toMatchObject({ SUCCESS: 0 });
+      },
+    );
   });
 
   it('reads the session company by the stored session user', async () => {
     writeSetting(SOFT_USER, { id: 'U1', companyId: 'C9' });
-    const requests = recordFetch(() => jsonResponse({ SUCCESS: 1, CONTENTS: { id: 'C9', name: 'Nine' } }));
-    await expect(getSessionCompany()).resolves.toEqual({ SUCCESS: 1, CONTENTS: { id: 'C9', name: 'Nine' } });
+    const requests = recordFetch(() =>
+      jsonResponse({ SUCCESS: 1, CONTENTS: { id: 'C9', name: 'Nine' } }),
+    );
+    await expect(getSessionCompany()).resolves.toEqual({
+      SUCCESS: 1,
+      CONTENTS: { id: 'C9', name: 'Nine' },
+    });
     expect(sent(requests[0])).toMatchObject({
       path: '/norvik/fsdb/get/id',
       body: { tableName: 'CRM_COMPANY', params: { id: 'C9' } },
@@ -130,7 +160,11 @@ describe('account updates', () => {
       columns: { deviceId: 'D1', updateOn: 1_700_000_000_123, lastActive: 1_700_000_000_123 },
       params: { id: 'U1' },
     };
-    expect(sent(requests[0])).toEqual({ path: '/norvik/fsdb/update', text: JSON.stringify(expected), body: expected });
+    expect(sent(requests[0])).toEqual({
+      path: '/norvik/fsdb/update',
+      text: JSON.stringify(expected),
+      body: expected,
+    });
   });
 
   it('marks the company active before the user, waiting for the first to finish', async () => {

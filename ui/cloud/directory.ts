@@ -54,7 +54,9 @@ export function tessalyAccountsByActivity<Row extends DirectoryRow>(rows: readon
  * The accounts whose `phoneNo` equals the number as typed: the directory response, with only
  * the rows of a `CONTENTS` list kept, or null.
  */
-export async function findUsersByPhone(phoneNo: string): Promise<DirectoryResponse<AccountUser[]> | null> {
+export async function findUsersByPhone(
+  phoneNo: string,
+): Promise<DirectoryResponse<AccountUser[]> | null> {
   const answer = await directoryGetRows<AccountUser>('CRM_SOFT_USER', { phoneNo });
   if (!answer || !Array.isArray(answer.CONTENTS)) return answer;
   return { ...answer, CONTENTS: rowsOf<AccountUser>(answer.CONTENTS) };
@@ -62,12 +64,18 @@ export async function findUsersByPhone(phoneNo: string): Promise<DirectoryRespon
 
 /** Every account of the session company, of every application, in the directory's order. */
 export async function findCompanyUsers(): Promise<AccountUser[]> {
-  return listOf(await directoryGetRows<AccountUser>('CRM_SOFT_USER', { companyId: sessionCompanyId() }));
+  return listOf(
+    await directoryGetRows<AccountUser>('CRM_SOFT_USER', { companyId: sessionCompanyId() }),
+  );
 }
 
 /** The person's accounts of this application, most recently active first. */
-export async function findUsersByContact(contactId: SessionUser['contactId']): Promise<AccountUser[]> {
-  return tessalyAccountsByActivity(listOf(await directoryGetRows<AccountUser>('CRM_SOFT_USER', { contactId })));
+export async function findUsersByContact(
+  contactId: SessionUser['contactId'],
+): Promise<AccountUser[]> {
+  return tessalyAccountsByActivity(
+    listOf(await directoryGetRows<AccountUser>('CRM_SOFT_USER', { contactId })),
+  );
 }
 
 /**
@@ -81,9 +89,16 @@ export async function getSessionCompany(): Promise<DirectoryResponse<CompanyReco
 }
 
 /** Binds the account to a device. A failure goes unnoticed. */
-export async function setUserDevice(user: Pick<AccountUser, 'id'>, deviceId: string): Promise<void> {
+export async function setUserDevice(
+  user: Pick<AccountUser, 'id'>,
+  deviceId: string,
+): Promise<void> {
   const now = Date.now();
-  await directoryUpdate('CRM_SOFT_USER', { deviceId, updateOn: now, lastActive: now }, { id: user.id });
+  await directoryUpdate(
+    'CRM_SOFT_USER',
+    { deviceId, updateOn: now, lastActive: now },
+    { id: user.id },
+  );
 }
 
 /**

@@ -33,7 +33,8 @@ let client: Firestore | undefined;
 function emulatorAddress(setting: string): { host: string; port: number } {
   const colon = setting.lastIndexOf(':');
   const port = Number(setting.slice(colon + 1));
-  if (colon <= 0 || !Number.isInteger(port) || port <= 0 || port > 65535) throw new Error(BAD_EMULATOR_HOST);
+  if (colon <= 0 || !Number.isInteger(port) || port <= 0 || port > 65535)
+    throw new Error(BAD_EMULATOR_HOST);
   return { host: setting.slice(0, colon), port };
 }
 

@@ -13,7 +13,11 @@ export function joinUrl(base: string, path: string): string {
  * Resolves with the answer whatever its status; rejects when there is no answer, including
  * when none came within REMOTE_TIME_LIMIT_MS.
  */
-export function postJson(url: string, body: unknown, headers: Record<string, string> = {}): Promise<Response> {
+export function postJson(
+  url: string,
+  body: unknown,
+  headers: Record<string, string> = {},
+): Promise<Response> {
   return fetch(url, {
     method: 'POST',
     headers: { 'Content-Type': 'application/json', ...headers },

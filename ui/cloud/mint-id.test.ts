@@ -6,7 +6,10 @@ describe('mintId', () => {
 
   it('gives different 20-character identifiers of A–Z, a–z, 0–9 without any request', () => {
     const fetchSpy = vi.spyOn(globalThis, 'fetch');
-    const ids = ['PRINT_CONFIG', 'APP_IDS', 'APP_LOG_HISTORY', 'anything'].flatMap((c) => [mintId(c), mintId(c)]);
+    const ids = ['PRINT_CONFIG', 'APP_IDS', 'APP_LOG_HISTORY', 'anything'].flatMap((c) => [
+      mintId(c),
+      mintId(c),
+    ]);
     for (const id of ids) expect(id).toMatch(/^[A-Za-z0-9]{20}$/);
     expect(new Set(ids).size).toBe(ids.length);
     expect(fetchSpy).not.toHaveBeenCalled();

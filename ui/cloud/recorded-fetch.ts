@@ -14,7 +14,10 @@ export interface RecordedRequest {
 export type FetchAnswer = (request: RecordedRequest) => Response | Promise<Response>;
 
 export function jsonResponse(value: unknown, status = 200): Response {
-  return new Response(JSON.stringify(value), { status, headers: { 'Content-Type': 'application/json' } });
+  return new Response(JSON.stringify(value), {
+    status,
+    headers: { 'Content-Type': 'application/json' },
+  });
 }
 
 /** Installs the recording fetch; undo with vi.unstubAllGlobals(). */

@@ -12,8 +12,18 @@ import {
   type DocumentData,
   type QuerySnapshot,
 } from 'firebase/firestore/lite';
-import { APP_COMPANY_DETAIL, readSetting, sessionCompanyId, writeSetting } from '@/storage/settings-store';
-import { COLLECTIONS, companyDoc, companyDocOf, type CollectionName } from '@/cloud/firestore-client';
+import {
+  APP_COMPANY_DETAIL,
+  readSetting,
+  sessionCompanyId,
+  writeSetting,
+} from '@/storage/settings-store';
+import {
+  COLLECTIONS,
+  companyDoc,
+  companyDocOf,
+  type CollectionName,
+} from '@/cloud/firestore-client';
 
 /** A document's fields with `id` set to the document id; empty when there was no document. */
 export type StoredDoc = Record<string, unknown>;
@@ -51,7 +61,12 @@ export async function cacheCompanyDetail(): Promise<void> {
 }
 
 function hasFields(value: unknown): value is StoredDoc {
-  return typeof value === 'object' && value !== null && !Array.isArray(value) && Object.keys(value).length > 0;
+  return (
+    typeof value === 'object' &&
+    value !== null &&
+    !Array.isArray(value) &&
+    Object.keys(value).length > 0
+  );
 }
 
 /** The cached company detail; fetched first while the cache holds no fields. */
@@ -67,9 +82,16 @@ export async function companyDetail(): Promise<StoredDoc> {
  * account's documents one at a time, then writes deviceId with exactly `iid`, `cid`, `updateOn`.
  * A failure part-way leaves the documents deleted so far deleted.
  */
-export async function putDeviceLog(companyId: string, deviceId: string, iid: string | number): Promise<void> {
+export async function putDeviceLog(
+  companyId: string,
+  deviceId: string,
+  iid: string | number,
+): Promise<void> {
   checkDocumentId(deviceId);
-  const deviceLog = collection(companyDocOf(checkDocumentId(companyId)), COLLECTIONS.APP_LOG_HISTORY);
+  const deviceLog = collection(
+    companyDocOf(checkDocumentId(companyId)),
+    COLLECTIONS.APP_LOG_HISTORY,
+  );
   const earlier = snapshotToList(await getDocs(query(deviceLog, where('iid', '==', iid))));
   for (const entry of earlier) {
     await deleteDoc(doc(deviceLog, String(entry.id)));

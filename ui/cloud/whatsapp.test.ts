@@ -2,7 +2,13 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeHost, type FakeHost } from '@/lib/fake-host';
 import { jsonResponse, recordFetch } from '@/cloud/recorded-fetch';
 import { expectedCodeMessage } from '@/cloud/code-message-fixture';
-import { sendCode, sendTemplate, sendWhatsApp, WhatsAppSendError, type MessageTemplate } from '@/cloud/whatsapp';
+import {
+  sendCode,
+  sendTemplate,
+  sendWhatsApp,
+  WhatsAppSendError,
+  type MessageTemplate,
+} from '@/cloud/whatsapp';
 
 const TOKEN = 'secret-token-5d1f';
 
@@ -67,9 +73,17 @@ describe('sendWhatsApp', () => {
   });
 
   it.each([
-    { what: 'a refused token', answer: () => jsonResponse({ error: { message: `bad token ${TOKEN}` } }, 401), status: 401 },
+    {
+      what: 'a refused token',
+      answer: () => jsonResponse({ error: { message: `bad token ${TOKEN}` } }, 401),
+      status: 401,
+    },
     { what: 'a server error', answer: () => new Response('oops', { status: 500 }), status: 500 },
-    { what: 'no connection', answer: () => Promise.reject(new TypeError(`connect failed for ${TOKEN}`)), status: undefined },
+    {
+      what: 'no connection',
+      answer: () => Promise.reject(new TypeError(`connect failed for ${TOKEN}`)),
+      status: undefined,
+    },
     {
       what: 'no answer in time',
       answer: () => Promise.reject(new DOMException('The operation timed out.', 'TimeoutError')),

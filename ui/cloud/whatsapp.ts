@@ -77,16 +77,25 @@ export async function sendWhatsApp(
       category: 'UTILITY',
       template,
     };
-    const response = await postJson(messagesUrl(settings.whatsappBaseUrl, settings.whatsappPhoneNumberId), body, {
-      Authorization: `Bearer ${token}`,
-    });
+    const response = await postJson(
+      messagesUrl(settings.whatsappBaseUrl, settings.whatsappPhoneNumberId),
+      body,
+      {
+        Authorization: `Bearer ${token}`,
+      },
+    );
     if (response.status < 200 || response.status > 299) {
-      return new WhatsAppSendError(`WhatsApp refused the message (HTTP status ${response.status})`, response.status);
+      return new WhatsAppSendError(
+        `WhatsApp refused the message (HTTP status ${response.status})`,
+        response.status,
+      );
     }
     return { status: response.status, data: await answerData(response) };
   } catch (error) {
     const reason = error instanceof Error ? error.message : String(error);
-    return new WhatsAppSendError(withoutSecret(`WhatsApp message could not be sent: ${reason}`, token));
+    return new WhatsAppSendError(
+      withoutSecret(`WhatsApp message could not be sent: ${reason}`, token),
+    );
   }
 }
 

@@ -1,5 +1,9 @@
 import { describe, expect, it } from 'vitest';
-import { backdropIdOf, newBackdropReference, storeBackdropStatements } from '@/designer/backdrop-store';
+import {
+  backdropIdOf,
+  newBackdropReference,
+  storeBackdropStatements,
+} from '@/designer/backdrop-store';
 
 describe('backdrop references', () => {
   it.each([
@@ -20,13 +24,21 @@ describe('backdrop references', () => {
 
   it('store the image under its id for the configuration, values only as parameters', () => {
     const image = { contentType: 'image/png', base64: "iVBORw0K'); DROP TABLE PRINT_CONFIG; --" };
-    const statements = storeBackdropStatements('backdrop:Ab3dEfGhIjKlMnOpQr5t', image, 'Conf0000000000000001');
+    const statements = storeBackdropStatements(
+      'backdrop:Ab3dEfGhIjKlMnOpQr5t',
+      image,
+      'Conf0000000000000001',
+    );
     expect(statements.map((s) => s.params)).toEqual([
       [],
       ['Conf0000000000000001'],
       ['Ab3dEfGhIjKlMnOpQr5t', 'Conf0000000000000001', 'image/png', image.base64],
     ]);
-    expect(statements.some((s) => s.query.includes('iVBOR') || s.query.includes('Conf0'))).toBe(false);
-    expect(() => storeBackdropStatements('blob:http://x/1', image, 'Conf0000000000000001')).toThrow();
+    expect(statements.some((s) => s.query.includes('iVBOR') || s.query.includes('Conf0'))).toBe(
+      false,
+    );
+    expect(() =>
+      storeBackdropStatements('blob:http://x/1', image, 'Conf0000000000000001'),
+    ).toThrow();
   });
 });

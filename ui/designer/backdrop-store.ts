@@ -28,7 +28,11 @@ export function backdropIdOf(bg: string | null | undefined): string | null {
  * The statements that make `reference`'s image the one stored for the configuration `confId`,
  * in place of any it had before. They belong in the same transaction as the page's components.
  */
-export function storeBackdropStatements(reference: string, image: EncodedImage, confId: string): BuiltQuery[] {
+export function storeBackdropStatements(
+  reference: string,
+  image: EncodedImage,
+  confId: string,
+): BuiltQuery[] {
   const id = backdropIdOf(reference);
   if (!id) throw new Error(`Not a backdrop reference: ${reference}`);
   return [

@@ -18,7 +18,12 @@ export interface LabelledComponent {
 
 /** True for a component read from the database with a label: one the designer did not just add. */
 export function hasStoredLabel(comp: LabelledComponent): boolean {
-  return typeof comp.id === 'string' && comp.id !== '' && typeof comp.label === 'string' && comp.label !== '';
+  return (
+    typeof comp.id === 'string' &&
+    comp.id !== '' &&
+    typeof comp.label === 'string' &&
+    comp.label !== ''
+  );
 }
 
 /** Takes `base` when it is free, else the first free of `base`_2, `base`_3, ... */

@@ -36,7 +36,11 @@ export function ComponentListCard({ comps, onAdd, onDelete }: ComponentListCardP
       <Divider />
       <List disablePadding aria-label={COMPONENTS_TITLE}>
         {comps.map((comp, index) => (
-          <ListItem key={`${comp.id ?? ''}:${index}`} disablePadding sx={{ p: 0, borderBottom: '1px solid #cccccc' }}>
+          <ListItem
+            key={`${comp.id ?? ''}:${index}`}
+            disablePadding
+            sx={{ p: 0, borderBottom: '1px solid #cccccc' }}
+          >
             <ListItemText primary={comp.cname} secondary={comp.content} sx={{ my: 0 }} />
             <IconButton aria-label={DELETE_LABEL} onClick={() => onDelete(index)}>
               <DeleteIcon />

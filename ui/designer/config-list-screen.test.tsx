@@ -42,7 +42,14 @@ describe('ConfigListScreen', () => {
 
   it('lists the configurations in the order given, counted from 1, and opens the designer', async () => {
     listPrintConfigs.mockResolvedValue([
-      { ...newPage(), id: 'Z'.repeat(20), configType: 'Bill', configName: 'Invoice', w: 210, h: 290 },
+      {
+        ...newPage(),
+        id: 'Z'.repeat(20),
+        configType: 'Bill',
+        configName: 'Invoice',
+        w: 210,
+        h: 290,
+      },
       { ...newPage(), id: 'A'.repeat(20), configType: '', configName: '', w: 100, h: null },
     ]);
     openList();
@@ -56,7 +63,13 @@ describe('ConfigListScreen', () => {
       'VIEW',
     ]);
     const rows = screen.getAllByRole('row').slice(1);
-    expect(rows.map((r) => within(r).getAllByRole('cell').map((c) => c.textContent))).toEqual([
+    expect(
+      rows.map((r) =>
+        within(r)
+          .getAllByRole('cell')
+          .map((c) => c.textContent),
+      ),
+    ).toEqual([
       ['1', 'Bill', 'Invoice', '210', '290', ''],
       ['2', '', '', '100', '', ''],
     ]);

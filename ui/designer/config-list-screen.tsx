@@ -24,7 +24,12 @@ export function ConfigListScreen() {
   const [configs, setConfigs] = useState<PrintConfig[]>([]);
 
   useLatestLoad(
-    { what: 'the configuration list', load: () => listPrintConfigs(), onAnswer: setConfigs, onFailure: () => setConfigs([]) },
+    {
+      what: 'the configuration list',
+      load: () => listPrintConfigs(),
+      onAnswer: setConfigs,
+      onFailure: () => setConfigs([]),
+    },
     [],
   );
 
@@ -39,7 +44,11 @@ export function ConfigListScreen() {
       width: '60px',
       center: true,
       cell: (row) => (
-        <IconButton aria-label={VIEW_LABEL} sx={{ p: 0, m: 0 }} onClick={() => navigate(routes.designer.link(String(row.id)))}>
+        <IconButton
+          aria-label={VIEW_LABEL}
+          sx={{ p: 0, m: 0 }}
+          onClick={() => navigate(routes.designer.link(String(row.id)))}
+        >
           <OpenInNewIcon sx={{ fontSize: '24px' }} />
         </IconButton>
       ),

@@ -15,7 +15,12 @@ const columns: DataGridColumn<Item>[] = [
   { header: '#', width: '50px', center: true, cell: (_row, index) => index + 1 },
   { header: 'NAME', grow: 1, field: 'name' },
   { header: 'SIZE', width: '100px', field: 'size' },
-  { header: 'ACT', width: '60px', center: true, cell: (row) => <button type="button">open {row.id}</button> },
+  {
+    header: 'ACT',
+    width: '60px',
+    center: true,
+    cell: (row) => <button type="button">open {row.id}</button>,
+  },
 ];
 
 describe('DataGrid', () => {
@@ -33,9 +38,20 @@ describe('DataGrid', () => {
       { id: 'c', name: 'Third', size: 0 },
     ];
     renderWithProviders(<DataGrid columns={columns} rows={rows} />);
-    expect(screen.getAllByRole('columnheader').map((h) => h.textContent)).toEqual(['#', 'NAME', 'SIZE', 'ACT']);
+    expect(screen.getAllByRole('columnheader').map((h) => h.textContent)).toEqual([
+      '#',
+      'NAME',
+      'SIZE',
+      'ACT',
+    ]);
     const bodyRows = screen.getAllByRole('row').slice(1);
-    expect(bodyRows.map((r) => within(r).getAllByRole('cell').map((c) => c.textContent))).toEqual([
+    expect(
+      bodyRows.map((r) =>
+        within(r)
+          .getAllByRole('cell')
+          .map((c) => c.textContent),
+      ),
+    ).toEqual([
       ['1', 'Second', '3', 'open b'],
       ['2', '', '', 'open a'],
       ['3', 'Third', '0', 'open c'],
@@ -49,11 +65,22 @@ describe('DataGrid', () => {
       ...columns,
       { header: 'SEEN', width: '10px', cell: (row) => (drawn.push(row.id), null) },
     ];
-    const rows: Item[] = [{ id: 'a', name: 'A' }, { id: 'b', name: 'B' }, { id: 'c', name: 'C' }];
-    const { rerender } = renderWithProviders(<DataGrid columns={counted} rows={rows.slice(0, 2)} />);
+    const rows: Item[] = [
+      { id: 'a', name: 'A' },
+      { id: 'b', name: 'B' },
+      { id: 'c', name: 'C' },
+    ];
+    const { rerender } = renderWithProviders(
+      <DataGrid columns={counted} rows={rows.slice(0, 2)} />,
+    );
     rerender(<DataGrid columns={counted} rows={rows} />);
     expect(drawn).toEqual(['a', 'b', 'c']);
-    expect(screen.getAllByRole('row').slice(1).map((r) => within(r).getAllByRole('cell')[1].textContent)).toEqual(['A', 'B', 'C']);
+    expect(
+      screen
+        .getAllByRole('row')
+        .slice(1)
+        .map((r) => within(r).getAllByRole('cell')[1].textContent),
+    ).toEqual(['A', 'B', 'C']);
   });
 
   it('gives fixed columns exactly their width and growing columns a 100 px minimum', () => {

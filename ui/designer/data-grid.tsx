@@ -50,7 +50,13 @@ const CLASS = {
 const columnClass = (index: number) => `DataGrid-column${index}`;
 
 function columnWidth(column: DataGridColumn<GridRow>) {
-  if (column.width) return { flex: `0 0 ${column.width}`, width: column.width, minWidth: column.width, maxWidth: column.width };
+  if (column.width)
+    return {
+      flex: `0 0 ${column.width}`,
+      width: column.width,
+      minWidth: column.width,
+      maxWidth: column.width,
+    };
   return { flex: `${column.grow ?? 1} 1 0px`, minWidth: `${GROWING_MIN_WIDTH}px` };
 }
 
@@ -146,7 +152,9 @@ const tableSx = (theme: Theme) => ({
     textAlign: 'center',
     fontSize: theme.typography.pxToRem(24),
     color: theme.palette.action.active,
-    transition: theme.transitions.create('background-color', { duration: theme.transitions.duration.shortest }),
+    transition: theme.transitions.create('background-color', {
+      duration: theme.transitions.duration.shortest,
+    }),
     '&::-moz-focus-inner': { borderStyle: 'none' },
     '@media print': { colorAdjust: 'exact' },
   },
@@ -161,10 +169,18 @@ const tableSx = (theme: Theme) => ({
   },
 });
 
-function cellContent<Row extends GridRow>(column: DataGridColumn<Row>, row: Row, index: number): ReactNode {
+function cellContent<Row extends GridRow>(
+  column: DataGridColumn<Row>,
+  row: Row,
+  index: number,
+): ReactNode {
   if (column.cell) return column.cell(row, index);
   const value = column.field ? (row as Record<string, unknown>)[column.field] : undefined;
-  return <span className={CLASS.value}>{value === null || value === undefined ? '' : String(value)}</span>;
+  return (
+    <span className={CLASS.value}>
+      {value === null || value === undefined ? '' : String(value)}
+    </span>
+  );
 }
 
 function cellClass(column: DataGridColumn<GridRow>, index: number): string {
@@ -182,7 +198,12 @@ interface BodyRowProps<Row extends GridRow> {
   index: number;
 }
 
-const BodyRow = memo(function BodyRow<Row extends GridRow>({ columns, cellClasses, row, index }: BodyRowProps<Row>) {
+const BodyRow = memo(function BodyRow<Row extends GridRow>({
+  columns,
+  cellClasses,
+  row,
+  index,
+}: BodyRowProps<Row>) {
   return (
     <div role="row" className={CLASS.row}>
       {columns.map((column, i) => (
@@ -197,7 +218,9 @@ const BodyRow = memo(function BodyRow<Row extends GridRow>({ columns, cellClasse
 export function DataGrid<Row extends GridRow>({ columns, rows }: DataGridProps<Row>) {
   const { sx, cellClasses } = useMemo(() => {
     const all = columns as readonly DataGridColumn<GridRow>[];
-    const widths = Object.fromEntries(all.map((column, i) => [`& .${columnClass(i)}`, columnWidth(column)]));
+    const widths = Object.fromEntries(
+      all.map((column, i) => [`& .${columnClass(i)}`, columnWidth(column)]),
+    );
     return {
       sx: [tableSx, { minWidth: tableMinWidth(all), ...widths }] as SxProps<Theme>,
       cellClasses: all.map(cellClass),
@@ -207,7 +230,9 @@ export function DataGrid<Row extends GridRow>({ columns, rows }: DataGridProps<R
   return (
     <Box sx={{ height: '100%', display: 'flex', flexDirection: 'column', minHeight: 0 }}>
       {rows.length === 0 ? (
-        <Box sx={{ p: '24px', textAlign: 'center', color: TEXT, backgroundColor: '#FFFFFF' }}>{NO_RECORDS_TEXT}</Box>
+        <Box sx={{ p: '24px', textAlign: 'center', color: TEXT, backgroundColor: '#FFFFFF' }}>
+          {NO_RECORDS_TEXT}
+        </Box>
       ) : (
         <Box sx={{ maxHeight: '100%', overflow: 'auto', backgroundColor: '#FFFFFF' }}>
           <Box role="table" sx={sx}>
@@ -225,7 +250,13 @@ export function DataGrid<Row extends GridRow>({ columns, rows }: DataGridProps<R
             </div>
             <div role="rowgroup" className={CLASS.body}>
               {rows.map((row, index) => (
-                <BodyRow key={rowKey(row, index)} columns={columns} cellClasses={cellClasses} row={row} index={index} />
+                <BodyRow
+                  key={rowKey(row, index)}
+                  columns={columns}
+                  cellClasses={cellClasses}
+                  row={row}
+                  index={index}
+                />
               ))}
             </div>
           </Box>
@@ -249,7 +280,13 @@ export interface GridIconButtonProps {
 export function GridIconButton({ label, iconPath, size, onClick }: GridIconButtonProps) {
   return (
     <button type="button" className={CLASS.iconButton} aria-label={label} onClick={onClick}>
-      <svg className={CLASS.icon} style={{ fontSize: size }} focusable="false" aria-hidden="true" viewBox="0 0 24 24">
+      <svg
+        className={CLASS.icon}
+        style={{ fontSize: size }}
+        focusable="false"
+        aria-hidden="true"
+        viewBox="0 0 24 24"
+      >
         <path d={iconPath} />
       </svg>
     </button>

@@ -3,8 +3,17 @@ import { act, cleanup, fireEvent, screen, waitFor, within } from '@testing-libra
 import { Link, Route, Routes } from 'react-router-dom';
 import { instantUser } from '@/testing/instant-user';
 import { renderWithProviders } from '@/testing/render-with-providers';
-import { DesignerScreen, MISSING_CONFIG_TEXT, PAGE_SIZE_NEEDED_TEXT } from '@/designer/designer-screen';
-import { newComponent, newPage, type PrintComponent, type PrintConfig } from '@/designer/print-config';
+import {
+  DesignerScreen,
+  MISSING_CONFIG_TEXT,
+  PAGE_SIZE_NEEDED_TEXT,
+} from '@/designer/designer-screen';
+import {
+  newComponent,
+  newPage,
+  type PrintComponent,
+  type PrintConfig,
+} from '@/designer/print-config';
 
 const persistence = vi.hoisted(() => ({
   load4Edit: vi.fn(),
@@ -25,10 +34,25 @@ beforeEach(() => {
 
 function storedDesign(): { page: PrintConfig; comps: PrintComponent[] } {
   return {
-    page: { ...newPage(), id: 'C'.repeat(20), configName: 'Invoice', configType: 'Bill', w: 150, h: 100 },
+    page: {
+      ...newPage(),
+      id: 'C'.repeat(20),
+      configName: 'Invoice',
+      configType: 'Bill',
+      w: 150,
+      h: 100,
+    },
     comps: [
       { ...newComponent(), id: 'A'.repeat(20), cname: 'Party', content: 'ACME', x: 10, y: 20 },
-      { ...newComponent(), id: 'B'.repeat(20), cname: 'Amount', content: '99', x: 30, y: 40, w: 80 },
+      {
+        ...newComponent(),
+        id: 'B'.repeat(20),
+        cname: 'Amount',
+        content: '99',
+        x: 30,
+        y: 40,
+        w: 80,
+      },
       { ...newComponent(), id: 'D'.repeat(20), cname: 'Date', content: '1 May', x: 50, y: 60 },
     ],
   };
@@ -46,7 +70,11 @@ function openDesigner(id = 'n', from?: string) {
 
 async function openStored(from?: string, pageFields: Partial<PrintConfig> = {}) {
   const design = storedDesign();
-  persistence.load4Edit.mockResolvedValue({ kind: 'stored', ...design, page: { ...design.page, ...pageFields } });
+  persistence.load4Edit.mockResolvedValue({
+    kind: 'stored',
+    ...design,
+    page: { ...design.page, ...pageFields },
+  });
   openDesigner('C'.repeat(20), from);
   if (from) fireEvent.click(screen.getByRole('link', { name: 'open the designer' }));
   await screen.findByText('ACME', { selector: '[data-testid=page-text]' });
@@ -89,18 +117,22 @@ describe('DesignerScreen', () => {
     ['Width (mm)', '200', 'width', ['210mm', '200mm']],
     ['Width (mm)', '297.9', 'width', ['210mm', '297mm']],
     ['Height (mm)', 'A4', 'height', ['290mm', '290mm']],
-  ])('page %s emptied then typed %j shows the text and sizes the page by its parse', async (label, typed, side, sizes) => {
-    const user = instantUser();
-    openDesigner();
-    const field = screen.getByLabelText(label) as HTMLInputElement;
-    const size = () => screen.getByTestId('page-box').style[side as 'width' | 'height'];
-    await user.clear(field);
-    expect([field.value, size()]).toEqual(['', sizes[0]]);
-    await user.type(field, typed);
-    expect([field.value, size()]).toEqual([typed, sizes[1]]);
-  });
+  ])(
+    'page %s emptied then typed %j shows the text and sizes the page by its parse',
+    async (label, typed, side, sizes) => {
+      const user = instantUser();
+      openDesigner();
+      const field = screen.getByLabelText(label) as HTMLInputElement;
+      const size = () => screen.getByTestId('page-box').style[side as 'width' | 'height'];
+      await user.clear(field);
+      expect([field.value, size()]).toEqual(['', sizes[0]]);
+      await user.type(field, typed);
+      expect([field.value, size()]).toEqual([typed, sizes[1]]);
+    },
+  );
 
-  const retype = (label: string, text: string) => fireEvent.change(screen.getByLabelText(label), { target: { value: text } });
+  const retype = (label: string, text: string) =>
+    fireEvent.change(screen.getByLabelText(label), { target: { value: text } });
 
   it.each<[string, Partial<PrintConfig>, () => void]>([
     ['an emptied height', {}, () => retype('Height (mm)', '')],
@@ -146,7 +178,9 @@ describe('DesignerScreen', () => {
 
     const items = within(screen.getByRole('list', { name: 'Components' })).getAllByRole('listitem');
     expect(items.map((li) => li.textContent)).toEqual(['PartyACME', 'PartyACME']);
-    expect(pageTexts().map((p) => [p.style.left, p.style.top, p.style.width, p.style.fontSize])).toEqual([
+    expect(
+      pageTexts().map((p) => [p.style.left, p.style.top, p.style.width, p.style.fontSize]),
+    ).toEqual([
       ['0px', '0px', '100px', '12px'],
       ['0px', '0px', '100px', '12px'],
     ]);
@@ -164,7 +198,12 @@ describe('DesignerScreen', () => {
     await user.click(screen.getAllByRole('button', { name: 'delete' })[1]);
     expect(within(panel()).getByText('None')).toBeTruthy();
     expect(within(panel()).getByText('No content')).toBeTruthy();
-    expect(['Left', 'Top', 'Size', 'Width'].map((l) => panelField(l).value)).toEqual(['0', '0', '12', '0']);
+    expect(['Left', 'Top', 'Size', 'Width'].map((l) => panelField(l).value)).toEqual([
+      '0',
+      '0',
+      '12',
+      '0',
+    ]);
     fireEvent.change(panelField('Size'), { target: { value: '30' } });
     expect(panelField('Size').value).toBe('12');
     expect(pageTexts().map((p) => p.style.fontSize)).toEqual(['12px']);
@@ -235,7 +274,11 @@ describe('DesignerScreen', () => {
 
     await user.click(within(dialog).getByRole('button', { name: 'SAVE' }));
     const [page, comps] = persistence.savePrintConfig.mock.calls[0];
-    expect(page).toMatchObject({ id: 'C'.repeat(20), configType: 'Receipt', configName: 'Invoice 2' });
+    expect(page).toMatchObject({
+      id: 'C'.repeat(20),
+      configType: 'Receipt',
+      configName: 'Invoice 2',
+    });
     expect(comps.map((c: PrintComponent) => c.cname)).toEqual(['Party', 'Amount', 'Date']);
     expect(await screen.findByRole('link', { name: 'open the designer' })).toBeTruthy();
     expect(screen.queryByRole('dialog')).toBeNull();
@@ -245,7 +288,9 @@ describe('DesignerScreen', () => {
     const user = instantUser();
     let finish!: (count: number) => void;
     persistence.savePrintConfig.mockRejectedValueOnce(new Error('disk I/O error'));
-    persistence.savePrintConfig.mockImplementationOnce(() => new Promise<number>((r) => (finish = r)));
+    persistence.savePrintConfig.mockImplementationOnce(
+      () => new Promise<number>((r) => (finish = r)),
+    );
     await openStored();
     await user.click(screen.getByRole('button', { name: 'SAVE CONFIG' }));
     const save = within(await screen.findByRole('dialog')).getByRole('button', { name: 'SAVE' });

@@ -15,7 +15,12 @@ import { cardTitle } from '@/designer/card-title';
 import { ComponentListCard } from '@/designer/component-list-card';
 import { PageBox } from '@/designer/page-box';
 import { PageCard, type PageSizeField } from '@/designer/page-card';
-import { newComponent, savePrintConfig, type PrintComponent, type PrintConfig } from '@/designer/print-config';
+import {
+  newComponent,
+  savePrintConfig,
+  type PrintComponent,
+  type PrintConfig,
+} from '@/designer/print-config';
 import { PROPERTY_PANEL_CLEARANCE, PropertyPanel } from '@/designer/property-panel';
 import { SaveDialog } from '@/designer/save-dialog';
 import { useBackdrop } from '@/designer/use-backdrop';
@@ -46,7 +51,10 @@ export function DesignerScreen() {
   const [saveOpen, setSaveOpen] = useState(false);
   const [saving, setSaving] = useState(false);
   const [saveProblem, setSaveProblem] = useState('');
-  const [sizeTextIsNumber, setSizeTextIsNumber] = useState<Record<PageSizeField, boolean>>({ w: true, h: true });
+  const [sizeTextIsNumber, setSizeTextIsNumber] = useState<Record<PageSizeField, boolean>>({
+    w: true,
+    h: true,
+  });
   const backdrop = useBackdrop(page.bg);
 
   useLatestLoad(
@@ -68,7 +76,9 @@ export function DesignerScreen() {
   const changePage = (fields: Partial<PrintConfig>) => setPage((p) => ({ ...p, ...fields }));
   const noteSizeText = useCallback(
     (field: PageSizeField, isNumber: boolean) =>
-      setSizeTextIsNumber((known) => (known[field] === isNumber ? known : { ...known, [field]: isNumber })),
+      setSizeTextIsNumber((known) =>
+        known[field] === isNumber ? known : { ...known, [field]: isNumber },
+      ),
     [],
   );
   const chooseBackdrop = (file: File) => {
@@ -159,7 +169,11 @@ export function DesignerScreen() {
                 onAdd={addComponent}
               />
             ) : (
-              <ComponentListCard comps={comps} onAdd={() => setAddFormOpen(true)} onDelete={deleteComponent} />
+              <ComponentListCard
+                comps={comps}
+                onAdd={() => setAddFormOpen(true)}
+                onDelete={deleteComponent}
+              />
             )}
           </Box>
           <Box sx={{ flex: '1 1 0', minWidth: 0, height: '100%' }}>
@@ -188,7 +202,13 @@ export function DesignerScreen() {
                       // brought out from under the property panel; the page itself stays put.
                       <Box
                         aria-hidden
-                        sx={{ position: 'absolute', left: '100%', top: 0, width: PROPERTY_PANEL_CLEARANCE, height: '1px' }}
+                        sx={{
+                          position: 'absolute',
+                          left: '100%',
+                          top: 0,
+                          width: PROPERTY_PANEL_CLEARANCE,
+                          height: '1px',
+                        }}
                       />
                     )}
                   </Box>

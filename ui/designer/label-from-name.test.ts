@@ -19,7 +19,11 @@ describe('labelFromName', () => {
   it.each([
     ['a run of mixed blanks and tabs', 'Party \t  Name', 'party_name'],
     ['the no-break space', 'Party\u00a0Name', 'party_name'],
-    ['the ideographic space and narrow no-break space', 'Party\u3000Gross\u202fName', 'party_gross_name'],
+    [
+      'the ideographic space and narrow no-break space',
+      'Party\u3000Gross\u202fName',
+      'party_gross_name',
+    ],
     ['a line break', 'Party\nName', 'party_name'],
     ['letters outside ASCII', 'Café Näme', 'caf_nme'],
     ['punctuation between words', 'Bill-To/Ship-To', 'billtoshipto'],

@@ -20,7 +20,12 @@ describe('PageBox', () => {
     expect(box.style.backgroundImage).toBe('');
     const texts = screen.getAllByTestId('page-text');
     expect(texts.map((t) => t.textContent)).toEqual(['First', 'Third']);
-    expect(texts[0].style).toMatchObject({ left: '12.5px', top: '-4px', width: '120px', fontSize: '10.5px' });
+    expect(texts[0].style).toMatchObject({
+      left: '12.5px',
+      top: '-4px',
+      width: '120px',
+      fontSize: '10.5px',
+    });
     expect(texts[0].style.borderStyle).toBe('none');
     expect(texts[1].style.border).toBe('1px solid rgb(255, 0, 0)');
     expect(texts[1].style.fontFamily).toBe('Arial');

@@ -34,7 +34,11 @@ function unit(value: unknown, suffix: string): string | undefined {
   return n === undefined ? undefined : `${n}${suffix}`;
 }
 
-export function pageBoxStyle(widthMm: number, heightMm: number, background?: string): CSSProperties {
+export function pageBoxStyle(
+  widthMm: number,
+  heightMm: number,
+  background?: string,
+): CSSProperties {
   return {
     position: 'relative',
     boxSizing: 'border-box',

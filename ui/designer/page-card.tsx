@@ -40,7 +40,13 @@ interface PageCardProps {
   backdropNotice: string;
 }
 
-export function PageCard({ page, onChange, onSizeTextIsNumber, onChooseBackdrop, backdropNotice }: PageCardProps) {
+export function PageCard({
+  page,
+  onChange,
+  onSizeTextIsNumber,
+  onChooseBackdrop,
+  backdropNotice,
+}: PageCardProps) {
   const chooseBackdrop = (event: ChangeEvent<HTMLInputElement>) => {
     const file = event.target.files?.[0];
     event.target.value = '';

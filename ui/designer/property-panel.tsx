@@ -39,9 +39,11 @@ const ARROW_BUTTONS = [
   ['down', ArrowDownwardIcon],
 ] as const;
 
-const isUsable = (value: unknown): value is number => typeof value === 'number' && Number.isFinite(value);
+const isUsable = (value: unknown): value is number =>
+  typeof value === 'number' && Number.isFinite(value);
 const orZero = (value: unknown) => (isUsable(value) ? value : 0);
-const shownSize = (size: number) => String(isUsable(size) && size !== 0 ? size : DEFAULT_SHOWN_SIZE);
+const shownSize = (size: number) =>
+  String(isUsable(size) && size !== 0 ? size : DEFAULT_SHOWN_SIZE);
 const shownWidth = (w: number) => String(isUsable(w) ? w : 0);
 
 interface PropertyPanelProps {
@@ -84,10 +86,18 @@ export function PropertyPanel({ comp, onChange }: PropertyPanelProps) {
               </Typography>
             </Grid>
             <Grid size={6}>
-              <TextField label={LEFT_LABEL} value={String(orZero(comp?.x))} slotProps={{ htmlInput: { readOnly: true } }} />
+              <TextField
+                label={LEFT_LABEL}
+                value={String(orZero(comp?.x))}
+                slotProps={{ htmlInput: { readOnly: true } }}
+              />
             </Grid>
             <Grid size={6}>
-              <TextField label={TOP_LABEL} value={String(orZero(comp?.y))} slotProps={{ htmlInput: { readOnly: true } }} />
+              <TextField
+                label={TOP_LABEL}
+                value={String(orZero(comp?.y))}
+                slotProps={{ htmlInput: { readOnly: true } }}
+              />
             </Grid>
             <Grid size={6}>
               <ParsedNumberField

@@ -31,10 +31,22 @@ interface SaveDialogProps {
   onSave: () => void;
 }
 
-export function SaveDialog({ open, page, saving, problem, onChange, onClose, onSave }: SaveDialogProps) {
+export function SaveDialog({
+  open,
+  page,
+  saving,
+  problem,
+  onChange,
+  onClose,
+  onSave,
+}: SaveDialogProps) {
   return (
     // A click beside the dialog or the Escape key must not close it, so it takes no onClose.
-    <Dialog open={open} aria-labelledby="save-dialog-title" slotProps={{ paper: { sx: { maxWidth: 'none' } } }}>
+    <Dialog
+      open={open}
+      aria-labelledby="save-dialog-title"
+      slotProps={{ paper: { sx: { maxWidth: 'none' } } }}
+    >
       <Card sx={{ width: '450px' }}>
         <CardHeader
           id="save-dialog-title"

@@ -5,12 +5,17 @@ import { useState } from 'react';
 import { useLatestLoad } from '@/lib/use-latest-load';
 import type { BuiltQuery } from '@/storage/write-query';
 import { encodeImage } from '@/designer/backdrop-bytes';
-import { newBackdropReference, readBackdrop, storeBackdropStatements } from '@/designer/backdrop-store';
+import {
+  newBackdropReference,
+  readBackdrop,
+  storeBackdropStatements,
+} from '@/designer/backdrop-store';
 import { useObjectUrl } from '@/designer/use-object-url';
 
 export const MAX_BACKDROP_BYTES = 20 * 1024 * 1024;
 export const BACKDROP_TOO_LARGE_TEXT = 'The image is larger than 20 MB; choose a smaller one.';
-export const BACKDROP_UNAVAILABLE_TEXT = 'The backdrop image is no longer available; choose it again.';
+export const BACKDROP_UNAVAILABLE_TEXT =
+  'The backdrop image is no longer available; choose it again.';
 export const BACKDROP_READ_FAILED_TEXT = 'The backdrop image could not be read: ';
 
 /** The statements that store the chosen image for the configuration with this id. */
@@ -48,7 +53,11 @@ export function useBackdrop(bg: string): Backdrop {
         else setLookup({ bg, notice: BACKDROP_UNAVAILABLE_TEXT });
       },
       onFailure: (error) =>
-        setLookup({ bg, notice: BACKDROP_READ_FAILED_TEXT + (error instanceof Error ? error.message : String(error)) }),
+        setLookup({
+          bg,
+          notice:
+            BACKDROP_READ_FAILED_TEXT + (error instanceof Error ? error.message : String(error)),
+        }),
     },
     [bg, held],
   );

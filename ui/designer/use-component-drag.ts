@@ -6,7 +6,8 @@ import type { PrintComponent } from '@/designer/print-config';
 
 type MoveTo = (index: number, x: number, y: number) => void;
 
-const coordinate = (value: unknown) => (typeof value === 'number' && Number.isFinite(value) ? value : 0);
+const coordinate = (value: unknown) =>
+  typeof value === 'number' && Number.isFinite(value) ? value : 0;
 
 export function useComponentDrag(moveTo: MoveTo) {
   const stop = useRef<(() => void) | null>(null);
@@ -20,7 +21,8 @@ export function useComponentDrag(moveTo: MoveTo) {
     event.preventDefault();
     const offsetX = event.clientX - coordinate(comp.x);
     const offsetY = event.clientY - coordinate(comp.y);
-    const onMove = (move: globalThis.MouseEvent) => moveRef.current(index, move.clientX - offsetX, move.clientY - offsetY);
+    const onMove = (move: globalThis.MouseEvent) =>
+      moveRef.current(index, move.clientX - offsetX, move.clientY - offsetY);
     const onUp = () => stop.current?.();
     document.addEventListener('mousemove', onMove);
     document.addEventListener('mouseup', onUp);

@@ -8,8 +8,12 @@ describe('bridge client', () => {
 
   it('passes the operation and arguments and resolves with the answer', async () => {
     host = installFakeHost(() => [1, 5]);
-    await expect(invoke('plugin:sql|execute', { db: 'sqlite:a.db', query: 'x', values: [] })).resolves.toEqual([1, 5]);
-    expect(host.calls).toEqual([{ operation: 'plugin:sql|execute', args: { db: 'sqlite:a.db', query: 'x', values: [] } }]);
+    await expect(
+      invoke('plugin:sql|execute', { db: 'sqlite:a.db', query: 'x', values: [] }),
+    ).resolves.toEqual([1, 5]);
+    expect(host.calls).toEqual([
+      { operation: 'plugin:sql|execute', args: { db: 'sqlite:a.db', query: 'x', values: [] } },
+    ]);
     expect(windowLabel()).toBe('main');
   });
 

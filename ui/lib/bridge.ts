@@ -44,7 +44,11 @@ function hostApi(): HostScriptApi {
 function asError(reason: unknown): Error {
   if (reason instanceof Error) return reason;
   if (typeof reason === 'string') return new Error(reason);
-  if (reason && typeof reason === 'object' && typeof (reason as { message?: unknown }).message === 'string') {
+  if (
+    reason &&
+    typeof reason === 'object' &&
+    typeof (reason as { message?: unknown }).message === 'string'
+  ) {
     return new Error((reason as { message: string }).message);
   }
   return new Error(String(reason));

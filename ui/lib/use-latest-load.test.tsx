@@ -60,11 +60,15 @@ describe('useLatestLoad', () => {
     const onFailure = vi.fn();
     const shown = renderLoads({ onFailure });
     shown.pending('Acme Traders 2').reject(new Error('no such table: PRINT_CONFIG'));
-    await waitFor(() => expect(onFailure).toHaveBeenCalledWith(new Error('no such table: PRINT_CONFIG')));
+    await waitFor(() =>
+      expect(onFailure).toHaveBeenCalledWith(new Error('no such table: PRINT_CONFIG')),
+    );
     expect(warn).not.toHaveBeenCalled();
 
     const silent = renderLoads({});
     silent.pending('Acme Traders 2').reject(new Error('database is locked'));
-    await waitFor(() => expect(warn).toHaveBeenCalledWith('Could not load the company name: database is locked'));
+    await waitFor(() =>
+      expect(warn).toHaveBeenCalledWith('Could not load the company name: database is locked'),
+    );
   });
 });

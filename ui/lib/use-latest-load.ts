@@ -13,7 +13,10 @@ export interface LatestLoad<T> {
   onFailure?: (error: unknown) => void;
 }
 
-export function useLatestLoad<T>({ what, load, onAnswer, onFailure }: LatestLoad<T>, deps: DependencyList): void {
+export function useLatestLoad<T>(
+  { what, load, onAnswer, onFailure }: LatestLoad<T>,
+  deps: DependencyList,
+): void {
   useEffect(() => {
     if (!load) return;
     let latest = true;

@@ -24,14 +24,19 @@ async function countTogether(configIds: readonly string[]): Promise<number[]> {
   const counts = configIds.map(() => 0);
   const tables = await existingTables();
   const counted = configIds.flatMap((id, index) =>
-    isRecordTableId(id) && tables.has(recordTableName(id).toLowerCase()) ? [{ index, table: recordTableName(id) }] : [],
+    isRecordTableId(id) && tables.has(recordTableName(id).toLowerCase())
+      ? [{ index, table: recordTableName(id) }]
+      : [],
   );
   for (let start = 0; start < counted.length; start += TERMS_PER_STATEMENT) {
     const chunk = counted.slice(start, start + TERMS_PER_STATEMENT);
     const query = chunk
       .map(({ table }) => `SELECT ? AS position, COUNT(*) AS total FROM ${quoteIdentifier(table)}`)
       .join(' UNION ALL ');
-    const rows = await selectSql<{ position: number; total: number }>(query, chunk.map(({ index }) => index));
+    const rows = await selectSql<{ position: number; total: number }>(
+      query,
+      chunk.map(({ index }) => index),
+    );
     for (const row of rows) counts[Number(row.position)] = Number(row.total) || 0;
   }
   return counts;

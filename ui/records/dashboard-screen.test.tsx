@@ -72,7 +72,9 @@ describe('dashboard', () => {
     openDashboard();
     await waitFor(() => expect(cards()).toHaveLength(2));
     const second = within(cards()[1]);
-    expect(second.getByRole('link', { name: 'CREATE' }).getAttribute('href')).toBe('/prnt/CfgB/n/save');
+    expect(second.getByRole('link', { name: 'CREATE' }).getAttribute('href')).toBe(
+      '/prnt/CfgB/n/save',
+    );
     expect(second.getByRole('link', { name: 'VIEW' }).getAttribute('href')).toBe('/prnt/CfgB/list');
     expect(screen.getByRole('link', { name: 'USER' }).getAttribute('href')).toBe('/usr/0/company');
     expect(screen.getByRole('link', { name: 'CONFIGURE' }).getAttribute('href')).toBe('/conf/list');

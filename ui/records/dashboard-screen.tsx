@@ -42,7 +42,12 @@ function ConfigCard({ config, count }: { config: PrintConfig; count: number | un
       <Divider />
       <CardActions>
         <ButtonGroup variant="outlined" size="medium" fullWidth>
-          <Button variant="outlined" size="medium" component={Link} to={routes.record.link(id, NEW_ITEM_ID)}>
+          <Button
+            variant="outlined"
+            size="medium"
+            component={Link}
+            to={routes.record.link(id, NEW_ITEM_ID)}
+          >
             {CREATE_LABEL}
           </Button>
           <Button variant="outlined" size="medium" component={Link} to={routes.recordList.link(id)}>
@@ -98,7 +103,11 @@ export function DashboardScreen() {
       <Box>
         <Grid container columns={12} spacing={1}>
           {configs.map((config, index) => (
-            <Grid key={String(config.id ?? index)} size={{ xs: 'auto', lg: 3, xl: 2 }} sx={{ maxWidth: '100%', minWidth: 0 }}>
+            <Grid
+              key={String(config.id ?? index)}
+              size={{ xs: 'auto', lg: 3, xl: 2 }}
+              sx={{ maxWidth: '100%', minWidth: 0 }}
+            >
               <ConfigCard config={config} count={counts?.[index]} />
             </Grid>
           ))}

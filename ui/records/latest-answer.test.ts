@@ -12,5 +12,4 @@ describe('latestAnswerGate', () => {
     expect(second()).toBe(false);
     expect(third()).toBe(true);
   });
-
 });

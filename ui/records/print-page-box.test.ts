@@ -1,5 +1,10 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { PRINT_FRAME_ATTRIBUTE, buildPrintFrame, printPageBox, printPageRules } from '@/records/print-page-box';
+import {
+  PRINT_FRAME_ATTRIBUTE,
+  buildPrintFrame,
+  printPageBox,
+  printPageRules,
+} from '@/records/print-page-box';
 
 function pageBoxInDocument(): HTMLElement {
   const style = document.createElement('style');
@@ -50,10 +55,14 @@ describe('the print frame', () => {
     const rules = document.head.querySelector(`style[${PRINT_FRAME_ATTRIBUTE}]`)!.textContent!;
     expect(rules.startsWith('@media print {')).toBe(true);
     expect(rules).toContain('@page { size: 100mm 50mm; margin: 0; }');
-    expect(rules).toMatch(/body > :not\(iframe\[data-print-frame\]\) \{ display: none !important; \}/);
+    expect(rules).toMatch(
+      /body > :not\(iframe\[data-print-frame\]\) \{ display: none !important; \}/,
+    );
     // The frame's own copy of the interface rules leaves these out.
     const frame = document.querySelector('iframe')!;
-    expect(frame.contentDocument!.querySelector('style')!.textContent).not.toContain('@media print {\n  @page');
+    expect(frame.contentDocument!.querySelector('style')!.textContent).not.toContain(
+      '@media print {\n  @page',
+    );
   });
 
   it('replaces the frame of an earlier print', () => {

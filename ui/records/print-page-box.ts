@@ -97,7 +97,9 @@ export function buildPrintFrame(box: HTMLElement, size: PrintPageSize): HTMLIFra
 
   const printed = frame.contentDocument!;
   printed.open();
-  printed.write('<!DOCTYPE html><html lang="en"><head><meta charset="UTF-8"><title></title></head><body></body></html>');
+  printed.write(
+    '<!DOCTYPE html><html lang="en"><head><meta charset="UTF-8"><title></title></head><body></body></html>',
+  );
   printed.close();
   const style = printed.createElement('style');
   style.textContent = `${documentStyleText(doc, topRules)}\n${printPageRules(size)}`;

@@ -14,7 +14,11 @@ export function recordGridColumns(
 ): DataGridColumn<RecordRow>[] {
   return [
     { header: POSITION_HEADER, width: '60px', center: true, cell: (_row, index) => index + 1 },
-    ...comps.map((comp) => ({ header: String(comp.cname ?? '').toUpperCase(), width: `${comp.w}px`, field: comp.label })),
+    ...comps.map((comp) => ({
+      header: String(comp.cname ?? '').toUpperCase(),
+      width: `${comp.w}px`,
+      field: comp.label,
+    })),
     { header: VIEW_HEADER, width: '60px', center: true, cell: viewButton },
   ];
 }

@@ -25,8 +25,19 @@ const tables = vi.mocked(await import('@/records/record-tables'));
 
 const CONFIG_ID = 'Cfg00000000000000001';
 const LABELS = ['party_name', 'city', 'amount'];
-const comp = (cname: string, label: string, w: number): PrintComponent => ({ ...newComponent(), cname, label, w });
-const row = (id: string, party_name: string | null, city?: string): RecordRow => ({ id, cid: 'c', updateOn: 0, party_name, city: city ?? null });
+const comp = (cname: string, label: string, w: number): PrintComponent => ({
+  ...newComponent(),
+  cname,
+  label,
+  w,
+});
+const row = (id: string, party_name: string | null, city?: string): RecordRow => ({
+  id,
+  cid: 'c',
+  updateOn: 0,
+  party_name,
+  city: city ?? null,
+});
 
 function Where() {
   return <p data-testid="where">{useLocation().pathname}</p>;
@@ -43,11 +54,20 @@ function openList() {
 }
 
 const bodyRows = () => screen.getAllByRole('row').slice(1);
-const cellTexts = (column: number) => bodyRows().map((r) => within(r).getAllByRole('cell')[column].textContent);
+const cellTexts = (column: number) =>
+  bodyRows().map((r) => within(r).getAllByRole('cell')[column].textContent);
 
 beforeEach(() => {
-  config.getPrintConfig.mockResolvedValue({ ...newPage(), id: CONFIG_ID, configName: 'Tax Invoice' });
-  config.getPrintComponents.mockResolvedValue([comp('Party Name', 'party_name', 140), comp('City', 'city', 90), comp('Amount', 'amount', 80)]);
+  config.getPrintConfig.mockResolvedValue({
+    ...newPage(),
+    id: CONFIG_ID,
+    configName: 'Tax Invoice',
+  });
+  config.getPrintComponents.mockResolvedValue([
+    comp('Party Name', 'party_name', 140),
+    comp('City', 'city', 90),
+    comp('Amount', 'amount', 80),
+  ]);
   tables.listRecords.mockResolvedValue([row('r1', 'Ravi', 'Pune'), row('r2', 'Asha')]);
   tables.searchRecords.mockResolvedValue([]);
 });
@@ -62,7 +82,13 @@ describe('record list', () => {
     openList();
     expect(await screen.findByText('Tax Invoice')).toBeTruthy();
     const headers = screen.getAllByRole('columnheader');
-    expect(headers.map((h) => h.textContent)).toEqual(['#', 'PARTY NAME', 'CITY', 'AMOUNT', 'VIEW']);
+    expect(headers.map((h) => h.textContent)).toEqual([
+      '#',
+      'PARTY NAME',
+      'CITY',
+      'AMOUNT',
+      'VIEW',
+    ]);
     expect(getComputedStyle(headers[1]).width).toBe('140px');
     expect(cellTexts(0)).toEqual(['1', '2']);
     expect(cellTexts(1)).toEqual(['Ravi', 'Asha']);

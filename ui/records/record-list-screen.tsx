@@ -22,7 +22,8 @@ const VIEW_ICON_PATH =
   'M19 19H5V5h7V3H5c-1.11 0-2 .9-2 2v14c0 1.1.89 2 2 2h14c1.1 0 2-.9 2-2v-7h-2zM14 3v2h3.59l-9.83 9.83 1.41 1.41L19 6.41V10h2V3z';
 
 /** The record's VIEW column, the grid's last, stays at the right edge while wide rows scroll sideways. */
-const LAST_CELL = '& [role=row] > [role=cell]:last-child, & [role=row] > [role=columnheader]:last-child';
+const LAST_CELL =
+  '& [role=row] > [role=cell]:last-child, & [role=row] > [role=columnheader]:last-child';
 const viewColumnInSight = {
   [LAST_CELL]: { position: 'sticky', right: 0, zIndex: 1, backgroundColor: '#FFFFFF' },
   '& [role=row]:hover > [role=cell]:last-child': { backgroundColor: '#EEEEEE' },
@@ -31,7 +32,8 @@ const viewColumnInSight = {
 export function RecordListScreen() {
   const { id: configId = '' } = useParams();
   const navigate = useNavigate();
-  const { config, comps, records, searchKey, setSearchKey, searchText, search } = useRecordList(configId);
+  const { config, comps, records, searchKey, setSearchKey, searchText, search } =
+    useRecordList(configId);
   const problem = configProblem(config);
   const shownRows = useProgressiveRows(records);
 
@@ -81,9 +83,7 @@ export function RecordListScreen() {
               sx={{ flexGrow: 1 }}
             />
           </Box>
-          <Box sx={{ flexGrow: 1, minHeight: 0, ...viewColumnInSight }}>
-            {grid}
-          </Box>
+          <Box sx={{ flexGrow: 1, minHeight: 0, ...viewColumnInSight }}>{grid}</Box>
         </>
       )}
     </ScreenCard>

@@ -24,21 +24,36 @@ const config = vi.mocked(await import('@/designer/print-config'));
 const tables = vi.mocked(await import('@/records/record-tables'));
 
 const CONFIG_ID = 'Cfg00000000000000001';
-const comp = (cname: string, label: string, x = 0): PrintComponent => ({ ...newComponent(), cname, label, x });
+const comp = (cname: string, label: string, x = 0): PrintComponent => ({
+  ...newComponent(),
+  cname,
+  label,
+  x,
+});
 const PARTY = comp('Party Name', 'party_name', 10);
 const AMOUNT = comp('Amount', 'amount', 200);
 
 function openScreen(recordId = 'n', configId = CONFIG_ID) {
-  return renderWithProviders(<RecordScreen />, { route: `/prnt/${configId}/${recordId}/save`, path: '/prnt/:c/:id/save' });
+  return renderWithProviders(<RecordScreen />, {
+    route: `/prnt/${configId}/${recordId}/save`,
+    path: '/prnt/:c/:id/save',
+  });
 }
 
 const saveButton = () => screen.getByRole('button', { name: 'SAVE' });
 const statusLine = () => screen.getByRole('status');
 const statusLineText = () => screen.queryByRole('status')?.textContent ?? '';
-const previewTexts = () => within(screen.getByTestId('page-box')).getAllByTestId('page-text').map((p) => p.textContent);
+const previewTexts = () =>
+  within(screen.getByTestId('page-box'))
+    .getAllByTestId('page-text')
+    .map((p) => p.textContent);
 
 /** Opens a new record, fills both fields and presses SAVE. */
-async function fillAndSave(user: ReturnType<typeof userEvent.setup>, party: string, amount: string) {
+async function fillAndSave(
+  user: ReturnType<typeof userEvent.setup>,
+  party: string,
+  amount: string,
+) {
   openScreen();
   await user.type(await screen.findByLabelText('Party Name'), party);
   await user.type(screen.getByLabelText('Amount'), amount);
@@ -46,7 +61,13 @@ async function fillAndSave(user: ReturnType<typeof userEvent.setup>, party: stri
 }
 
 beforeEach(() => {
-  config.getPrintConfig.mockResolvedValue({ ...newPage(), id: CONFIG_ID, configName: 'Tax Invoice', w: 100, h: 50 });
+  config.getPrintConfig.mockResolvedValue({
+    ...newPage(),
+    id: CONFIG_ID,
+    configName: 'Tax Invoice',
+    w: 100,
+    h: 50,
+  });
   config.getPrintComponents.mockResolvedValue([PARTY, AMOUNT]);
   tables.getRecord.mockResolvedValue(undefined);
   tables.saveRecord.mockResolvedValue(1);
@@ -111,11 +132,17 @@ describe('record entry', () => {
     await waitFor(() => expect(statusLine().textContent).toBe(SAVED));
     expect(getComputedStyle(statusLine()).color).toBe('rgb(0, 101, 101)');
     expect((saveButton() as HTMLButtonElement).disabled).toBe(true);
-    expect(tables.saveRecord).toHaveBeenCalledWith(CONFIG_ID, [PARTY, AMOUNT].map((c) => expect.objectContaining(c)), {
-      party_name: 'Ravi',
-      amount: '1200',
-    });
-    expect((screen.getByRole('button', { name: 'PRINT' }) as HTMLButtonElement).disabled).toBe(false);
+    expect(tables.saveRecord).toHaveBeenCalledWith(
+      CONFIG_ID,
+      [PARTY, AMOUNT].map((c) => expect.objectContaining(c)),
+      {
+        party_name: 'Ravi',
+        amount: '1200',
+      },
+    );
+    expect((screen.getByRole('button', { name: 'PRINT' }) as HTMLButtonElement).disabled).toBe(
+      false,
+    );
   });
 
   it('shows the database message in red when the save fails, keeps the values and enables SAVE again', async () => {
@@ -151,7 +178,13 @@ describe('record entry', () => {
     const user = instantUser();
     const twin = comp('PARTY name', 'party_name', 300);
     config.getPrintComponents.mockResolvedValue([PARTY, AMOUNT, twin]);
-    tables.getRecord.mockResolvedValue({ id: 'Rec00000000000000001', cid: 'c', updateOn: 0, party_name: 'Ravi', amount: 1200 });
+    tables.getRecord.mockResolvedValue({
+      id: 'Rec00000000000000001',
+      cid: 'c',
+      updateOn: 0,
+      party_name: 'Ravi',
+      amount: 1200,
+    });
     openScreen('Rec00000000000000001');
 
     expect(await screen.findByDisplayValue('1200')).toBeTruthy();
@@ -160,7 +193,11 @@ describe('record entry', () => {
 
     await user.click(saveButton());
     await waitFor(() => expect(statusLine().textContent).toBe(SAVED));
-    expect(tables.saveRecord.mock.calls[0][2]).toEqual({ party_name: 'Ravi', amount: '1200', id: 'Rec00000000000000001' });
+    expect(tables.saveRecord.mock.calls[0][2]).toEqual({
+      party_name: 'Ravi',
+      amount: '1200',
+      id: 'Rec00000000000000001',
+    });
   });
 
   it('opens a record id that names nothing with empty fields', async () => {
@@ -263,10 +300,13 @@ describe('a configuration id that names nothing', () => {
     expect(screen.queryByRole('textbox')).toBeNull();
   });
 
-  it.each(['x;DROP TABLE PRINT_CONFIG', 'a-b', 'tbl_1'])('refuses %j without reading anything', async (bad) => {
-    openScreen('n', encodeURIComponent(bad));
-    expect((await screen.findByRole('alert')).textContent).toBe(CONFIG_NOT_FOUND);
-    expect(config.getPrintConfig).not.toHaveBeenCalled();
-    expect((saveButton() as HTMLButtonElement).disabled).toBe(true);
-  });
+  it.each(['x;DROP TABLE PRINT_CONFIG', 'a-b', 'tbl_1'])(
+    'refuses %j without reading anything',
+    async (bad) => {
+      openScreen('n', encodeURIComponent(bad));
+      expect((await screen.findByRole('alert')).textContent).toBe(CONFIG_NOT_FOUND);
+      expect(config.getPrintConfig).not.toHaveBeenCalled();
+      expect((saveButton() as HTMLButtonElement).disabled).toBe(true);
+    },
+  );
 });

@@ -19,7 +19,10 @@ export const PRINT_LABEL = 'PRINT';
 
 export function RecordScreen() {
   const { c: configId = '', id: recordId = NEW_ITEM_ID } = useParams();
-  const { config, comps, busy, hasFields, message, setValue, save } = useRecordEntry(configId, recordId);
+  const { config, comps, busy, hasFields, message, setValue, save } = useRecordEntry(
+    configId,
+    recordId,
+  );
   const pageBox = useRef<HTMLDivElement>(null);
   const page = config.kind === 'ready' ? config.config : undefined;
   const problem = configProblem(config);
@@ -28,7 +31,8 @@ export function RecordScreen() {
   useEffect(() => () => removePrintFrame(), []);
 
   const print = () => {
-    if (page && pageBox.current) printPageBox(pageBox.current, { widthMm: page.w, heightMm: page.h });
+    if (page && pageBox.current)
+      printPageBox(pageBox.current, { widthMm: page.w, heightMm: page.h });
   };
 
   const actions = (
@@ -44,14 +48,25 @@ export function RecordScreen() {
   );
 
   return (
-    <ScreenCard title={page?.configName ?? ''} actions={actions} contentSx={{ height: '100%', overflow: 'hidden' }}>
+    <ScreenCard
+      title={page?.configName ?? ''}
+      actions={actions}
+      contentSx={{ height: '100%', overflow: 'hidden' }}
+    >
       {problem ? (
         <MessageLine message={{ text: problem, error: true }} role="alert" />
       ) : (
         <Grid container columns={12} spacing={1} sx={{ height: '100%' }}>
           <Grid
             size={3}
-            sx={{ height: '100%', overflowY: 'auto', display: 'grid', gap: '16px', alignContent: 'start', py: '32px' }}
+            sx={{
+              height: '100%',
+              overflowY: 'auto',
+              display: 'grid',
+              gap: '16px',
+              alignContent: 'start',
+              py: '32px',
+            }}
           >
             {page && !hasFields && <Typography variant="body1">{NO_FIELDS}</Typography>}
             {comps.map((comp, index) => (

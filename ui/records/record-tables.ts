@@ -13,8 +13,10 @@ export const RECORD_ID_COLLECTION = 'APP_IDS';
 /** Lists and searches return at most this many rows. */
 export const RECORD_LIMIT = 300;
 
-export const INVALID_CONFIG_ID_MESSAGE = 'The configuration id must be made of ASCII letters and digits only';
-export const INVALID_SEARCH_COLUMN_MESSAGE = 'The search column is not a field of this configuration';
+export const INVALID_CONFIG_ID_MESSAGE =
+  'The configuration id must be made of ASCII letters and digits only';
+export const INVALID_SEARCH_COLUMN_MESSAGE =
+  'The search column is not a field of this configuration';
 
 /** A stored record: the fixed columns and one field per component label. */
 export type RecordRow = Record<string, string | number | null>;
@@ -86,7 +88,10 @@ export async function saveRecord(
 export async function countRecords(configId: string): Promise<number> {
   try {
     const table = recordTableName(configId);
-    const row = await new SelectQuery().select('COUNT(*) AS total').from(table).getRow<{ total: unknown }>();
+    const row = await new SelectQuery()
+      .select('COUNT(*) AS total')
+      .from(table)
+      .getRow<{ total: unknown }>();
     return Number(row?.total ?? 0) || 0;
   } catch {
     return 0;
@@ -124,6 +129,9 @@ export async function searchRecords(
 }
 
 /** The record with this id, or undefined. Fails when the configuration has no record table. */
-export async function getRecord(configId: string, recordId: string): Promise<RecordRow | undefined> {
+export async function getRecord(
+  configId: string,
+  recordId: string,
+): Promise<RecordRow | undefined> {
   return new SelectQuery().from(recordTableName(configId)).get<RecordRow>(recordId);
 }

@@ -7,7 +7,10 @@ import type { RecordRow } from '@/records/record-tables';
 export type ValuedComponent = PrintComponent & { text?: string };
 
 /** The components with the record's values put in, each from the column named by its label. */
-export function withRecordValues(comps: readonly PrintComponent[], record?: RecordRow): ValuedComponent[] {
+export function withRecordValues(
+  comps: readonly PrintComponent[],
+  record?: RecordRow,
+): ValuedComponent[] {
   return comps.map((comp) => {
     const value = record?.[comp.label];
     return value === undefined || value === null ? { ...comp } : { ...comp, text: String(value) };
@@ -15,7 +18,11 @@ export function withRecordValues(comps: readonly PrintComponent[], record?: Reco
 }
 
 /** The list with one component's value replaced. */
-export function withValueAt(comps: readonly ValuedComponent[], index: number, text: string): ValuedComponent[] {
+export function withValueAt(
+  comps: readonly ValuedComponent[],
+  index: number,
+  text: string,
+): ValuedComponent[] {
   return comps.map((comp, i) => (i === index ? { ...comp, text } : comp));
 }
 

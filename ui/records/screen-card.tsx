@@ -24,7 +24,11 @@ export interface ScreenCardProps {
 /** The header's title on one line: a name wider than the window is cut short and shown whole on pointing. */
 function oneLineTitle(title: string): CardHeaderProps['slotProps'] {
   const { title: titleProps, ...rest } = cardTitle('body1') ?? {};
-  return { ...rest, title: { ...titleProps, noWrap: true, title }, content: { sx: { minWidth: 0 } } };
+  return {
+    ...rest,
+    title: { ...titleProps, noWrap: true, title },
+    content: { sx: { minWidth: 0 } },
+  };
 }
 
 export function ScreenCard({ title, children, actions, contentSx }: ScreenCardProps) {
@@ -33,7 +37,12 @@ export function ScreenCard({ title, children, actions, contentSx }: ScreenCardPr
       {/* A blank title keeps the header's height while nothing has loaded. */}
       <CardHeader title={title || '\u00a0'} slotProps={oneLineTitle(title)} />
       <Divider />
-      <CardContent sx={[{ flexGrow: 1, minHeight: 0 }, ...(Array.isArray(contentSx) ? contentSx : [contentSx])]}>
+      <CardContent
+        sx={[
+          { flexGrow: 1, minHeight: 0 },
+          ...(Array.isArray(contentSx) ? contentSx : [contentSx]),
+        ]}
+      >
         {children}
       </CardContent>
       <Divider />
@@ -48,10 +57,20 @@ export interface ScreenMessage {
 }
 
 /** One line of text in the error or the primary colour; nothing when the text is empty. */
-export function MessageLine({ message, role = 'status' }: { message: ScreenMessage; role?: string }) {
+export function MessageLine({
+  message,
+  role = 'status',
+}: {
+  message: ScreenMessage;
+  role?: string;
+}) {
   if (!message.text) return null;
   return (
-    <Typography variant="body1" role={role} sx={{ color: message.error ? ERROR_COLOUR : PRIMARY_COLOUR }}>
+    <Typography
+      variant="body1"
+      role={role}
+      sx={{ color: message.error ? ERROR_COLOUR : PRIMARY_COLOUR }}
+    >
       {message.text}
     </Typography>
   );

@@ -7,7 +7,9 @@ const numbers = (count: number) => Array.from({ length: count }, (_, i) => i);
 describe('useProgressiveRows', () => {
   it('gives the first rows at once and all of them right after, the same list every time', async () => {
     const rows = numbers(300);
-    const { result, rerender } = renderHook(({ list }) => useProgressiveRows(list), { initialProps: { list: rows } });
+    const { result, rerender } = renderHook(({ list }) => useProgressiveRows(list), {
+      initialProps: { list: rows },
+    });
     expect(result.current).toEqual(numbers(FIRST_ROWS));
     const first = result.current;
     rerender({ list: rows });
@@ -18,7 +20,9 @@ describe('useProgressiveRows', () => {
 
   it('gives a short list whole, and starts over with a new long one', async () => {
     const short = numbers(12);
-    const { result, rerender } = renderHook(({ list }) => useProgressiveRows(list), { initialProps: { list: short } });
+    const { result, rerender } = renderHook(({ list }) => useProgressiveRows(list), {
+      initialProps: { list: short },
+    });
     expect(result.current).toBe(short);
 
     const long = numbers(100).map((n) => n + 1000);

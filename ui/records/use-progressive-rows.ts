@@ -12,7 +12,9 @@ export function useProgressiveRows<Row>(rows: readonly Row[]): readonly Row[] {
 
   useEffect(() => {
     if (shown.all) return;
-    const frame = requestAnimationFrame(() => startTransition(() => setShown((s) => (s.rows === rows ? { rows, all: true } : s))));
+    const frame = requestAnimationFrame(() =>
+      startTransition(() => setShown((s) => (s.rows === rows ? { rows, all: true } : s))),
+    );
     return () => cancelAnimationFrame(frame);
   }, [rows, shown.all]);
 

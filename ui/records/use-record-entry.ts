@@ -5,7 +5,12 @@ import { useLatestLoad } from '@/lib/use-latest-load';
 import { errorText, loadConfigurationBeside, type ConfigState } from '@/records/load-configuration';
 import { getRecord, saveRecord } from '@/records/record-tables';
 import type { ScreenMessage } from '@/records/screen-card';
-import { gatherRecordValues, withRecordValues, withValueAt, type ValuedComponent } from '@/records/record-values';
+import {
+  gatherRecordValues,
+  withRecordValues,
+  withValueAt,
+  type ValuedComponent,
+} from '@/records/record-values';
 
 export const FIELDS_EMPTY = 'Some fields are empty';
 export const SAVING = 'Please wait while saving';

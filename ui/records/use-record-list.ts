@@ -23,7 +23,11 @@ export function useRecordList(configId: string) {
         const isLatestSearch = gate.begin();
         // The three reads go out together; the screen shows them together once all have answered.
         // A configuration whose records were never saved has no table yet: an empty list.
-        const loaded = await loadConfigurationBeside(configId, () => listRecords(configId), [] as RecordRow[]);
+        const loaded = await loadConfigurationBeside(
+          configId,
+          () => listRecords(configId),
+          [] as RecordRow[],
+        );
         if (!isCurrent()) return;
         if (loaded.kind === 'missing') return setConfig(loaded);
         setConfig({ kind: 'ready', config: loaded.config });

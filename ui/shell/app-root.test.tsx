@@ -9,7 +9,9 @@ import { APP_TITLE } from '@/shell/title-bar';
 
 vi.mock('@/records/record-list-screen', () => ({
   RecordListScreen: () => {
-    throw new TypeError("Cannot read properties of null (reading 'configName')\n    at RecordListScreen");
+    throw new TypeError(
+      "Cannot read properties of null (reading 'configName')\n    at RecordListScreen",
+    );
   },
 }));
 
@@ -36,7 +38,10 @@ describe('Application root', () => {
 
   it('shows one line and RELOAD for a screen that throws while drawing, and draws again on another path', async () => {
     const user = instantUser();
-    renderWithProviders(<AppRoot />, { route: ['/suser/x', '/prnt/Cfg1/list'], preloadedState: SIGNED_IN });
+    renderWithProviders(<AppRoot />, {
+      route: ['/suser/x', '/prnt/Cfg1/list'],
+      preloadedState: SIGNED_IN,
+    });
 
     const alert = screen.getByRole('alert');
     expect(alert.querySelector('p')!.textContent).toBe(

@@ -16,7 +16,12 @@ export function ContentFrame() {
   return (
     <Box
       data-testid="content-frame"
-      sx={{ display: 'flex', flexDirection: 'column', height: '100dvh', paddingTop: CONTENT_TOP_PADDING }}
+      sx={{
+        display: 'flex',
+        flexDirection: 'column',
+        height: '100dvh',
+        paddingTop: CONTENT_TOP_PADDING,
+      }}
     >
       <ScreenErrorBoundary resetKey={pathname}>
         <AppRoutes />

@@ -26,7 +26,10 @@ interface ScreenErrorBoundaryState {
   failure?: string;
 }
 
-export class ScreenErrorBoundary extends Component<ScreenErrorBoundaryProps, ScreenErrorBoundaryState> {
+export class ScreenErrorBoundary extends Component<
+  ScreenErrorBoundaryProps,
+  ScreenErrorBoundaryState
+> {
   state: ScreenErrorBoundaryState = {};
 
   static getDerivedStateFromError(thrown: unknown): ScreenErrorBoundaryState {
@@ -34,7 +37,8 @@ export class ScreenErrorBoundary extends Component<ScreenErrorBoundaryProps, Scr
   }
 
   componentDidUpdate(previous: ScreenErrorBoundaryProps) {
-    if (this.state.failure !== undefined && previous.resetKey !== this.props.resetKey) this.setState({ failure: undefined });
+    if (this.state.failure !== undefined && previous.resetKey !== this.props.resetKey)
+      this.setState({ failure: undefined });
   }
 
   render() {
@@ -43,7 +47,12 @@ export class ScreenErrorBoundary extends Component<ScreenErrorBoundaryProps, Scr
     const reload = this.props.onReload ?? (() => window.location.reload());
     return (
       <Box role="alert" sx={{ display: 'flex', alignItems: 'center', gap: 2, p: 2, minWidth: 0 }}>
-        <Typography variant="body1" noWrap title={failure} sx={{ color: 'error.main', minWidth: 0 }}>
+        <Typography
+          variant="body1"
+          noWrap
+          title={failure}
+          sx={{ color: 'error.main', minWidth: 0 }}
+        >
           {failure}
         </Typography>
         <Button onClick={reload} sx={{ flexShrink: 0 }}>

@@ -45,7 +45,8 @@ describe('Start-up gate', () => {
     host.uninstall();
   });
 
-  const creates = () => host.calls.filter((c) => String(c.args.query ?? '').startsWith('CREATE')).length;
+  const creates = () =>
+    host.calls.filter((c) => String(c.args.query ?? '').startsWith('CREATE')).length;
 
   it('sends a signed-out user to sign-in without touching the database', async () => {
     drawGate();

@@ -21,13 +21,19 @@ describe('Application theme', () => {
     expect(input.getAttribute('aria-autocomplete')).toBe('none');
     expect(input.parentElement!.className).toContain('MuiInputBase-sizeSmall');
     expect(document.querySelector('label')!.className).toContain('MuiInputLabel-shrink');
-    expect(document.querySelector('.MuiFormControl-root')!.className).toContain('MuiFormControl-fullWidth');
+    expect(document.querySelector('.MuiFormControl-root')!.className).toContain(
+      'MuiFormControl-fullWidth',
+    );
   });
 
   it('draws buttons contained, small, flat and without ripples', () => {
     renderWithProviders(<Button>SAVE</Button>);
     const button = screen.getByRole('button', { name: 'SAVE' });
-    for (const name of ['MuiButton-contained', 'MuiButton-sizeSmall', 'MuiButton-disableElevation']) {
+    for (const name of [
+      'MuiButton-contained',
+      'MuiButton-sizeSmall',
+      'MuiButton-disableElevation',
+    ]) {
       expect(button.className).toContain(name);
     }
     expect(button.querySelector('.MuiTouchRipple-root')).toBeNull();

@@ -13,7 +13,8 @@ function windowHost(answers: Partial<Record<string, FakeHandler>> = {}): FakeHos
   return installFakeHost((operation, args) => answers[operation]?.(operation, args) ?? null);
 }
 
-const ops = (host: FakeHost) => host.calls.map((c) => [c.operation.replace('plugin:window|', ''), c.args]);
+const ops = (host: FakeHost) =>
+  host.calls.map((c) => [c.operation.replace('plugin:window|', ''), c.args]);
 const drawBar = (options: Parameters<typeof renderWithProviders>[1]) =>
   renderWithProviders(
     <>
@@ -75,7 +76,8 @@ describe('Title bar', () => {
     let finishResize = () => {};
     host.answer((operation) => {
       if (operation === 'plugin:window|is_maximized') return true;
-      if (operation === 'plugin:window|set_size') return new Promise<null>((done) => (finishResize = () => done(null)));
+      if (operation === 'plugin:window|set_size')
+        return new Promise<null>((done) => (finishResize = () => done(null)));
       return null;
     });
     drawBar({ preloadedState: signedIn, route: '/conf/list' });
@@ -99,7 +101,11 @@ describe('Title bar', () => {
     await userEvent.click(screen.getByRole('button', { name: L.minimize }));
     await userEvent.click(screen.getByRole('button', { name: L.close }));
     await waitFor(() =>
-      expect(ops(host).slice(1).map(([op]) => op)).toEqual(['is_maximized', 'maximize', 'minimize', 'close']),
+      expect(
+        ops(host)
+          .slice(1)
+          .map(([op]) => op),
+      ).toEqual(['is_maximized', 'maximize', 'minimize', 'close']),
     );
   });
 
@@ -110,7 +116,9 @@ describe('Title bar', () => {
     drawBar({ preloadedState: signedIn, route: '/conf/list' });
     await userEvent.click(screen.getByRole('button', { name: L.maximize }));
     await userEvent.click(screen.getByRole('button', { name: L.minimize }));
-    await waitFor(() => expect(ops(host).map(([op]) => op)).toEqual(['maximize', 'is_maximized', 'minimize']));
+    await waitFor(() =>
+      expect(ops(host).map(([op]) => op)).toEqual(['maximize', 'is_maximized', 'minimize']),
+    );
     expect(screen.getByText(APP_TITLE)).toBeTruthy();
   });
 

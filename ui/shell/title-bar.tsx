@@ -13,7 +13,12 @@ import MenuIcon from '@mui/icons-material/Menu';
 import RemoveIcon from '@mui/icons-material/Remove';
 import { useAppSelector } from '@/storage/session-hooks';
 import { routes } from '@/lib/routes';
-import { closeWindow, maximizeWindow, minimizeWindow, toggleMaximize } from '@/shell/window-controls';
+import {
+  closeWindow,
+  maximizeWindow,
+  minimizeWindow,
+  toggleMaximize,
+} from '@/shell/window-controls';
 import { isSignedIn, selectSessionUser } from '@/storage/session-slice';
 
 export const APP_TITLE = 'TESSALY';
@@ -28,9 +33,23 @@ export const TITLE_BAR_LABELS = {
 
 const glyph = { fontSize: 18 };
 
-function BarButton({ label, onClick, children }: { label: string; onClick?: () => void; children: ReactNode }) {
+function BarButton({
+  label,
+  onClick,
+  children,
+}: {
+  label: string;
+  onClick?: () => void;
+  children: ReactNode;
+}) {
   return (
-    <IconButton color="inherit" aria-label={label} disableRipple disableFocusRipple onClick={onClick}>
+    <IconButton
+      color="inherit"
+      aria-label={label}
+      disableRipple
+      disableFocusRipple
+      onClick={onClick}
+    >
       {' '}
       {children}
     </IconButton>

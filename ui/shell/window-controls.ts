@@ -7,7 +7,10 @@ export const MAIN_WINDOW = 'main';
 /** The size the window returns to when it leaves the maximized state, in logical pixels. */
 export const RESTORED_SIZE = { width: 1024, height: 600 };
 
-function windowRequest<T>(operation: OperationName, extra: OperationArgs = {}): Promise<T | undefined> {
+function windowRequest<T>(
+  operation: OperationName,
+  extra: OperationArgs = {},
+): Promise<T | undefined> {
   return invoke<T>(operation, { label: MAIN_WINDOW, ...extra }).catch(() => undefined);
 }
 

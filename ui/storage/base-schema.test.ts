@@ -56,7 +56,9 @@ describe('schema gate of the session company database', () => {
       if (query === READ_VERSION) return [{ user_version: companyVersion }];
       // PRAGMA table_info answers with every column of the table just created.
       if (operation === 'plugin:sql|select') {
-        const map = query.includes('COMPONENTS') ? PRINT_CONFIG_COMPONENTS_COLUMNS : PRINT_CONFIG_COLUMNS;
+        const map = query.includes('COMPONENTS')
+          ? PRINT_CONFIG_COMPONENTS_COLUMNS
+          : PRINT_CONFIG_COLUMNS;
         return Object.keys(map).map((name) => ({ name }));
       }
       return [0, 0];
@@ -64,32 +66,39 @@ describe('schema gate of the session company database', () => {
   });
   afterEach(() => host.uninstall());
 
-  const statements = () => host.calls.filter((c) => c.operation !== 'plugin:sql|load').map((c) => String(c.args.query));
+  const statements = () =>
+    host.calls.filter((c) => c.operation !== 'plugin:sql|load').map((c) => String(c.args.query));
   const creates = () => statements().filter((q) => q.startsWith('CREATE'));
 
   it.each([
     ['a new installation', null],
     ['an installation whose key another company already made current', '20250710'],
     ['an installation of an earlier build', '20250101'],
-  ])('on %s, creates PRINT_CONFIG, then PRINT_CONFIG_COMPONENTS, and records the version in the database', async (_n, key) => {
-    if (key !== null) localStorage.setItem(DB_VERSION_KEY, key);
-    await runSchemaGate();
-    expect(creates()).toEqual([CREATE_CONFIG, CREATE_COMPONENTS]);
-    expect(statements().some((q) => q.startsWith('alter'))).toBe(false);
-    expect(statements().at(0)).toBe(READ_VERSION);
-    expect(statements().at(-1)).toBe(RECORD_VERSION);
-    expect(localStorage.getItem(DB_VERSION_KEY)).toBe('20250710');
-  });
+  ])(
+    'on %s, creates PRINT_CONFIG, then PRINT_CONFIG_COMPONENTS, and records the version in the database',
+    async (_n, key) => {
+      if (key !== null) localStorage.setItem(DB_VERSION_KEY, key);
+      await runSchemaGate();
+      expect(creates()).toEqual([CREATE_CONFIG, CREATE_COMPONENTS]);
+      expect(statements().some((q) => q.startsWith('alter'))).toBe(false);
+      expect(statements().at(0)).toBe(READ_VERSION);
+      expect(statements().at(-1)).toBe(RECORD_VERSION);
+      expect(localStorage.getItem(DB_VERSION_KEY)).toBe('20250710');
+    },
+  );
 
   it.each([
     ['current', 20250710],
     ['newer', 20260101],
-  ])('only reads the version of a database whose tables are %s, and keeps the key current', async (_n, version) => {
-    companyVersion = version;
-    await runSchemaGate();
-    expect(statements()).toEqual([READ_VERSION]);
-    expect(localStorage.getItem(DB_VERSION_KEY)).toBe('20250710');
-  });
+  ])(
+    'only reads the version of a database whose tables are %s, and keeps the key current',
+    async (_n, version) => {
+      companyVersion = version;
+      await runSchemaGate();
+      expect(statements()).toEqual([READ_VERSION]);
+      expect(localStorage.getItem(DB_VERSION_KEY)).toBe('20250710');
+    },
+  );
 
   it.each([
     ['a failing version read creates nothing', null, READ_VERSION, []],

@@ -38,8 +38,11 @@ describe('statements through the bridge', () => {
   afterEach(() => host.uninstall());
 
   const statements = () =>
-    host.calls.filter((c) => c.operation !== 'plugin:sql|load').map((c) => [c.args.query, c.args.values]);
-  const loads = () => host.calls.filter((c) => c.operation === 'plugin:sql|load').map((c) => c.args.db);
+    host.calls
+      .filter((c) => c.operation !== 'plugin:sql|load')
+      .map((c) => [c.args.query, c.args.values]);
+  const loads = () =>
+    host.calls.filter((c) => c.operation === 'plugin:sql|load').map((c) => c.args.db);
 
   it('opens the stored session user company afresh for every statement', async () => {
     writeSetting(SOFT_USER, { id: 'u1', companyId: 'Acme/01' });
@@ -53,8 +56,14 @@ describe('statements through the bridge', () => {
     const before = { ...row };
     expect(await upsertRow('T', row)).toBe(1);
     expect(statements()).toEqual([
-      ['UPDATE "T" SET "updateOn" = ?, "n" = ?, "big" = ?, "name" = ? WHERE "id" = ?', [0, null, null, 'x', 'a']],
-      ['INSERT INTO "T" ("updateOn", "id", "n", "big", "name") VALUES (?, ?, ?, ?, ?)', [0, 'a', null, null, 'x']],
+      [
+        'UPDATE "T" SET "updateOn" = ?, "n" = ?, "big" = ?, "name" = ? WHERE "id" = ?',
+        [0, null, null, 'x', 'a'],
+      ],
+      [
+        'INSERT INTO "T" ("updateOn", "id", "n", "big", "name") VALUES (?, ?, ?, ?, ?)',
+        [0, 'a', null, null, 'x'],
+      ],
     ]);
     expect(row).toEqual(before);
   });
@@ -62,12 +71,19 @@ describe('statements through the bridge', () => {
   it('upsert: an update that found the row ends there, appending updateOn last', async () => {
     updateCount = 1;
     expect(await upsertRow('T', { id: 'a', name: 'x' })).toBe(1);
-    expect(statements()).toEqual([['UPDATE "T" SET "name" = ?, "updateOn" = ? WHERE "id" = ?', ['x', 0, 'a']]]);
+    expect(statements()).toEqual([
+      ['UPDATE "T" SET "name" = ?, "updateOn" = ? WHERE "id" = ?', ['x', 0, 'a']],
+    ]);
   });
 
   it('createTable quotes every name and keeps type texts verbatim, then adds the columns the table lacks in map order', async () => {
     tableColumns = ['id', 'Name'];
-    const text = await createTable('tbl_A', { id: 'TEXT PRIMARY KEY NOT NULL ', name: 'TEXT', order: 'INTEGER', 'qty "boxes"': 'TEXT' });
+    const text = await createTable('tbl_A', {
+      id: 'TEXT PRIMARY KEY NOT NULL ',
+      name: 'TEXT',
+      order: 'INTEGER',
+      'qty "boxes"': 'TEXT',
+    });
     expect(text).toBe(
       'CREATE TABLE IF NOT EXISTS "tbl_A" ("id" TEXT PRIMARY KEY NOT NULL , "name" TEXT, "order" INTEGER, "qty ""boxes""" TEXT)',
     );
@@ -86,7 +102,9 @@ describe('statements through the bridge', () => {
     ['a list for a map', 'T', ['a']],
   ])('refuses %s before running anything', async (_name, table, columns) => {
     await expect(createTable(table, columns as never)).rejects.toThrow(INVALID_TABLE_OR_COLUMNS);
-    await expect(addMissingColumns(table, columns as never)).rejects.toThrow(INVALID_TABLE_OR_COLUMNS);
+    await expect(addMissingColumns(table, columns as never)).rejects.toThrow(
+      INVALID_TABLE_OR_COLUMNS,
+    );
     expect(host.calls).toEqual([]);
   });
 });

@@ -26,7 +26,10 @@ export async function execSql(query: string, params: unknown[] = []): Promise<Ex
   return (await openCompanyDb()).execute(query, params);
 }
 
-export async function selectSql<T = Record<string, unknown>>(query: string, params: unknown[] = []): Promise<T[]> {
+export async function selectSql<T = Record<string, unknown>>(
+  query: string,
+  params: unknown[] = [],
+): Promise<T[]> {
   return (await openCompanyDb()).select<T>(query, params);
 }
 
@@ -75,7 +78,9 @@ function checkTableAndColumns(table: string, columns: ColumnMap): void {
 /** Creates the table when missing, then adds the map's columns it lacks. Returns the CREATE text. */
 export async function createTable(table: string, columns: ColumnMap): Promise<string> {
   checkTableAndColumns(table, columns);
-  const definitions = Object.entries(columns).map(([name, type]) => `${quoteIdentifier(name)} ${type}`);
+  const definitions = Object.entries(columns).map(
+    ([name, type]) => `${quoteIdentifier(name)} ${type}`,
+  );
   const query = `CREATE TABLE IF NOT EXISTS ${quoteIdentifier(table)} (${definitions.join(', ')})`;
   await execSql(query);
   await addMissingColumns(table, columns);

@@ -30,7 +30,10 @@ describe('Device log store', () => {
     await db.open();
     expect(db.verno).toBe(20250210);
     const schema = Object.fromEntries(
-      db.tables.map((t) => [t.name, [t.schema.primKey.keyPath, ...t.schema.indexes.map((i) => i.name)]]),
+      db.tables.map((t) => [
+        t.name,
+        [t.schema.primKey.keyPath, ...t.schema.indexes.map((i) => i.name)],
+      ]),
     );
     expect(schema).toEqual({
       APP_LOG_HISTORY: ['id', 'iid', 'cid', 'updateOn'],
@@ -89,7 +92,9 @@ describe('Device log store', () => {
     const putRemote = vi.fn(async () => {
       throw new Error('unavailable');
     });
-    await expect(registerDevice('B1', { iid: 'I1', companyId: 'C1' }, putRemote)).rejects.toThrow('unavailable');
+    await expect(registerDevice('B1', { iid: 'I1', companyId: 'C1' }, putRemote)).rejects.toThrow(
+      'unavailable',
+    );
     expect(await deviceIdFor('I1')).toBe('B1');
   });
 });

@@ -41,7 +41,9 @@ export interface DeviceOwner {
 /** The remote half: replaces the company's remote log entries of `iid` by one named deviceId. */
 export type PutDeviceLog = (companyId: string, deviceId: string, iid: AccountKey) => Promise<void>;
 
-type DeviceLogDatabase = Dexie & { [store in DeviceLogStore]: Table<DeviceLogRow, string | number> };
+type DeviceLogDatabase = Dexie & {
+  [store in DeviceLogStore]: Table<DeviceLogRow, string | number>;
+};
 
 /** A new handle; the database is opened (created, upgraded) on its first use. */
 export function openDeviceLog(): DeviceLogDatabase {

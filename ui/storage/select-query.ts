@@ -29,7 +29,8 @@ export interface Join {
 
 type TextOrList = string | string[];
 
-const isFilledText = (value: unknown): value is string => typeof value === 'string' && value.trim() !== '';
+const isFilledText = (value: unknown): value is string =>
+  typeof value === 'string' && value.trim() !== '';
 
 /** A text or a list of texts, neither empty, as a list; undefined when invalid. */
 function textList(value: unknown): string[] | undefined {
@@ -38,7 +39,8 @@ function textList(value: unknown): string[] | undefined {
   return undefined;
 }
 
-const isCount = (value: unknown): value is number => Number.isInteger(value) && (value as number) >= 0;
+const isCount = (value: unknown): value is number =>
+  Number.isInteger(value) && (value as number) >= 0;
 
 export class SelectQuery {
   columns = '*';
@@ -122,7 +124,9 @@ export class SelectQuery {
     if (!this.tblName) throw new Error(SELECT_MESSAGES.tableRequired);
     let query = `SELECT ${this.columns} FROM ${quoteIdentifier(this.tblName)}`;
     if (this.joins.length > 0) {
-      query += ' ' + this.joins.map((j) => `${j.type} ${quoteIdentifier(j.table)} ON ${j.condition}`).join(' ');
+      query +=
+        ' ' +
+        this.joins.map((j) => `${j.type} ${quoteIdentifier(j.table)} ON ${j.condition}`).join(' ');
     }
     let params: unknown[] = [];
     if (this.whereClause) {

@@ -70,10 +70,13 @@ describe('Settings store', () => {
   });
 
   it('clearSessionSettings removes the session keys and keeps the schema version and others', () => {
-    for (const key of [SOFT_USER, APP_COMPANY, APP_COMPANY_DETAIL, 'other']) writeSetting(key, { id: key });
+    for (const key of [SOFT_USER, APP_COMPANY, APP_COMPANY_DETAIL, 'other'])
+      writeSetting(key, { id: key });
     localStorage.setItem(DB_VERSION_KEY, '20250710');
     clearSessionSettings();
-    expect([SOFT_USER, APP_COMPANY, APP_COMPANY_DETAIL].map((k) => localStorage.getItem(k))).toEqual([null, null, null]);
+    expect(
+      [SOFT_USER, APP_COMPANY, APP_COMPANY_DETAIL].map((k) => localStorage.getItem(k)),
+    ).toEqual([null, null, null]);
     expect(localStorage.getItem(DB_VERSION_KEY)).toBe('20250710');
     expect(readSetting('other')).toEqual({ id: 'other' });
     expect(sessionCompanyId()).toBe('DefaultCompany000001');

@@ -26,16 +26,21 @@ export interface SqlDatabase {
 
 type ExecutePair = [number, number];
 
-const asResult = ([rowsAffected, lastInsertId]: ExecutePair): ExecuteResult => ({ rowsAffected, lastInsertId });
+const asResult = ([rowsAffected, lastInsertId]: ExecutePair): ExecuteResult => ({
+  rowsAffected,
+  lastInsertId,
+});
 
 /** Loads (and on first use creates) the database `connection`, "sqlite:" + file name. */
 export async function loadDatabase(connection: string): Promise<SqlDatabase> {
   const db = await invoke<string>('plugin:sql|load', { db: connection });
   return {
     name: db,
-    execute: async (query, values = []) => asResult(await invoke<ExecutePair>('plugin:sql|execute', { db, query, values })),
+    execute: async (query, values = []) =>
+      asResult(await invoke<ExecutePair>('plugin:sql|execute', { db, query, values })),
     select: (query, values = []) => invoke('plugin:sql|select', { db, query, values }),
-    batch: async (statements) => (await invoke<ExecutePair[]>('plugin:sql|batch', { db, statements })).map(asResult),
+    batch: async (statements) =>
+      (await invoke<ExecutePair[]>('plugin:sql|batch', { db, statements })).map(asResult),
     close: () => invoke<boolean>('plugin:sql|close', { db }),
   };
 }

@@ -1,12 +1,18 @@
 import { describe, expect, it } from 'vitest';
-import { INVALID_INSERT_DATA, INVALID_UPDATE_DATA, INVALID_UPDATE_FILTER, WriteQuery } from '@/storage/write-query';
+import {
+  INVALID_INSERT_DATA,
+  INVALID_UPDATE_DATA,
+  INVALID_UPDATE_FILTER,
+  WriteQuery,
+} from '@/storage/write-query';
 
 describe('Write query builder', () => {
   const q = new WriteQuery('tbl_X');
 
   it('builds an INSERT with quoted names and one placeholder per field, in field order', () => {
     expect(q.getIQuery({ id: 'a', order: 'N', 'qty "boxes" [max]': 12.5, note: null })).toEqual({
-      query: 'INSERT INTO "tbl_X" ("id", "order", "qty ""boxes"" [max]", "note") VALUES (?, ?, ?, ?)',
+      query:
+        'INSERT INTO "tbl_X" ("id", "order", "qty ""boxes"" [max]", "note") VALUES (?, ?, ?, ?)',
       params: ['a', 'N', 12.5, null],
     });
   });
@@ -21,9 +27,17 @@ describe('Write query builder', () => {
   it.each([
     ['an INSERT of an empty row', () => q.getIQuery({}), INVALID_INSERT_DATA],
     ['an INSERT of no row', () => q.getIQuery(null as never), INVALID_INSERT_DATA],
-    ['an UPDATE without data (tested before the filter)', () => q.getUQuery({}, {}), INVALID_UPDATE_DATA],
+    [
+      'an UPDATE without data (tested before the filter)',
+      () => q.getUQuery({}, {}),
+      INVALID_UPDATE_DATA,
+    ],
     ['an UPDATE without a filter', () => q.getUQuery({ a: 1 }, {}), INVALID_UPDATE_FILTER],
-    ['an UPDATE with a list as filter', () => q.getUQuery({ a: 1 }, [] as never), INVALID_UPDATE_FILTER],
+    [
+      'an UPDATE with a list as filter',
+      () => q.getUQuery({ a: 1 }, [] as never),
+      INVALID_UPDATE_FILTER,
+    ],
   ])('refuses %s', (_name, call, message) => {
     expect(call).toThrow(new Error(message));
   });

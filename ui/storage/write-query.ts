@@ -15,7 +15,12 @@ export const INVALID_UPDATE_DATA = 'Invalid data for UPDATE query';
 export const INVALID_UPDATE_FILTER = 'Invalid filter for UPDATE query';
 
 function hasFields(value: unknown): value is Row {
-  return typeof value === 'object' && value !== null && !Array.isArray(value) && Object.keys(value).length > 0;
+  return (
+    typeof value === 'object' &&
+    value !== null &&
+    !Array.isArray(value) &&
+    Object.keys(value).length > 0
+  );
 }
 
 export class WriteQuery {

@@ -17,7 +17,13 @@ export interface ProviderOptions extends Omit<RenderOptions, 'queries' | 'wrappe
 }
 
 export function renderWithProviders(ui: ReactElement, options: ProviderOptions = {}) {
-  const { preloadedState, route = '/', path, store = makeStore(preloadedState), ...renderOptions } = options;
+  const {
+    preloadedState,
+    route = '/',
+    path,
+    store = makeStore(preloadedState),
+    ...renderOptions
+  } = options;
   const content = path ? (
     <Routes>
       <Route path={path} element={ui} />

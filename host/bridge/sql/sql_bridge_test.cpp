@@ -191,19 +191,11 @@ TEST_F(SqlBridgeTest, FailuresAnswerTheirMessage) {
 }
 
 TEST_F(SqlBridgeTest, FileNamesThatLeaveTheFolderAreRefusedAndCreateNothing) {
-  const std::string names[] = {"sqlite:../escape.db",
-                               "sqlite:/tmp/escape.db",
-                               "sqlite:a/b.db",
-                               "sqlite:a\\b.db",
-                               "sqlite:..",
-                               "sqlite:.",
-                               "sqlite:",
-                               std::string("sqlite:a\0b.db", 13),
-                               // only files ending in ".db" are databases
-                               "sqlite:settings.json",
-                               "sqlite:acme.db-wal",
-                               "sqlite:Acme01",
-                               "sqlite:acme.DB"};
+  const std::string names[] = {
+      "sqlite:../escape.db", "sqlite:/tmp/escape.db", "sqlite:a/b.db", "sqlite:a\\b.db",
+      "sqlite:..", "sqlite:.", "sqlite:", std::string("sqlite:a\0b.db", 13),
+      // only files ending in ".db" are databases
+      "sqlite:settings.json", "sqlite:acme.db-wal", "sqlite:Acme01", "sqlite:acme.DB"};
   for (const auto& name : names) {
     const auto answer = load(name);
     EXPECT_FALSE(answer.ok) << name;
@@ -234,10 +226,10 @@ TEST_F(SqlBridgeTest, ANulInAStatementIsRefusedBeforeAnythingRuns) {
   EXPECT_EQ(execute(db, nul_tail).body, message);
   EXPECT_EQ(select(db, "SELECT\0 1"s).body, message);
   EXPECT_EQ(select(db, "\0"s).body, message);
-  const json batch = {{"db", db},
-                      {"statements",
-                       {{{"query", "INSERT INTO \"Order\" VALUES (2, 'Q2')"}},
-                        {{"query", nul_tail}}}}};
+  const json batch = {
+      {"db", db},
+      {"statements",
+       {{{"query", "INSERT INTO \"Order\" VALUES (2, 'Q2')"}}, {{"query", nul_tail}}}}};
   EXPECT_EQ(call(dispatcher, "plugin:sql|batch", batch).body, message);
 
   // Nothing ran, and the same database still answers.
@@ -300,14 +292,13 @@ TEST_F(SqlBridgeTest, BatchRunsAllStatementsInOneTransaction) {
             R"([{"id":1,"v":"new"},{"id":2,"v":"b"}])");
 
   // A trigger's BEGIN ... END is part of CREATE TRIGGER, not a transaction of its own.
-  const json trigger = {
-      {"db", db},
-      {"statements",
-       {{{"query", "CREATE TABLE \"Select\"(n)"}},
-        {{"query",
-          "CREATE TRIGGER \"Select_count\" AFTER INSERT ON t BEGIN "
-          "INSERT INTO \"Select\" VALUES (new.id); END"}},
-        {{"query", "INSERT INTO t VALUES (3, 'नमस्ते')"}}}}};
+  const json trigger = {{"db", db},
+                        {"statements",
+                         {{{"query", "CREATE TABLE \"Select\"(n)"}},
+                          {{"query",
+                            "CREATE TRIGGER \"Select_count\" AFTER INSERT ON t BEGIN "
+                            "INSERT INTO \"Select\" VALUES (new.id); END"}},
+                          {{"query", "INSERT INTO t VALUES (3, 'नमस्ते')"}}}}};
   EXPECT_EQ(call(dispatcher, "plugin:sql|batch", trigger).body, "[[0,3],[0,3],[1,3]]");
   EXPECT_EQ(count(db, "\"Select\""), 1);
   EXPECT_EQ(count(db, "t"), 3);
@@ -360,15 +351,15 @@ TEST_F(SqlBridgeTest, ARefusedCallChangesNothingAndNoTransactionOutlivesACall) {
         call(dispatcher, c.operation, {{"db", db}, {"query", c.query}, {"values", json::array()}});
     EXPECT_FALSE(answer.ok) << c.query;
     EXPECT_EQ(answer.body, c.message) << c.query;
-    EXPECT_EQ(select(db, "SELECT * FROM \"Order\"").body, R"([{"id":1,"naam":"नमस्ते"}])")
-        << c.query;
+    EXPECT_EQ(select(db, "SELECT * FROM \"Order\"").body, R"([{"id":1,"naam":"नमस्ते"}])") << c.query;
   }
 
   // No transaction was left open: what the next calls write is stored for good, and survives
   // the databases being closed and loaded again.
-  EXPECT_EQ(execute(db, "INSERT INTO \"Order\" VALUES (6, 'f'); INSERT INTO \"Order\" VALUES (7, 'g')")
-                .body,
-            "[2,7]");
+  EXPECT_EQ(
+      execute(db, "INSERT INTO \"Order\" VALUES (6, 'f'); INSERT INTO \"Order\" VALUES (7, 'g')")
+          .body,
+      "[2,7]");
   ASSERT_EQ(call(dispatcher, "plugin:sql|close", json::object()).body, "true");
   ASSERT_TRUE(load(db).ok);
   EXPECT_EQ(select(db, "SELECT id FROM \"Order\" ORDER BY id").body,
@@ -402,11 +393,11 @@ TEST_F(SqlBridgeTest, StatementsCannotReachOtherDatabaseFiles) {
   // Inside a transaction SQLite refuses VACUUM by itself, with its own message.
   EXPECT_EQ(execute(db, "DELETE FROM t; " + vacuum_into).body,
             "cannot VACUUM from within a transaction");
-  const auto batch = call(dispatcher, "plugin:sql|batch",
-                          {{"db", db},
-                           {"statements",
-                            {{{"query", "DELETE FROM t"}},
-                             {{"query", "ATTACH '" + outside.string() + "' AS x"}}}}});
+  const auto batch = call(
+      dispatcher, "plugin:sql|batch",
+      {{"db", db},
+       {"statements",
+        {{{"query", "DELETE FROM t"}}, {{"query", "ATTACH '" + outside.string() + "' AS x"}}}}});
   EXPECT_EQ(batch.body, message);
   EXPECT_FALSE(fs::exists(outside));
   EXPECT_EQ(count(db, "t"), 1);

@@ -18,10 +18,9 @@ void refuse(WebKitURISchemeRequest* request, const char* why) {
 }
 
 void answer(WebKitURISchemeRequest* request, gpointer /*unused*/) {
-  std::unique_ptr<GUri, GUriUnref> uri(g_uri_parse(webkit_uri_scheme_request_get_uri(request),
-                                                   static_cast<GUriFlags>(G_URI_FLAGS_ENCODED |
-                                                                          G_URI_FLAGS_PARSE_RELAXED),
-                                                   nullptr));
+  std::unique_ptr<GUri, GUriUnref> uri(g_uri_parse(
+      webkit_uri_scheme_request_get_uri(request),
+      static_cast<GUriFlags>(G_URI_FLAGS_ENCODED | G_URI_FLAGS_PARSE_RELAXED), nullptr));
   if (!uri || g_strcmp0(g_uri_get_host(uri.get()), "app") != 0) {
     refuse(request, "not an address of the application");
     return;
@@ -30,8 +29,8 @@ void answer(WebKitURISchemeRequest* request, gpointer /*unused*/) {
   auto file = assets::serve(g_uri_get_path(uri.get()));
 
   auto* body = new std::string(std::move(file.body));
-  GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
-                                             [](gpointer p) { delete static_cast<std::string*>(p); }, body);
+  GBytes* bytes = g_bytes_new_with_free_func(
+      body->data(), body->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, body);
   GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
   const auto size = static_cast<gint64>(g_bytes_get_size(bytes));
   g_bytes_unref(bytes);

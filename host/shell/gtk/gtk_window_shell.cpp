@@ -22,7 +22,8 @@ namespace {
 class PendingReply {
  public:
   PendingReply(WebKitScriptMessageReply* reply, JSCContext* context)
-      : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
+      : reply_(webkit_script_message_reply_ref(reply)),
+        context_(JSC_CONTEXT(g_object_ref(context))) {}
   ~PendingReply() {
     webkit_script_message_reply_unref(reply_);
     g_object_unref(context_);
@@ -83,9 +84,9 @@ class GtkWindowShell final : public WindowShell {
   bool build(std::string& error);
 
   void add_document_start_script(const std::string& source) override {
-    WebKitUserScript* script = webkit_user_script_new(
-        source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    WebKitUserScript* script =
+        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(content_manager_, script);  // takes its own reference
     webkit_user_script_unref(script);
   }
@@ -182,14 +183,14 @@ bool GtkWindowShell::build(std::string& error) {
   content_manager_ = content_manager.get();
   webkit_user_content_manager_register_script_message_handler_with_reply(
       content_manager_, kInvokeHandlerName, nullptr);
-  g_signal_connect(content_manager_,
-                   (std::string("script-message-with-reply-received::") + kInvokeHandlerName).c_str(),
-                   G_CALLBACK(on_invoke), this);
+  g_signal_connect(
+      content_manager_,
+      (std::string("script-message-with-reply-received::") + kInvokeHandlerName).c_str(),
+      G_CALLBACK(on_invoke), this);
 
-  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(),
-                                       "user-content-manager", content_manager_,
-                                       "is-controlled-by-automation", test_.allow_automation,
-                                       nullptr));
+  view_ = WEBKIT_WEB_VIEW(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(), "user-content-manager", content_manager_,
+      "is-controlled-by-automation", test_.allow_automation, nullptr));
   if (!view_) {
     error = "cannot create the web view";
     return false;
@@ -270,7 +271,8 @@ gboolean GtkWindowShell::on_invoke(WebKitUserContentManager*, JSCValue* value,
   return TRUE;
 }
 
-gboolean GtkWindowShell::on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self) {
+gboolean GtkWindowShell::on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog,
+                                          gpointer self) {
   if (webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_PROMPT ||
       g_strcmp0(webkit_script_dialog_get_message(dialog), kPrintPagePrompt) != 0) {
     return FALSE;  // the page's own dialogs: WebKit shows them
@@ -366,7 +368,8 @@ void GtkWindowShell::on_web_process_ended(WebKitWebView* view,
   auto* shell = static_cast<GtkWindowShell*>(self);
   constexpr gint64 kMinimumIntervalUs = 10 * G_USEC_PER_SEC;
   const gint64 now = g_get_monotonic_time();
-  if (shell->last_reload_after_crash_us_ && now - shell->last_reload_after_crash_us_ < kMinimumIntervalUs) {
+  if (shell->last_reload_after_crash_us_ &&
+      now - shell->last_reload_after_crash_us_ < kMinimumIntervalUs) {
     return;
   }
   shell->last_reload_after_crash_us_ = now;

@@ -11,7 +11,8 @@ struct PaperSizeFree {
 
 GObjectPtr<GtkPrintSettings> settings_of(WebKitPrintOperation* operation) {
   GtkPrintSettings* current = webkit_print_operation_get_print_settings(operation);
-  return GObjectPtr<GtkPrintSettings>(current ? gtk_print_settings_copy(current) : gtk_print_settings_new());
+  return GObjectPtr<GtkPrintSettings>(current ? gtk_print_settings_copy(current)
+                                              : gtk_print_settings_new());
 }
 
 }  // namespace

@@ -18,8 +18,10 @@
     set: function (value) {
       current = value;
       if (navigator.webdriver) return;
-      var size = value ? { widthMm: Number(value.widthMm), heightMm: Number(value.heightMm) } : null;
+      var size = value
+        ? { widthMm: Number(value.widthMm), heightMm: Number(value.heightMm) }
+        : null;
       ask(promptMessage, JSON.stringify(size));
     },
   });
-})
+});

@@ -9,7 +9,10 @@
   function invoke(operation, args) {
     var message;
     try {
-      message = JSON.stringify({ operation: String(operation), args: args === undefined ? {} : args });
+      message = JSON.stringify({
+        operation: String(operation),
+        args: args === undefined ? {} : args,
+      });
     } catch (error) {
       return Promise.reject(error);
     }
@@ -48,4 +51,4 @@
       console.error(error);
     });
   });
-})
+});

@@ -41,4 +41,4 @@
     windowQueue = answer.catch(function () {});
     return answer;
   };
-})
+});

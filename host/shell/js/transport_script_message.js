@@ -8,4 +8,4 @@
       return JSON.parse(answer);
     });
   };
-})
+});
