@@ -1,7 +1,7 @@
 // The WhatsApp sink of the stand-in: bearer token, message shape, and reading codes back.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startStandin, standinToken, type Standin } from '../tests/support/services';
-import { expectedCodeMessage } from '../ui/cloud/code-message-fixture';
+import { expectedCodeMessage } from '../ui/testing/code-message-fixture';
 import { post } from './standin-client';
 
 let standin: Standin;

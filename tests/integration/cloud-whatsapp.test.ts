@@ -2,7 +2,7 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { startStandin, standinToken, type Standin } from '../support/services';
 import { closedPortUrl, installCloudSettings, recordRequests } from './cloud-env';
-import { expectedCodeMessage } from '@/cloud/code-message-fixture';
+import { expectedCodeMessage } from '@/testing/code-message-fixture';
 import { sendCode, sendTemplate, WhatsAppSendError } from '@/cloud/whatsapp';
 
 const PHONE_NUMBER_ID = '100000000000001';

@@ -5,7 +5,7 @@ import { mkdtempSync, mkdirSync, writeFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
-import { TEST_SETTINGS } from '../../ui/lib/fake-host';
+import { TEST_SETTINGS } from '../../ui/testing/fake-host';
 
 export const repoRoot = resolve(__dirname, '../..');
 export const buildDir = process.env.TESSALY_BUILD_DIR ?? join(repoRoot, 'build/cmake');

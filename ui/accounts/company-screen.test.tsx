@@ -3,7 +3,7 @@ import { cleanup, screen, waitFor, within } from '@testing-library/react';
 import { Route, Routes, useLocation } from 'react-router-dom';
 import { instantUser } from '@/testing/instant-user';
 import { renderWithProviders } from '@/testing/render-with-providers';
-import { installFakeHost, type FakeHost } from '@/lib/fake-host';
+import { installFakeHost, type FakeHost } from '@/testing/fake-host';
 import {
   APP_COMPANY,
   APP_COMPANY_DETAIL,

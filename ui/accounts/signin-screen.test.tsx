@@ -4,7 +4,7 @@ import userEvent from '@testing-library/user-event';
 import { Route, Routes, useLocation } from 'react-router-dom';
 import { instantUser } from '@/testing/instant-user';
 import { renderWithProviders } from '@/testing/render-with-providers';
-import { installFakeHost, type FakeHost } from '@/lib/fake-host';
+import { installFakeHost, type FakeHost } from '@/testing/fake-host';
 import { SOFT_USER } from '@/storage/settings-store';
 import type { AccountUser } from '@/cloud/directory';
 import { putDeviceLog } from '@/cloud/remote-store';

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { installFakeHost, type FakeHost } from '@/lib/fake-host';
-import { jsonResponse, recordFetch } from '@/cloud/recorded-fetch';
+import { installFakeHost, type FakeHost } from '@/testing/fake-host';
+import { jsonResponse, recordFetch } from '@/testing/recorded-fetch';
 import {
   directoryGetById,
   directoryGetRows,

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { installFakeHost, type FakeHost } from '@/lib/fake-host';
-import { jsonResponse, recordFetch, type RecordedRequest } from '@/cloud/recorded-fetch';
+import { installFakeHost, type FakeHost } from '@/testing/fake-host';
+import { jsonResponse, recordFetch, type RecordedRequest } from '@/testing/recorded-fetch';
 import { SOFT_USER, writeSetting } from '@/storage/settings-store';
 import {
   findCompanyUsers,

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { installFakeHost, type FakeHost } from '@/lib/fake-host';
+import { installFakeHost, type FakeHost } from '@/testing/fake-host';
 import { SOFT_USER, writeSetting } from '@/storage/settings-store';
 
 const connectFirestoreEmulator = vi.fn();

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { installFakeHost, type FakeHost } from '@/lib/fake-host';
-import { jsonResponse, recordFetch } from '@/cloud/recorded-fetch';
-import { expectedCodeMessage } from '@/cloud/code-message-fixture';
+import { installFakeHost, type FakeHost } from '@/testing/fake-host';
+import { jsonResponse, recordFetch } from '@/testing/recorded-fetch';
+import { expectedCodeMessage } from '@/testing/code-message-fixture';
 import {
   sendCode,
   sendTemplate,

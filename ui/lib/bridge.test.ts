@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { MISSING_HOST_MESSAGE, invoke, windowLabel } from '@/lib/bridge';
-import { installFakeHost, type FakeHost } from '@/lib/fake-host';
+import { installFakeHost, type FakeHost } from '@/testing/fake-host';
 
 describe('bridge client', () => {
   let host: FakeHost | undefined;

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { installFakeHost, type FakeHost } from '@/lib/fake-host';
+import { installFakeHost, type FakeHost } from '@/testing/fake-host';
 import { countAllRecords } from '@/records/count-all-records';
 
 let host: FakeHost | undefined;

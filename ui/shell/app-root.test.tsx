@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { cleanup, render, screen } from '@testing-library/react';
 import { instantUser } from '@/testing/instant-user';
-import { installFakeHost, type FakeHost } from '@/lib/fake-host';
+import { installFakeHost, type FakeHost } from '@/testing/fake-host';
 import { AppRoot } from '@/shell/app-root';
 import { RELOAD_LABEL, ScreenErrorBoundary } from '@/shell/screen-error-boundary';
 import { renderWithProviders } from '@/testing/render-with-providers';

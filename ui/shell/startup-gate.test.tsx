@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { act, cleanup, screen, waitFor } from '@testing-library/react';
 import { Route, Routes } from 'react-router-dom';
-import { installFakeHost, type FakeHost } from '@/lib/fake-host';
+import { installFakeHost, type FakeHost } from '@/testing/fake-host';
 import { LOCATION_PROBE_ID, LocationProbe } from '@/shell/location-probe';
 import { StartupGate } from '@/shell/startup-gate';
 import { renderWithProviders } from '@/testing/render-with-providers';

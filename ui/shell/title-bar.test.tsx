@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { act, cleanup, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { installFakeHost, type FakeHandler, type FakeHost } from '@/lib/fake-host';
+import { installFakeHost, type FakeHandler, type FakeHost } from '@/testing/fake-host';
 import { LOCATION_PROBE_ID, LocationProbe } from '@/shell/location-probe';
 import { renderWithProviders } from '@/testing/render-with-providers';
 import { APP_TITLE, TITLE_BAR_LABELS as L, TitleBar } from '@/shell/title-bar';

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { installFakeHost, type FakeHost } from '@/lib/fake-host';
+import { installFakeHost, type FakeHost } from '@/testing/fake-host';
 import {
   PRINT_CONFIG_COLUMNS,
   PRINT_CONFIG_COMPONENTS_COLUMNS,

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { installFakeHost, type FakeHost } from '@/lib/fake-host';
+import { installFakeHost, type FakeHost } from '@/testing/fake-host';
 import { SELECT_MESSAGES as M, SelectQuery, selectQuery } from '@/storage/select-query';
 
 describe('Select query builder: argument checks', () => {
