@@ -1,12 +1,20 @@
 // Import rules of the interface (ui/). Modules import one way only:
-//   lib <- storage <- cloud <- designer <- records, accounts <- shell
+//   lib <- components <- storage <- cloud <- designer <- records, accounts <- shell
 // A folder may import from the folders left of it, never from those right of it or beside it;
 // ui/testing (render helpers for tests) may import anything and only tests import it.
 import babelParser from '@babel/eslint-parser';
 import { createTypeScriptImportResolver } from 'eslint-import-resolver-typescript';
 import importPlugin from 'eslint-plugin-import-x';
 
-const layers = ['lib', 'storage', 'cloud', 'designer', ['records', 'accounts'], 'shell'];
+const layers = [
+  'lib',
+  'components',
+  'storage',
+  'cloud',
+  'designer',
+  ['records', 'accounts'],
+  'shell',
+];
 
 /** One zone per layer: it may not import from any later layer nor from a sibling in its own. */
 function layerZones() {
@@ -19,7 +27,7 @@ function layerZones() {
       zones.push({
         target: `./ui/${folder}`,
         from,
-        message: `ui/${folder} may not import from there: imports go lib <- storage <- cloud <- designer <- records, accounts <- shell.`,
+        message: `ui/${folder} may not import from there: imports go lib <- components <- storage <- cloud <- designer <- records, accounts <- shell.`,
       });
     }
   });

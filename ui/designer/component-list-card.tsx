@@ -8,7 +8,7 @@ import List from '@mui/material/List';
 import ListItem from '@mui/material/ListItem';
 import ListItemText from '@mui/material/ListItemText';
 import DeleteIcon from '@mui/icons-material/Delete';
-import { cardTitle } from '@/designer/card-title';
+import { cardTitle } from '@/components/card-title';
 import type { PrintComponent } from '@/designer/print-config';
 
 export const COMPONENTS_TITLE = 'Components';

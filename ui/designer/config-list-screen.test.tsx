@@ -3,7 +3,7 @@ import { cleanup, fireEvent, screen, within } from '@testing-library/react';
 import { Route, Routes, useParams } from 'react-router-dom';
 import { renderWithProviders } from '@/testing/render-with-providers';
 import { ConfigListScreen } from '@/designer/config-list-screen';
-import { NO_RECORDS_TEXT } from '@/designer/data-grid';
+import { NO_RECORDS_TEXT } from '@/components/data-grid';
 import { newPage } from '@/designer/print-config';
 
 const listPrintConfigs = vi.hoisted(() => vi.fn());

@@ -11,8 +11,8 @@ import IconButton from '@mui/material/IconButton';
 import OpenInNewIcon from '@mui/icons-material/OpenInNew';
 import { useLatestLoad } from '@/lib/use-latest-load';
 import { NEW_ITEM_ID, routes } from '@/lib/routes';
-import { cardTitle } from '@/designer/card-title';
-import { DataGrid, type DataGridColumn } from '@/designer/data-grid';
+import { cardTitle } from '@/components/card-title';
+import { DataGrid, type DataGridColumn } from '@/components/data-grid';
 import { listPrintConfigs, type PrintConfig } from '@/designer/print-config';
 
 export const CONFIG_LIST_TITLE = 'PRINT CONFIGURATION';

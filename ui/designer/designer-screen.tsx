@@ -11,7 +11,7 @@ import Divider from '@mui/material/Divider';
 import Typography from '@mui/material/Typography';
 import { useLatestLoad } from '@/lib/use-latest-load';
 import { AddComponentForm } from '@/designer/add-component-form';
-import { cardTitle } from '@/designer/card-title';
+import { cardTitle } from '@/components/card-title';
 import { ComponentListCard } from '@/designer/component-list-card';
 import { PageBox } from '@/designer/page-box';
 import { PageCard, type PageSizeField } from '@/designer/page-card';

@@ -9,7 +9,7 @@ import Grid from '@mui/material/Grid';
 import TextField from '@mui/material/TextField';
 import Typography from '@mui/material/Typography';
 import CloudUploadIcon from '@mui/icons-material/CloudUpload';
-import { cardTitle } from '@/designer/card-title';
+import { cardTitle } from '@/components/card-title';
 import { ParsedNumberField, parseInteger } from '@/designer/parsed-number-field';
 import type { PrintConfig } from '@/designer/print-config';
 

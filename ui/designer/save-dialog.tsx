@@ -11,7 +11,7 @@ import IconButton from '@mui/material/IconButton';
 import TextField from '@mui/material/TextField';
 import Typography from '@mui/material/Typography';
 import CloseIcon from '@mui/icons-material/Close';
-import { cardTitle } from '@/designer/card-title';
+import { cardTitle } from '@/components/card-title';
 import type { PrintConfig } from '@/designer/print-config';
 
 export const SAVE_TITLE = 'SAVE';

@@ -15,7 +15,7 @@ import { useLatestLoad } from '@/lib/use-latest-load';
 import { listPrintConfigs, type PrintConfig } from '@/designer/print-config';
 import { countAllRecords } from '@/records/count-all-records';
 import { NEW_ITEM_ID, routes } from '@/lib/routes';
-import { ScreenCard } from '@/records/screen-card';
+import { ScreenCard } from '@/components/screen-card';
 import { useAppSelector } from '@/storage/session-hooks';
 import { isSignedIn, selectSessionUser } from '@/storage/session-slice';
 

@@ -1,7 +1,7 @@
 // The record list's columns: the position, one fixed-width column per component headed by its
 // name in capitals, and the button that opens the record.
 import type { ReactNode } from 'react';
-import type { DataGridColumn } from '@/designer/data-grid';
+import type { DataGridColumn } from '@/components/data-grid';
 import type { PrintComponent } from '@/designer/print-config';
 import type { RecordRow } from '@/records/record-tables';
 

@@ -5,7 +5,7 @@ import { instantUser } from '@/testing/instant-user';
 import { renderWithProviders } from '@/testing/render-with-providers';
 import { deferred } from '@/testing/deferred';
 import { newComponent, newPage, type PrintComponent } from '@/designer/print-config';
-import { NO_RECORDS_TEXT } from '@/designer/data-grid';
+import { NO_RECORDS_TEXT } from '@/components/data-grid';
 import { RecordListScreen } from '@/records/record-list-screen';
 import type { RecordRow } from '@/records/record-tables';
 

@@ -5,11 +5,11 @@ import { useNavigate, useParams } from 'react-router-dom';
 import Box from '@mui/material/Box';
 import MenuItem from '@mui/material/MenuItem';
 import TextField from '@mui/material/TextField';
-import { DataGrid, GridIconButton } from '@/designer/data-grid';
+import { DataGrid, GridIconButton } from '@/components/data-grid';
 import { configProblem } from '@/records/load-configuration';
 import { recordGridColumns } from '@/records/record-grid-columns';
 import { routes } from '@/lib/routes';
-import { MessageLine, ScreenCard } from '@/records/screen-card';
+import { MessageLine, ScreenCard } from '@/components/screen-card';
 import { useRecordList } from '@/records/use-record-list';
 import { useProgressiveRows } from '@/records/use-progressive-rows';
 

@@ -11,7 +11,7 @@ import { PageBox } from '@/designer/page-box';
 import { configProblem } from '@/records/load-configuration';
 import { printPageBox, removePrintFrame } from '@/records/print-page-box';
 import { NEW_ITEM_ID } from '@/lib/routes';
-import { MessageLine, ScreenCard } from '@/records/screen-card';
+import { MessageLine, ScreenCard } from '@/components/screen-card';
 import { NO_FIELDS, useRecordEntry } from '@/records/use-record-entry';
 
 export const SAVE_LABEL = 'SAVE';

@@ -4,7 +4,7 @@ import { useCallback, useRef, useState } from 'react';
 import { useLatestLoad } from '@/lib/use-latest-load';
 import { errorText, loadConfigurationBeside, type ConfigState } from '@/records/load-configuration';
 import { getRecord, saveRecord } from '@/records/record-tables';
-import type { ScreenMessage } from '@/records/screen-card';
+import type { ScreenMessage } from '@/components/screen-card';
 import {
   gatherRecordValues,
   withRecordValues,

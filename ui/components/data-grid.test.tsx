@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { cleanup, screen, within } from '@testing-library/react';
 import { renderWithProviders } from '@/testing/render-with-providers';
-import { DataGrid, NO_RECORDS_TEXT, type DataGridColumn } from '@/designer/data-grid';
+import { DataGrid, NO_RECORDS_TEXT, type DataGridColumn } from '@/components/data-grid';
 
 afterEach(cleanup);
 

@@ -8,7 +8,7 @@ import CardHeader, { type CardHeaderProps } from '@mui/material/CardHeader';
 import Divider from '@mui/material/Divider';
 import Typography from '@mui/material/Typography';
 import type { SxProps, Theme } from '@mui/material/styles';
-import { cardTitle } from '@/designer/card-title';
+import { cardTitle } from '@/components/card-title';
 
 export const ERROR_COLOUR = '#d32f2f';
 export const PRIMARY_COLOUR = '#006565';
