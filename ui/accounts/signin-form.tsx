@@ -8,7 +8,8 @@ import Stack from '@mui/material/Stack';
 import TextField from '@mui/material/TextField';
 import Typography from '@mui/material/Typography';
 import LockOutlinedIcon from '@mui/icons-material/LockOutlined';
-import type { ScreenMessage } from '@/accounts/use-signin';
+import type { ScreenMessage } from '@/components/message-line';
+import { palette } from '@/components/palette';
 
 export const SIGNIN_HEADING = 'Sign in';
 export const PHONE_LABEL = 'Phone No';
@@ -17,8 +18,6 @@ export const CAPTION_FIRST = 'Sign in';
 export const CAPTION_BUSY = 'Plese Wait...';
 export const CAPTION_AGAIN = 'SIGN IN';
 export const RELEASE_CAPTION = 'Logout from all Devices';
-
-const AVATAR_COLOUR = '#006565';
 
 export interface SigninFormProps {
   phoneNo: string;
@@ -42,7 +41,7 @@ export function SigninForm(props: SigninFormProps) {
   const { busy, message } = props;
   return (
     <Stack spacing={2} useFlexGap>
-      <Avatar sx={{ alignSelf: 'center', bgcolor: AVATAR_COLOUR }}>
+      <Avatar sx={{ alignSelf: 'center', bgcolor: palette.primary }}>
         <LockOutlinedIcon />
       </Avatar>
       <Typography component="h1" variant="h6" align="center" sx={{ mb: '1em' }}>

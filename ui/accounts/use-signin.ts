@@ -7,14 +7,10 @@ import { login } from '@/storage/session-slice';
 import { checkSignin, DIRECTORY_FAILED } from '@/accounts/signin-check';
 import { bindAccount, DEVICE_BINDING_FAILED } from '@/accounts/device-binding';
 import type { AccountUser } from '@/cloud/directory';
+import { NO_MESSAGE, type ScreenMessage } from '@/components/message-line';
 
 export const LOGIN_SUCCESS = 'Login success';
 export const ALREADY_LOGGED_IN = 'You are already logged-in. Please logout from other device.';
-
-export interface ScreenMessage {
-  error: boolean;
-  text: string;
-}
 
 export function useSignin() {
   const dispatch = useAppDispatch();
@@ -23,7 +19,7 @@ export function useSignin() {
   const [password, setPassword] = useState('');
   const [busy, setBusy] = useState(false);
   const [attempted, setAttempted] = useState(false);
-  const [message, setMessage] = useState<ScreenMessage>({ error: false, text: '' });
+  const [message, setMessage] = useState<ScreenMessage>(NO_MESSAGE);
   const [releaseShown, setReleaseShown] = useState(false);
   /** The account that last passed the password check, password included, for the release. */
   const heldAccount = useRef<AccountUser | null>(null);

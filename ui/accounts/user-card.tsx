@@ -8,6 +8,7 @@ import IconButton from '@mui/material/IconButton';
 import Typography from '@mui/material/Typography';
 import EditIcon from '@mui/icons-material/Edit';
 import { routes } from '@/lib/routes';
+import { palette } from '@/components/palette';
 import type { SessionUser } from '@/storage/session-slice';
 import { fieldText } from '@/accounts/account-record';
 
@@ -24,7 +25,7 @@ export function UserCard({ user }: { user: SessionUser }) {
         <Typography noWrap>{fieldText(user.access)}</Typography>
       </CardContent>
       <Divider />
-      <CardActions sx={{ backgroundColor: '#eeeeee' }}>
+      <CardActions sx={{ backgroundColor: palette.hover }}>
         <IconButton
           component={Link}
           to={routes.userEdit.link(user.id)}

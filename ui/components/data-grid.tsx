@@ -7,11 +7,12 @@
 import { memo, useMemo, type MouseEventHandler, type ReactNode } from 'react';
 import Box from '@mui/material/Box';
 import type { SxProps, Theme } from '@mui/material/styles';
+import { palette } from '@/components/palette';
 
 export const NO_RECORDS_TEXT = 'There are no records to display';
 
-const DIVIDER = 'rgba(0, 0, 0, 0.12)';
-const TEXT = 'rgba(0, 0, 0, 0.87)';
+const DIVIDER = palette.divider;
+const TEXT = palette.text;
 const GROWING_MIN_WIDTH = 100;
 
 type GridRow = { id?: unknown };
@@ -73,7 +74,7 @@ const tableSx = (theme: Theme) => ({
   display: 'flex',
   flexDirection: 'column',
   width: '100%',
-  backgroundColor: '#FFFFFF',
+  backgroundColor: palette.surface,
   // Above a hovered row, which is lifted over its neighbours.
   [`& .${CLASS.head}`]: { position: 'sticky', top: 0, zIndex: 2, display: 'block' },
   [`& .${CLASS.row}`]: {
@@ -92,10 +93,10 @@ const tableSx = (theme: Theme) => ({
       // edge where its cell borders cross it; lifted, the hovered row paints over both neighbours.
       position: 'relative',
       zIndex: 1,
-      backgroundColor: '#EEEEEE',
+      backgroundColor: palette.hover,
       color: TEXT,
-      borderBottomColor: '#FFFFFF',
-      outline: '1px solid #FFFFFF',
+      borderBottomColor: palette.surface,
+      outline: `1px solid ${palette.surface}`,
       cursor: 'pointer',
     },
   },
@@ -115,7 +116,7 @@ const tableSx = (theme: Theme) => ({
     minHeight: '40px',
     fontSize: '0.9rem',
     fontWeight: 600,
-    backgroundColor: '#FFFFFF',
+    backgroundColor: palette.surface,
     borderLeft: `0.5px solid ${DIVIDER}`,
     borderRight: `0.5px solid ${DIVIDER}`,
     borderTop: `1px solid ${DIVIDER}`,
@@ -230,11 +231,11 @@ export function DataGrid<Row extends GridRow>({ columns, rows }: DataGridProps<R
   return (
     <Box sx={{ height: '100%', display: 'flex', flexDirection: 'column', minHeight: 0 }}>
       {rows.length === 0 ? (
-        <Box sx={{ p: '24px', textAlign: 'center', color: TEXT, backgroundColor: '#FFFFFF' }}>
+        <Box sx={{ p: '24px', textAlign: 'center', color: TEXT, backgroundColor: palette.surface }}>
           {NO_RECORDS_TEXT}
         </Box>
       ) : (
-        <Box sx={{ maxHeight: '100%', overflow: 'auto', backgroundColor: '#FFFFFF' }}>
+        <Box sx={{ maxHeight: '100%', overflow: 'auto', backgroundColor: palette.surface }}>
           <Box role="table" sx={sx}>
             <div role="rowgroup" className={CLASS.head}>
               <div role="row" className={CLASS.row}>

@@ -6,12 +6,8 @@ import CardActions from '@mui/material/CardActions';
 import CardContent from '@mui/material/CardContent';
 import CardHeader, { type CardHeaderProps } from '@mui/material/CardHeader';
 import Divider from '@mui/material/Divider';
-import Typography from '@mui/material/Typography';
 import type { SxProps, Theme } from '@mui/material/styles';
 import { cardTitle } from '@/components/card-title';
-
-export const ERROR_COLOUR = '#d32f2f';
-export const PRIMARY_COLOUR = '#006565';
 
 export interface ScreenCardProps {
   title: string;
@@ -48,30 +44,5 @@ export function ScreenCard({ title, children, actions, contentSx }: ScreenCardPr
       <Divider />
       {actions !== undefined && <CardActions>{actions}</CardActions>}
     </Card>
-  );
-}
-
-export interface ScreenMessage {
-  text: string;
-  error: boolean;
-}
-
-/** One line of text in the error or the primary colour; nothing when the text is empty. */
-export function MessageLine({
-  message,
-  role = 'status',
-}: {
-  message: ScreenMessage;
-  role?: string;
-}) {
-  if (!message.text) return null;
-  return (
-    <Typography
-      variant="body1"
-      role={role}
-      sx={{ color: message.error ? ERROR_COLOUR : PRIMARY_COLOUR }}
-    >
-      {message.text}
-    </Typography>
   );
 }

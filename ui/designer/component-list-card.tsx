@@ -9,6 +9,7 @@ import ListItem from '@mui/material/ListItem';
 import ListItemText from '@mui/material/ListItemText';
 import DeleteIcon from '@mui/icons-material/Delete';
 import { cardTitle } from '@/components/card-title';
+import { palette } from '@/components/palette';
 import type { PrintComponent } from '@/designer/print-config';
 
 export const COMPONENTS_TITLE = 'Components';
@@ -39,7 +40,7 @@ export function ComponentListCard({ comps, onAdd, onDelete }: ComponentListCardP
           <ListItem
             key={`${comp.id ?? ''}:${index}`}
             disablePadding
-            sx={{ p: 0, borderBottom: '1px solid #cccccc' }}
+            sx={{ p: 0, borderBottom: `1px solid ${palette.outline}` }}
           >
             <ListItemText primary={comp.cname} secondary={comp.content} sx={{ my: 0 }} />
             <IconButton aria-label={DELETE_LABEL} onClick={() => onDelete(index)}>

@@ -7,9 +7,9 @@ import CardHeader from '@mui/material/CardHeader';
 import Divider from '@mui/material/Divider';
 import Grid from '@mui/material/Grid';
 import TextField from '@mui/material/TextField';
-import Typography from '@mui/material/Typography';
 import CloudUploadIcon from '@mui/icons-material/CloudUpload';
 import { cardTitle } from '@/components/card-title';
+import { ErrorLine } from '@/components/message-line';
 import { ParsedNumberField, parseInteger } from '@/designer/parsed-number-field';
 import type { PrintConfig } from '@/designer/print-config';
 
@@ -82,11 +82,7 @@ export function PageCard({
               {BACKGROUND_LABEL}
               <input type="file" hidden onChange={chooseBackdrop} />
             </Button>
-            {backdropNotice && (
-              <Typography role="alert" variant="body2" color="error" sx={{ mt: 1 }}>
-                {backdropNotice}
-              </Typography>
-            )}
+            {backdropNotice && <ErrorLine text={backdropNotice} variant="body2" sx={{ mt: 1 }} />}
           </Grid>
         </Grid>
       </CardContent>

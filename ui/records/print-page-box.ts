@@ -3,6 +3,7 @@
 // full scale, and the print dialog opens for that frame. The visible window does not change.
 // Some web views print the top document even when a frame asked to print; for them the top
 // document gets print rules too, which show nothing but the frame, at the paper's corner.
+import { palette } from '@/components/palette';
 
 /** Paper size of the next print, read by the window backend when the web view asks to print. */
 export interface PrintPageSize {
@@ -58,7 +59,7 @@ export function topDocumentPrintRules({ widthMm, heightMm }: PrintPageSize): str
   return [
     '@media print {',
     `  @page { size: ${widthMm}mm ${heightMm}mm; margin: 0; }`,
-    `  html, body { margin: 0 !important; padding: 0 !important; ${size} overflow: hidden !important; background: #ffffff !important; }`,
+    `  html, body { margin: 0 !important; padding: 0 !important; ${size} overflow: hidden !important; background: ${palette.surface} !important; }`,
     `  body > :not(${frame}) { display: none !important; }`,
     `  ${frame} { position: absolute !important; left: 0 !important; top: 0 !important; ${size} border: 0 !important; }`,
     '}',

@@ -6,10 +6,12 @@ import Box from '@mui/material/Box';
 import MenuItem from '@mui/material/MenuItem';
 import TextField from '@mui/material/TextField';
 import { DataGrid, GridIconButton } from '@/components/data-grid';
+import { palette } from '@/components/palette';
 import { configProblem } from '@/records/load-configuration';
 import { recordGridColumns } from '@/records/record-grid-columns';
 import { routes } from '@/lib/routes';
-import { MessageLine, ScreenCard } from '@/components/screen-card';
+import { ScreenCard } from '@/components/screen-card';
+import { ErrorLine } from '@/components/message-line';
 import { useRecordList } from '@/records/use-record-list';
 import { useProgressiveRows } from '@/records/use-progressive-rows';
 
@@ -25,8 +27,8 @@ const VIEW_ICON_PATH =
 const LAST_CELL =
   '& [role=row] > [role=cell]:last-child, & [role=row] > [role=columnheader]:last-child';
 const viewColumnInSight = {
-  [LAST_CELL]: { position: 'sticky', right: 0, zIndex: 1, backgroundColor: '#FFFFFF' },
-  '& [role=row]:hover > [role=cell]:last-child': { backgroundColor: '#EEEEEE' },
+  [LAST_CELL]: { position: 'sticky', right: 0, zIndex: 1, backgroundColor: palette.surface },
+  '& [role=row]:hover > [role=cell]:last-child': { backgroundColor: palette.hover },
 } as const;
 
 export function RecordListScreen() {
@@ -59,7 +61,7 @@ export function RecordListScreen() {
       contentSx={{ width: '100%', display: 'flex', flexDirection: 'column' }}
     >
       {problem ? (
-        <MessageLine message={{ text: problem, error: true }} role="alert" />
+        <ErrorLine text={problem} />
       ) : (
         <>
           <Box sx={{ display: 'flex', width: '100%', gap: '4px', mb: '8px' }}>

@@ -11,7 +11,8 @@ import { PageBox } from '@/designer/page-box';
 import { configProblem } from '@/records/load-configuration';
 import { printPageBox, removePrintFrame } from '@/records/print-page-box';
 import { NEW_ITEM_ID } from '@/lib/routes';
-import { MessageLine, ScreenCard } from '@/components/screen-card';
+import { ScreenCard } from '@/components/screen-card';
+import { ErrorLine, MessageLine } from '@/components/message-line';
 import { NO_FIELDS, useRecordEntry } from '@/records/use-record-entry';
 
 export const SAVE_LABEL = 'SAVE';
@@ -54,7 +55,7 @@ export function RecordScreen() {
       contentSx={{ height: '100%', overflow: 'hidden' }}
     >
       {problem ? (
-        <MessageLine message={{ text: problem, error: true }} role="alert" />
+        <ErrorLine text={problem} />
       ) : (
         <Grid container columns={12} spacing={1} sx={{ height: '100%' }}>
           <Grid

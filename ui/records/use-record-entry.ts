@@ -4,7 +4,7 @@ import { useCallback, useRef, useState } from 'react';
 import { useLatestLoad } from '@/lib/use-latest-load';
 import { errorText, loadConfigurationBeside, type ConfigState } from '@/records/load-configuration';
 import { getRecord, saveRecord } from '@/records/record-tables';
-import type { ScreenMessage } from '@/components/screen-card';
+import { NO_MESSAGE, type ScreenMessage } from '@/components/message-line';
 import {
   gatherRecordValues,
   withRecordValues,
@@ -17,8 +17,6 @@ export const SAVING = 'Please wait while saving';
 export const SAVED = 'Data saved successfully';
 export const NOT_SAVED = 'The record was not saved; press SAVE to try again';
 export const NO_FIELDS = 'This design has no fields.';
-
-const NO_MESSAGE: ScreenMessage = { text: '', error: false };
 
 /**
  * Where the values on screen stand: `idle` while they may be saved, `saving` while a save runs,

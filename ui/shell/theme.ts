@@ -1,6 +1,7 @@
 // The application theme: the toolkit's defaults with the primary colour and the overrides
 // that give fields, buttons and cards their look.
 import { createTheme } from '@mui/material/styles';
+import { palette } from '@/components/palette';
 
 const outline = (color: string) => ({
   borderRadius: '0px',
@@ -9,7 +10,11 @@ const outline = (color: string) => ({
 });
 
 export const appTheme = createTheme({
-  palette: { mode: 'light', primary: { main: '#006565' } },
+  palette: {
+    mode: 'light',
+    primary: { main: palette.primary },
+    error: { main: palette.error },
+  },
   components: {
     MuiTextField: {
       defaultProps: {
@@ -30,11 +35,11 @@ export const appTheme = createTheme({
       },
       styleOverrides: {
         root: {
-          '& .MuiOutlinedInput-notchedOutline': outline('rgba(0, 0, 0, 0.23)'),
-          '&:hover .MuiOutlinedInput-notchedOutline': outline('rgba(0, 0, 0, 0.35)'),
-          '&.Mui-focused .MuiOutlinedInput-notchedOutline': outline('rgba(0, 0, 0, 0.5)'),
-          '&.Mui-error .MuiOutlinedInput-notchedOutline': outline('red'),
-          '&.Mui-disabled .MuiOutlinedInput-notchedOutline': outline('rgba(0, 0, 0, 0.08)'),
+          '& .MuiOutlinedInput-notchedOutline': outline(palette.fieldOutline),
+          '&:hover .MuiOutlinedInput-notchedOutline': outline(palette.fieldOutlineHover),
+          '&.Mui-focused .MuiOutlinedInput-notchedOutline': outline(palette.fieldOutlineFocus),
+          '&.Mui-error .MuiOutlinedInput-notchedOutline': outline(palette.fieldOutlineError),
+          '&.Mui-disabled .MuiOutlinedInput-notchedOutline': outline(palette.fieldOutlineDisabled),
         },
       },
     },
@@ -50,10 +55,10 @@ export const appTheme = createTheme({
     },
     MuiCard: {
       defaultProps: { variant: 'outlined' },
-      styleOverrides: { root: { backgroundColor: '#fefefe' } },
+      styleOverrides: { root: { backgroundColor: palette.card } },
     },
     MuiCardContent: {
-      styleOverrides: { root: { backgroundColor: '#fefefe' } },
+      styleOverrides: { root: { backgroundColor: palette.card } },
     },
     MuiCardHeader: {
       styleOverrides: {

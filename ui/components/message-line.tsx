@@ -1,0 +1,36 @@
+// The one-line message of a screen or a panel: an outcome, a notice or a failure, in the
+// primary or the error colour.
+import Typography, { type TypographyProps } from '@mui/material/Typography';
+import type { SxProps, Theme } from '@mui/material/styles';
+import { palette } from '@/components/palette';
+
+export interface ScreenMessage {
+  text: string;
+  error: boolean;
+}
+
+export const NO_MESSAGE: ScreenMessage = { text: '', error: false };
+
+export interface MessageLineProps {
+  message: ScreenMessage;
+  /** "status" for outcomes, "alert" for failures that need the user's attention. */
+  role?: 'status' | 'alert';
+  variant?: TypographyProps['variant'];
+  sx?: SxProps<Theme>;
+}
+
+/** Nothing when the text is empty. */
+export function MessageLine({ message, role = 'status', variant = 'body1', sx }: MessageLineProps) {
+  if (!message.text) return null;
+  const colour = { color: message.error ? palette.error : palette.primary };
+  return (
+    <Typography variant={variant} role={role} sx={[colour, ...(Array.isArray(sx) ? sx : [sx])]}>
+      {message.text}
+    </Typography>
+  );
+}
+
+/** A failure line: the error colour, announced as an alert. */
+export function ErrorLine({ text, ...rest }: { text: string } & Omit<MessageLineProps, 'message'>) {
+  return <MessageLine message={{ text, error: true }} role="alert" {...rest} />;
+}
