@@ -4,7 +4,8 @@ import react from '@vitejs/plugin-react';
 
 const here = (p: string) => fileURLToPath(new URL(p, import.meta.url));
 
-// One document, one script bundle, the two icons: exactly what the embedded asset table holds.
+// The document, the first script with the screens' chunks beside it under /assets/, and the
+// two icons: exactly what the embedded asset table holds.
 export default defineConfig({
   root: here('./assets'),
   publicDir: here('./assets/public'),
@@ -16,8 +17,7 @@ export default defineConfig({
     emptyOutDir: true,
     assetsInlineLimit: 0,
     modulePreload: false,
-    // The one script is over the default warning size by design; bench/bundle checks the budget.
+    // bench/bundle checks the first script and the chunks against their budget.
     chunkSizeWarningLimit: 1000,
-    rolldownOptions: { output: { codeSplitting: false } },
   },
 });

@@ -9,9 +9,6 @@ import { SOFT_USER, writeSetting } from '@/storage/settings-store';
 import type { SessionUser } from '@/storage/session-slice';
 import { withoutPassword } from '@/accounts/account-record';
 
-/** Any failure of the device log or the remote document store while binding. */
-export const DEVICE_BINDING_FAILED = 'Could not record this device. Please try again.';
-
 export type BindOutcome = { user: SessionUser } | { boundElsewhere: true };
 
 /** A new Device id; empty text when none could be made. */

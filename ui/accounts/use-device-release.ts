@@ -4,13 +4,15 @@ import { useAppDispatch } from '@/storage/session-hooks';
 import { logout } from '@/storage/session-slice';
 import { sendCode } from '@/cloud/whatsapp';
 import { makeOneTimeCode } from '@/accounts/one-time-code';
-import { releaseToThisDevice } from '@/accounts/device-release';
 import { reloadWindow } from '@/accounts/reload-window';
 import type { AccountUser } from '@/cloud/directory';
 
 export const INVALID_OTP = 'Invalid OTP';
 export const NO_DEVICE_ID = 'Something wrong happened';
 export const RELEASE_FAILED = 'Could not move the account to this device. Please try again.';
+
+/** Fetched when the code panel opens, so that confirming the code does not wait for it. */
+const loadDeviceRelease = () => import('@/accounts/device-release');
 
 export function useDeviceRelease(heldAccount: RefObject<AccountUser | null>) {
   const dispatch = useAppDispatch();
@@ -27,6 +29,7 @@ export function useDeviceRelease(heldAccount: RefObject<AccountUser | null>) {
     code.current = makeOneTimeCode();
     setPanelKey((key) => key + 1);
     setPanelShown(true);
+    void loadDeviceRelease().catch(() => undefined);
     void sendCode(String(account.phoneNo ?? ''), code.current).catch(() => undefined);
   }
 
@@ -44,6 +47,7 @@ export function useDeviceRelease(heldAccount: RefObject<AccountUser | null>) {
     if (!account || typed !== code.current) return INVALID_OTP;
     releasing.current = true;
     try {
+      const { releaseToThisDevice } = await loadDeviceRelease();
       const user = await releaseToThisDevice(account);
       if (!user) {
         releasing.current = false;

@@ -5,12 +5,19 @@ import { useAppDispatch } from '@/storage/session-hooks';
 import { routes } from '@/lib/routes';
 import { login } from '@/storage/session-slice';
 import { checkSignin, DIRECTORY_FAILED } from '@/accounts/signin-check';
-import { bindAccount, DEVICE_BINDING_FAILED } from '@/accounts/device-binding';
 import type { AccountUser } from '@/cloud/directory';
 import { NO_MESSAGE, type ScreenMessage } from '@/components/message-line';
 
 export const LOGIN_SUCCESS = 'Login success';
 export const ALREADY_LOGGED_IN = 'You are already logged-in. Please logout from other device.';
+/** Any failure of the device log or the remote document store while binding. */
+export const DEVICE_BINDING_FAILED = 'Could not record this device. Please try again.';
+
+/**
+ * The binding steps and the stores behind them are the bulk of signing in: they are fetched
+ * when the form is first sent, or while the screen is idle, not with the first script.
+ */
+export const loadDeviceBinding = () => import('@/accounts/device-binding');
 
 export function useSignin() {
   const dispatch = useAppDispatch();
@@ -37,6 +44,7 @@ export function useSignin() {
     setMessage({ error: false, text: LOGIN_SUCCESS });
     let outcome;
     try {
+      const { bindAccount } = await loadDeviceBinding();
       outcome = await bindAccount(account);
     } catch {
       showError(DEVICE_BINDING_FAILED);

@@ -43,7 +43,7 @@ describe('Application root', () => {
       preloadedState: SIGNED_IN,
     });
 
-    const alert = screen.getByRole('alert');
+    const alert = await screen.findByRole('alert');
     expect(alert.querySelector('p')!.textContent).toBe(
       "Something went wrong: Cannot read properties of null (reading 'configName')",
     );

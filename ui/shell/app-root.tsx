@@ -1,12 +1,15 @@
-// The application root: the document store client, the baseline styles, the title bar and the
-// frame every screen is drawn in.
+// The application root: the baseline styles, the title bar and the frame every screen is drawn
+// in. The document store client is made by its first use (ui/cloud/firestore-client.ts).
 import Box from '@mui/material/Box';
 import CssBaseline from '@mui/material/CssBaseline';
+import { useEffect } from 'react';
 import { useLocation } from 'react-router-dom';
-import { ensureFirestore } from '@/cloud/firestore-client';
 import { AppRoutes } from '@/shell/app-routes';
+import { prefetchScreens } from '@/shell/lazy-screens';
 import { ScreenErrorBoundary } from '@/shell/screen-error-boundary';
 import { TitleBar } from '@/shell/title-bar';
+import { useAppSelector } from '@/storage/session-hooks';
+import { isSignedIn, selectSessionUser } from '@/storage/session-slice';
 
 /** Below the fixed title bar; kept also while the bar is hidden. */
 export const CONTENT_TOP_PADDING = '50px';
@@ -31,7 +34,11 @@ export function ContentFrame() {
 }
 
 export function AppRoot() {
-  ensureFirestore();
+  const signedIn = isSignedIn(useAppSelector(selectSessionUser));
+  // The screens beyond sign-in arrive while the operator looks at the first one.
+  useEffect(() => {
+    if (signedIn) void prefetchScreens();
+  }, [signedIn]);
   return (
     <>
       <CssBaseline />
