@@ -3,7 +3,7 @@ import { act, cleanup, screen, waitFor, within } from '@testing-library/react';
 import { Route, Routes, useLocation } from 'react-router-dom';
 import { renderWithProviders } from '@/testing/render-with-providers';
 import { newPage } from '@/designer/print-config';
-import { DashboardScreen } from '@/records/dashboard-screen';
+import { DashboardScreen, NO_DESIGNS_TEXT } from '@/records/dashboard-screen';
 
 vi.mock('@/designer/print-config', async (importOriginal) => ({
   ...(await importOriginal<typeof import('@/designer/print-config')>()),
@@ -80,12 +80,30 @@ describe('dashboard', () => {
     expect(screen.getByRole('link', { name: 'CONFIGURE' }).getAttribute('href')).toBe('/conf/list');
   });
 
-  it('shows the header and the links without cards when there are no configurations or the listing fails', async () => {
+  it('tells a company without designs how to make the first one, once the listing has answered', async () => {
+    let answer!: (list: []) => void;
+    config.listPrintConfigs.mockReturnValue(new Promise((resolve) => (answer = resolve)));
+    openDashboard();
+    expect(screen.getByText('DASHBOARD')).toBeTruthy();
+    expect(screen.queryByText(NO_DESIGNS_TEXT)).toBeNull();
+
+    await act(async () => answer([]));
+    expect(await screen.findByText(NO_DESIGNS_TEXT)).toBeTruthy();
+    expect(NO_DESIGNS_TEXT).toBe(
+      'No designs yet. Press CONFIGURE, then NEW, to design your first form.',
+    );
+    expect(screen.queryAllByTestId('config-card')).toEqual([]);
+    expect(screen.getByRole('link', { name: 'CONFIGURE' })).toBeTruthy();
+  });
+
+  it('shows the header and the links, without cards or the hint, when the listing fails', async () => {
     config.listPrintConfigs.mockRejectedValue(new Error('no such table: PRINT_CONFIG'));
     openDashboard();
     expect(screen.getByText('DASHBOARD')).toBeTruthy();
     await waitFor(() => expect(config.listPrintConfigs).toHaveBeenCalled());
+    await act(async () => undefined);
     expect(screen.queryAllByTestId('config-card')).toEqual([]);
+    expect(screen.queryByText(NO_DESIGNS_TEXT)).toBeNull();
     expect(screen.getByRole('link', { name: 'CONFIGURE' })).toBeTruthy();
   });
 });

@@ -24,6 +24,8 @@ export const CREATE_LABEL = 'CREATE';
 export const VIEW_LABEL = 'VIEW';
 export const USER_LABEL = 'USER';
 export const CONFIGURE_LABEL = 'CONFIGURE';
+export const NO_DESIGNS_TEXT =
+  'No designs yet. Press CONFIGURE, then NEW, to design your first form.';
 
 function ConfigCard({ config, count }: { config: PrintConfig; count: number | undefined }) {
   const id = String(config.id ?? '');
@@ -65,6 +67,8 @@ export function DashboardScreen() {
   const navigate = useNavigate();
   const [configs, setConfigs] = useState<PrintConfig[]>([]);
   const [counts, setCounts] = useState<number[] | undefined>();
+  /** Known only once the listing has answered: no hint while loading or after a failure. */
+  const noDesigns = counts !== undefined && configs.length === 0;
 
   useEffect(() => {
     if (!signedIn) navigate(routes.signin.link());
@@ -101,6 +105,11 @@ export function DashboardScreen() {
   return (
     <ScreenCard title={DASHBOARD_TITLE} actions={actions} contentSx={{ overflowY: 'auto' }}>
       <Box>
+        {noDesigns && (
+          <Typography variant="body1" color="text.secondary" sx={{ p: 1 }}>
+            {NO_DESIGNS_TEXT}
+          </Typography>
+        )}
         <Grid container columns={12} spacing={1}>
           {configs.map((config, index) => (
             <Grid
