@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing need: Debian packages and the npm packages of the lock.
+# Installs what building, running and testing need: Debian packages, a Node.js the build tools
+# accept, and the npm packages of the lock. Each step is skipped when it is already done.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,8 +17,10 @@ packages=(
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 missing=()
+# One query for all of them: a second start with nothing missing is quick.
+installed=" $(dpkg-query -W -f='${db:Status-Abbrev}${Package} ' "${packages[@]}" 2>/dev/null | grep -o 'ii *[^ ]*' | sed 's/^ii *//' | tr '\n' ' ') "
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  [[ "$installed" == *" $p "* ]] || missing+=("$p")
 done
 # node and npm may come from elsewhere than Debian's packages; keep what is there.
 if command -v node >/dev/null && command -v npm >/dev/null; then
@@ -31,4 +34,11 @@ if [ "${#missing[@]}" -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
-npm ci --no-audit --no-fund --loglevel=error
+# A Node.js the build tools accept (.tools/node when the one on PATH is too old), then the npm
+# packages of the lock, unless node_modules already holds exactly them.
+source scripts/node-env.sh
+ensure_node
+if ! npm_packages_current; then
+  npm ci --no-audit --no-fund --loglevel=error
+  mark_npm_packages_installed
+fi

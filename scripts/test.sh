@@ -8,6 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
+source scripts/node-env.sh
+use_project_node
 
 status=0
 run() { echo "== $1"; shift; "$@" || status=1; }
