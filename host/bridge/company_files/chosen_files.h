@@ -1,0 +1,25 @@
+// The files the operator chose in a dialog during this run: the only ones a page may have the
+// host write (chosen in a save dialog) or read (chosen in an open dialog). A page can thus
+// never name a file of its own choice, such as a company database or the settings.
+#pragma once
+
+#include <filesystem>
+#include <mutex>
+#include <set>
+
+namespace tessaly::bridge {
+
+class ChosenFiles {
+ public:
+  void chosen_for_writing(const std::filesystem::path& file);
+  void chosen_for_reading(const std::filesystem::path& file);
+  bool may_write(const std::filesystem::path& file) const;
+  bool may_read(const std::filesystem::path& file) const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::set<std::filesystem::path> writable_;
+  std::set<std::filesystem::path> readable_;
+};
+
+}  // namespace tessaly::bridge

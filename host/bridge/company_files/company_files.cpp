@@ -1,0 +1,192 @@
+#include "company_files/company_files.h"
+
+#include <chrono>
+#include <system_error>
+
+#include "company_files/backup_checks.h"
+#include "company_files/database_copy.h"
+#include "sql/database_name.h"
+
+namespace tessaly::bridge::company_files {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kDatabaseEnding = ".db";
+constexpr std::string_view kStagingEnding = ".restoring";
+
+void remove_quietly(const fs::path& file) {
+  std::error_code ignored;
+  for (const char* ending : {"", "-journal", "-wal", "-shm"}) {
+    fs::remove(fs::path(file.string() + ending), ignored);
+  }
+}
+
+bool same_file(const fs::path& a, const fs::path& b) {
+  std::error_code error;
+  return fs::equivalent(a, b, error) && !error;
+}
+
+std::string modified_date(const fs::path& file) {
+  std::error_code error;
+  const auto written = fs::last_write_time(file, error);
+  if (error) return {};
+  const auto system_time = std::chrono::file_clock::to_sys(written);
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(system_time);
+  std::tm parts{};
+  localtime_r(&seconds, &parts);
+  return LocalTime{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday}.date_text();
+}
+
+}  // namespace
+
+namespace messages {
+std::string no_database_yet() {
+  return "This company has no database yet: there is nothing to back up.";
+}
+std::string target_in_database_folder() {
+  return "A backup cannot be written into the folder of the company databases; choose another "
+         "folder.";
+}
+std::string no_target_folder() { return "The folder chosen for the backup does not exist."; }
+std::string own_database() {
+  return "The chosen file is this company's own database, not a backup of it.";
+}
+std::string cannot_keep_current(std::string_view reason) {
+  return "The current database could not be kept as a backup first (" + std::string(reason) +
+         "); nothing was restored.";
+}
+std::string cannot_replace(std::string_view reason) {
+  return "The current database could not be replaced (" + std::string(reason) +
+         "); it is left as it was.";
+}
+}  // namespace messages
+
+CompanyFiles::CompanyFiles(fs::path database_folder, DatabaseFileGate& gate)
+    : folder_(std::move(database_folder)), gate_(gate) {}
+
+fs::path CompanyFiles::backup_folder() const { return folder_ / kBackupFolderName; }
+
+Result<CompanyFiles::Company> CompanyFiles::company(std::string_view db) const {
+  using R = Result<Company>;
+  auto file = sql::database_file(folder_, db);
+  if (!file) return R::fail(file.message());
+  std::string stem = file.value().filename().string();
+  stem.resize(stem.size() - kDatabaseEnding.size());
+  return R::ok(Company{std::string(db), std::move(file.value()), std::move(stem)});
+}
+
+bool CompanyFiles::inside_database_folder(const fs::path& file) const {
+  return same_file(file.parent_path(), folder_);
+}
+
+Result<std::uintmax_t> CompanyFiles::back_up(std::string_view db, const fs::path& target) {
+  using R = Result<std::uintmax_t>;
+  std::lock_guard lock(mutex_);
+  auto found = company(db);
+  if (!found) return R::fail(found.message());
+  std::error_code error;
+  if (!fs::is_regular_file(found.value().file, error)) return R::fail(messages::no_database_yet());
+  if (!fs::is_directory(target.parent_path(), error)) return R::fail(messages::no_target_folder());
+  if (inside_database_folder(target)) return R::fail(messages::target_in_database_folder());
+  return copy_database(found.value().file, target);
+}
+
+Result<Restored> CompanyFiles::restore(std::string_view db, const fs::path& source,
+                                       const LocalTime& now) {
+  using R = Result<Restored>;
+  std::lock_guard lock(mutex_);
+  auto found = company(db);
+  if (!found) return R::fail(found.message());
+  const Company& target = found.value();
+  if (same_file(source, target.file)) return R::fail(messages::own_database());
+  if (auto header = check_backup_header(source); !header) return R::fail(header.message());
+
+  // The checks run on a copy of the backup made beside the database, which is then renamed
+  // over it: the rename is atomic, and the chosen file is read once.
+  const fs::path staging = folder_ / (target.stem + std::string(kStagingEnding));
+  remove_quietly(staging);
+  if (auto copied = copy_database(source, staging); !copied) {
+    remove_quietly(staging);
+    return R::fail(messages::damaged(copied.message()));
+  }
+  if (auto content = check_backup_content(staging); !content) {
+    remove_quietly(staging);
+    return R::fail(content.message());
+  }
+  if (auto wal = use_write_ahead_log(staging); !wal) {
+    remove_quietly(staging);
+    return R::fail(messages::cannot_replace(wal.message()));
+  }
+
+  Restored restored;
+  std::optional<std::string> failure;
+  gate_.with_database_closed(target.name,
+                             [&] { failure = swap_in(target, staging, now, restored); });
+  if (failure) {
+    remove_quietly(staging);
+    return R::fail(*failure);
+  }
+  remove_older_backups(backup_folder(), target.stem, BackupKind::kBeforeRestore);
+  return R::ok(std::move(restored));
+}
+
+std::optional<std::string> CompanyFiles::swap_in(const Company& target, const fs::path& staging,
+                                                 const LocalTime& now, Restored& restored) {
+  std::error_code error;
+  if (fs::is_regular_file(target.file, error)) {
+    // Taken with the bridge's connection closed, so no write falls between it and the swap.
+    fs::create_directories(backup_folder(), error);
+    const std::string kept = before_restore_name(target.stem, now);
+    auto copy = copy_database(target.file, backup_folder() / kept);
+    if (!copy) return messages::cannot_keep_current(copy.message());
+    restored.kept_as = kept;
+  }
+  // The replaced database's log must not be read as the new one's. The connection's close has
+  // normally removed both already; whatever they held is in the copy just kept.
+  for (const char* ending : {"-wal", "-shm"}) {
+    fs::remove(fs::path(target.file.string() + ending), error);
+  }
+  fs::rename(staging, target.file, error);
+  if (error) return messages::cannot_replace(error.message());
+  sync_folder(folder_);
+  return std::nullopt;
+}
+
+Result<DailyBackup> CompanyFiles::daily_backup(std::string_view db, const LocalTime& today) {
+  using R = Result<DailyBackup>;
+  std::lock_guard lock(mutex_);
+  auto found = company(db);
+  if (!found) return R::fail(found.message());
+  std::error_code error;
+  if (!fs::is_regular_file(found.value().file, error)) return R::ok({});
+  const std::string name = daily_backup_name(found.value().stem, today);
+  if (fs::exists(backup_folder() / name, error)) return R::ok(DailyBackup{false, name});
+
+  fs::create_directories(backup_folder(), error);
+  if (error) return R::fail(error.message());
+  auto copied = copy_database(found.value().file, backup_folder() / name);
+  if (!copied) return R::fail(copied.message());
+  remove_older_backups(backup_folder(), found.value().stem, BackupKind::kDaily);
+  return R::ok(DailyBackup{true, name});
+}
+
+Result<std::vector<BackupEntry>> CompanyFiles::backups(std::string_view db) {
+  using R = Result<std::vector<BackupEntry>>;
+  std::lock_guard lock(mutex_);
+  auto found = company(db);
+  if (!found) return R::fail(found.message());
+  return R::ok(list_backups(backup_folder(), found.value().stem));
+}
+
+Result<BackupFileFacts> CompanyFiles::describe(const fs::path& source) const {
+  using R = Result<BackupFileFacts>;
+  if (auto header = check_backup_header(source); !header) return R::fail(header.message());
+  const std::string name = source.filename().string();
+  const auto named = read_backup_name(name.substr(0, name.find('.')), name);
+  std::error_code error;
+  const auto size = fs::file_size(source, error);
+  return R::ok(BackupFileFacts{named ? named->date : modified_date(source), error ? 0 : size});
+}
+
+}  // namespace tessaly::bridge::company_files

@@ -1,0 +1,256 @@
+// Backups, restores and the daily copies on real database files in a temporary folder.
+#include "company_files/company_files.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "company_files/backup_checks.h"
+#include "test_support.h"
+
+namespace tessaly::bridge::company_files {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void write_bytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// A connection of the test's own to a database file.
+class Db {
+ public:
+  explicit Db(const fs::path& file) {
+    sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  }
+  ~Db() { sqlite3_close_v2(db_); }
+  void exec(const std::string& sql) {
+    char* error = nullptr;
+    const int done = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error);
+    const std::string message = error ? error : "";
+    sqlite3_free(error);
+    ASSERT_EQ(done, SQLITE_OK) << sql << ": " << message;
+  }
+  std::string text(const std::string& sql) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr);
+    std::string value = "(error)";
+    if (statement && sqlite3_step(statement) == SQLITE_ROW) {
+      const auto* text = sqlite3_column_text(statement, 0);
+      value = text ? reinterpret_cast<const char*>(text) : "";
+    }
+    sqlite3_finalize(statement);
+    return value;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// A company database as the interface makes one: write-ahead log, designs and a record table.
+void make_company(const fs::path& file, const std::string& design_name, int records) {
+  Db db(file);
+  db.exec("PRAGMA journal_mode=WAL");
+  db.exec("CREATE TABLE PRINT_CONFIG (id TEXT PRIMARY KEY, configName TEXT)");
+  db.exec("INSERT INTO PRINT_CONFIG VALUES ('c1', '" + design_name + "')");
+  db.exec("CREATE TABLE tbl_c1 (id INTEGER PRIMARY KEY, name TEXT)");
+  for (int i = 1; i <= records; ++i) {
+    db.exec("INSERT INTO tbl_c1 (name) VALUES ('रमेश ₹" + std::to_string(i) + "')");
+  }
+}
+
+class RecordingGate final : public DatabaseFileGate {
+ public:
+  void with_database_closed(std::string_view name, const std::function<void()>& task) override {
+    closed.emplace_back(name);
+    task();
+  }
+  std::vector<std::string> closed;
+};
+
+class CompanyFilesTest : public ::testing::Test {
+ protected:
+  testing::TempFolder temp;
+  const fs::path folder = temp.path() / "com.tessaly.app";
+  const fs::path elsewhere = temp.path() / "usb stick";
+  const fs::path company = folder / "Acme_01.db";
+  RecordingGate gate;
+  CompanyFiles files{folder, gate};
+  const LocalTime now{2026, 12, 16, 9, 5, 7};
+
+  void SetUp() override {
+    fs::create_directories(folder);
+    fs::create_directories(elsewhere);
+    make_company(company, "Current SELECT design", 3);
+  }
+};
+
+TEST_F(CompanyFilesTest, BackupIsOneConsistentSnapshotWhileTransactionsCommit) {
+  std::atomic<bool> writing{true};
+  std::atomic<int> committed{0};
+  std::thread writer([&] {
+    Db db(company);
+    while (writing) {
+      db.exec("BEGIN");
+      for (int i = 0; i < 50; ++i) db.exec("INSERT INTO tbl_c1 (name) VALUES ('batch row')");
+      db.exec("COMMIT");
+      ++committed;
+    }
+  });
+  while (committed < 5) std::this_thread::yield();
+  const int committed_before = committed;
+  const auto size = files.back_up("sqlite:Acme_01.db", elsewhere / "acme copy.db");
+  writing = false;
+  writer.join();
+
+  ASSERT_TRUE(size) << size.message();
+  Db copy(elsewhere / "acme copy.db");
+  EXPECT_EQ(copy.text("PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(copy.text("PRAGMA journal_mode"), "delete");
+  const int rows = std::stoi(copy.text("SELECT COUNT(*) FROM tbl_c1")) - 3;
+  EXPECT_EQ(rows % 50, 0) << "a transaction was copied in part";
+  EXPECT_GE(rows / 50, committed_before);
+  EXPECT_EQ(size.value(), fs::file_size(elsewhere / "acme copy.db"));
+}
+
+TEST_F(CompanyFilesTest, BackupRefusesTheDatabaseFolderAndACompanyWithoutDatabase) {
+  const auto into_folder = files.back_up("sqlite:Acme_01.db", folder / "copy.db");
+  EXPECT_EQ(into_folder.message(), messages::target_in_database_folder());
+  EXPECT_FALSE(fs::exists(folder / "copy.db"));
+  const auto missing = files.back_up("sqlite:Nobody.db", elsewhere / "n.db");
+  EXPECT_EQ(missing.message(), messages::no_database_yet());
+  const auto no_folder = files.back_up("sqlite:Acme_01.db", elsewhere / "gone" / "n.db");
+  EXPECT_EQ(no_folder.message(), messages::no_target_folder());
+  EXPECT_FALSE(files.back_up("sqlite:../x.db", elsewhere / "x.db"));
+}
+
+TEST_F(CompanyFilesTest, RestoreKeepsTheCurrentDatabaseThenSwapsTheBackupIn) {
+  const fs::path backup = elsewhere / "backup.db";
+  make_company(backup, "Restored design", 7);
+  {
+    Db open_meanwhile(company);  // the current database's log holds uncheckpointed rows
+    open_meanwhile.exec("INSERT INTO tbl_c1 (name) VALUES ('only in the log')");
+    const auto restored = files.restore("sqlite:Acme_01.db", backup, now);
+    ASSERT_TRUE(restored) << restored.message();
+    ASSERT_TRUE(restored.value().kept_as);
+    EXPECT_EQ(*restored.value().kept_as, "Acme_01.2026-12-16-090507.before-restore.db");
+  }
+  EXPECT_EQ(gate.closed, std::vector<std::string>{"sqlite:Acme_01.db"});
+
+  Db restored(company);
+  EXPECT_EQ(restored.text("SELECT configName FROM PRINT_CONFIG"), "Restored design");
+  EXPECT_EQ(restored.text("SELECT COUNT(*) FROM tbl_c1"), "7");
+  EXPECT_EQ(restored.text("PRAGMA journal_mode"), "wal");
+  Db kept(folder / "backups" / "Acme_01.2026-12-16-090507.before-restore.db");
+  EXPECT_EQ(kept.text("SELECT configName FROM PRINT_CONFIG"), "Current SELECT design");
+  EXPECT_EQ(kept.text("SELECT COUNT(*) FROM tbl_c1"), "4");
+  EXPECT_FALSE(fs::exists(folder / "Acme_01.restoring"));
+}
+
+TEST_F(CompanyFilesTest, RestoreRefusesABadFileAndLeavesTheDatabaseByteForByte) {
+  const fs::path good = elsewhere / "good.db";
+  make_company(good, "Good", 400);
+  const std::string good_bytes = read_bytes(good);
+  const fs::path without_designs = elsewhere / "other program.db";
+  {
+    Db other(without_designs);
+    other.exec("CREATE TABLE invoices (id INTEGER PRIMARY KEY)");
+  }
+  // A page in the middle of the file overwritten: the header is fine, the tree is not.
+  std::string damaged = good_bytes;
+  for (std::size_t i = 4096 * 3; i < 4096 * 3 + 200; ++i) damaged[i] = '\x5a';
+
+  const struct Case {
+    std::string name;
+    std::string bytes;  // empty: a folder in place of a file
+    std::string message;
+  } cases[] = {
+      {"notes.txt", "Customer list\nरमेश, ₹ 500\n", messages::not_a_database()},
+      {"truncated.db", good_bytes.substr(0, good_bytes.size() / 2),
+       messages::truncated(good_bytes.size() / 2, good_bytes.size())},
+      {"other program.db", "", messages::no_designs()},
+      {"damaged.db", damaged, "The chosen backup is damaged"},
+      {"a folder.db", "", messages::not_a_regular_file()},
+  };
+  const std::string before = read_bytes(company);
+  for (const auto& each : cases) {
+    const fs::path file = elsewhere / each.name;
+    if (each.name == "a folder.db") {
+      fs::create_directories(file);
+    } else if (!each.bytes.empty()) {
+      write_bytes(file, each.bytes);
+    }
+    const auto refused = files.restore("sqlite:Acme_01.db", file, now);
+    ASSERT_FALSE(refused) << each.name;
+    EXPECT_EQ(refused.message().substr(0, each.message.size()), each.message) << each.name;
+    EXPECT_EQ(read_bytes(company), before) << each.name;
+  }
+  EXPECT_TRUE(gate.closed.empty());
+  EXPECT_FALSE(fs::exists(folder / "backups"));
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    EXPECT_TRUE(entry.path().filename() == "Acme_01.db") << entry.path();
+  }
+  EXPECT_EQ(files.restore("sqlite:Acme_01.db", company, now).message(), messages::own_database());
+}
+
+TEST_F(CompanyFilesTest, DailyBackupOncePerDayKeepsTheNewestFourteenOfThatCompany) {
+  const fs::path backups = folder / "backups";
+  fs::create_directories(backups);
+  for (int day = 1; day <= 20; ++day) {
+    write_bytes(backups / daily_backup_name("Acme_01", LocalTime{2026, 11, day}), "old");
+  }
+  write_bytes(backups / daily_backup_name("Acme_01_2", LocalTime{2026, 1, 1}), "other company");
+  write_bytes(backups / before_restore_name("Acme_01", LocalTime{2025, 1, 1}), "kept");
+  write_bytes(backups / "Acme_01.notes.txt", "not a backup");
+
+  const auto made = files.daily_backup("sqlite:Acme_01.db", now);
+  ASSERT_TRUE(made) << made.message();
+  EXPECT_TRUE(made.value().made);
+  EXPECT_EQ(made.value().file_name, "Acme_01.2026-12-16.db");
+  const auto again = files.daily_backup("sqlite:Acme_01.db", now);
+  ASSERT_TRUE(again);
+  EXPECT_FALSE(again.value().made);
+
+  const auto listed = files.backups("sqlite:Acme_01.db");
+  ASSERT_TRUE(listed);
+  std::vector<std::string> dailies;
+  for (const auto& entry : listed.value()) {
+    if (entry.kind == BackupKind::kDaily) dailies.push_back(entry.date);
+  }
+  ASSERT_EQ(dailies.size(), kKeptBackups);
+  EXPECT_EQ(dailies.front(), "2026-12-16");
+  EXPECT_EQ(dailies.back(), "2026-11-08");
+  EXPECT_TRUE(fs::exists(backups / daily_backup_name("Acme_01_2", LocalTime{2026, 1, 1})));
+  EXPECT_TRUE(fs::exists(backups / "Acme_01.2025-01-01-000000.before-restore.db"));
+  EXPECT_TRUE(fs::exists(backups / "Acme_01.notes.txt"));
+  EXPECT_EQ(listed.value().size(), kKeptBackups + 1);
+
+  const auto none = files.daily_backup("sqlite:Nobody.db", now);
+  ASSERT_TRUE(none);
+  EXPECT_FALSE(none.value().made);
+  EXPECT_FALSE(none.value().file_name);
+}
+
+TEST(BackupNames, ReadOnlyTheCompanysOwnNames) {
+  EXPECT_EQ(read_backup_name("A", "A.2026-12-16.db")->date, "2026-12-16");
+  EXPECT_EQ(read_backup_name("A", "A.2026-12-16-235959.before-restore.db")->date,
+            "2026-12-16 23:59:59");
+  EXPECT_FALSE(read_backup_name("A", "A_2.2026-12-16.db"));
+  EXPECT_FALSE(read_backup_name("A", "A.2026-12-1x.db"));
+  EXPECT_FALSE(read_backup_name("A", "A.2026-12-16.db-wal"));
+  EXPECT_FALSE(read_backup_name("", ".2026-12-16.db"));
+}
+
+}  // namespace
+}  // namespace tessaly::bridge::company_files

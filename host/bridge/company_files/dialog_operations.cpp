@@ -1,0 +1,199 @@
+#include "company_files/dialog_operations.h"
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <system_error>
+
+#include "allow_list.h"
+#include "arguments.h"
+#include "bridge_messages.h"
+#include "company_files/backup_folder.h"
+#include "company_files/database_copy.h"
+
+namespace tessaly::bridge {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr std::uintmax_t kMaxReadBytes = 64ull * 1024 * 1024;
+
+// An optional text argument; absent or null gives `fallback`.
+Result<std::string> optional_text(const Arguments& args, std::string_view key,
+                                  std::string fallback) {
+  if (!args.has(key)) return Result<std::string>::ok(std::move(fallback));
+  return args.text(key);
+}
+
+Result<std::vector<FileFilter>> read_filters(std::string_view operation, const Arguments& args) {
+  using R = Result<std::vector<FileFilter>>;
+  auto list = args.array_or_empty("filters");
+  if (!list) return R::fail(list.message());
+  std::vector<FileFilter> filters;
+  for (const auto& item : list.value()) {
+    const Arguments filter(operation, item);
+    auto name = filter.text("name");
+    auto endings = filter.array_or_empty("extensions");
+    if (!name || !endings || !item.is_object()) {
+      return R::fail(messages::wrong_argument_type(operation, "filters",
+                                                   "an array of {name, extensions: [text]}"));
+    }
+    FileFilter read{name.value(), {}};
+    for (const auto& ending : endings.value()) {
+      if (!ending.is_string()) {
+        return R::fail(messages::wrong_argument_type(operation, "filters",
+                                                     "an array of {name, extensions: [text]}"));
+      }
+      read.endings.push_back(ending.get<std::string>());
+    }
+    filters.push_back(std::move(read));
+  }
+  return R::ok(std::move(filters));
+}
+
+void choose(const DialogGroup& group, FileDialogRequest::Kind kind, const OperationCall& call) {
+  const Arguments args(call.operation, call.args);
+  const bool saving = kind == FileDialogRequest::Kind::kSave;
+  auto title = optional_text(args, "title", saving ? "Save" : "Open");
+  if (!title) return call.responder.error(title.message());
+  auto suggested = optional_text(args, "suggestedName", "");
+  if (!suggested) return call.responder.error(suggested.message());
+  auto start_in = optional_text(args, "startIn", "");
+  if (!start_in) return call.responder.error(start_in.message());
+  if (!start_in.value().empty() && start_in.value() != company_files::kBackupFolderName) {
+    return call.responder.error(
+        messages::wrong_argument_type(call.operation, "startIn", "\"backups\" or nothing"));
+  }
+  auto filters = read_filters(call.operation, args);
+  if (!filters) return call.responder.error(filters.message());
+
+  FileDialogRequest request{kind, title.value(), suggested.value(), std::move(filters.value()), {}};
+  if (!start_in.value().empty()) {
+    request.start_folder = group.database_folder / company_files::kBackupFolderName;
+    std::error_code ignored;
+    fs::create_directories(request.start_folder, ignored);
+  }
+  group.dialogs.choose(request, [&chosen = group.chosen, saving,
+                                 responder = call.responder](std::optional<fs::path> file) {
+    if (!file) return responder.value("null");
+    if (saving) {
+      chosen.chosen_for_writing(*file);
+    } else {
+      chosen.chosen_for_reading(*file);
+    }
+    responder.value(json(file->string()).dump(-1, ' ', false, json::error_handler_t::replace));
+  });
+}
+
+bool in_folder(const fs::path& file, const fs::path& folder) {
+  std::error_code error;
+  return fs::equivalent(file.parent_path(), folder, error) && !error;
+}
+
+Result<std::uintmax_t> write_whole(const fs::path& file, const std::string& text) {
+  using R = Result<std::uintmax_t>;
+  const fs::path temporary = company_files::temporary_beside(file);
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    if (!out) {
+      std::error_code ignored;
+      fs::remove(temporary, ignored);
+      return R::fail("the file could not be written");
+    }
+  }
+  std::error_code error;
+  fs::rename(temporary, file, error);
+  if (error) {
+    fs::remove(temporary, error);
+    return R::fail(error.message());
+  }
+  company_files::sync_folder(file.parent_path());
+  return R::ok(text.size());
+}
+
+void write_chosen(const DialogGroup& group, const OperationCall& call) {
+  const Arguments args(call.operation, call.args);
+  auto path = args.text("path");
+  if (!path) return call.responder.error(path.message());
+  auto text = args.text("text");
+  if (!text) return call.responder.error(text.message());
+  const fs::path file(path.value());
+  if (!group.chosen.may_write(file))
+    return call.responder.error(messages::not_chosen_for_writing());
+  if (in_folder(file, group.database_folder)) {
+    return call.responder.error(messages::write_into_database_folder());
+  }
+  const bool queued =
+      group.workers.post([file, text = std::move(text.value()), responder = call.responder] {
+        auto written = write_whole(file, text);
+        if (!written) return responder.error(written.message());
+        responder.value(json{{"size", written.value()}}.dump());
+      });
+  if (!queued) call.responder.error(messages::no_answer(call.operation));
+}
+
+Result<std::string> read_whole(const fs::path& file) {
+  using R = Result<std::string>;
+  std::error_code error;
+  if (!fs::is_regular_file(file, error)) return R::fail("The chosen file is not a regular file.");
+  if (fs::file_size(file, error) > kMaxReadBytes) return R::fail(messages::file_too_large());
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (!in && !in.eof()) return R::fail("The chosen file could not be read.");
+  try {
+    return R::ok(json(bytes.str()).dump());
+  } catch (const json::exception&) {
+    return R::fail(messages::not_utf8_text());
+  }
+}
+
+void read_chosen(const DialogGroup& group, const OperationCall& call) {
+  auto path = Arguments(call.operation, call.args).text("path");
+  if (!path) return call.responder.error(path.message());
+  const fs::path file(path.value());
+  if (!group.chosen.may_read(file)) return call.responder.error(messages::not_chosen_for_reading());
+  const bool queued = group.workers.post([file, responder = call.responder] {
+    auto read = read_whole(file);
+    if (!read) return responder.error(read.message());
+    responder.value(std::move(read.value()));
+  });
+  if (!queued) call.responder.error(messages::no_answer(call.operation));
+}
+
+}  // namespace
+
+namespace messages {
+std::string not_chosen_for_writing() {
+  return "Only a file chosen in a save dialog can be written.";
+}
+std::string not_chosen_for_reading() { return "Only a file chosen in an open dialog can be read."; }
+std::string write_into_database_folder() {
+  return "Files cannot be written into the folder of the company databases; choose another "
+         "folder.";
+}
+std::string file_too_large() { return "The chosen file is larger than 64 MB."; }
+std::string not_utf8_text() { return "The chosen file is not UTF-8 text."; }
+}  // namespace messages
+
+bool register_dialog_operations(OperationRegistry& registry, const DialogGroup& group) {
+  const auto name = [](std::string_view command) {
+    return operation_name(OperationGroup::kDialog, command);
+  };
+  bool added = registry.add(name("save"), [group](const OperationCall& call) {
+    choose(group, FileDialogRequest::Kind::kSave, call);
+  });
+  added &= registry.add(name("open"), [group](const OperationCall& call) {
+    choose(group, FileDialogRequest::Kind::kOpen, call);
+  });
+  added &= registry.add(name("write_chosen"),
+                        [group](const OperationCall& call) { write_chosen(group, call); });
+  added &= registry.add(name("read_chosen"),
+                        [group](const OperationCall& call) { read_chosen(group, call); });
+  return added;
+}
+
+}  // namespace tessaly::bridge

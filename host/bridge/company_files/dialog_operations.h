@@ -1,0 +1,39 @@
+// The dialog group: the file dialogs, and writing or reading the file the operator chose there.
+//
+//   plugin:dialog|save {title?, suggestedName?, filters?: [{name, extensions: ["json"]}]}
+//       -> the chosen path, or null when cancelled
+//   plugin:dialog|open {title?, filters?, startIn?: "backups"} -> the chosen path, or null
+//   plugin:dialog|write_chosen {path, text} -> {"size": bytes}; only a path chosen in a save
+//       dialog, never in the folder of the company databases; written whole or not at all
+//   plugin:dialog|read_chosen {path} -> the file's text; only a path chosen in an open dialog,
+//       a regular file of UTF-8 text up to 64 MiB
+#pragma once
+
+#include <filesystem>
+
+#include "company_files/chosen_files.h"
+#include "company_files/file_dialogs.h"
+#include "operation_registry.h"
+#include "task_threads.h"
+
+namespace tessaly::bridge {
+
+struct DialogGroup {
+  FileDialogs& dialogs;
+  ChosenFiles& chosen;
+  TaskThreads& workers;                   // file work runs here
+  std::filesystem::path database_folder;  // never written by write_chosen
+};
+
+// Registers the group's operations; the group's members must outlive the registry.
+bool register_dialog_operations(OperationRegistry& registry, const DialogGroup& group);
+
+namespace messages {
+std::string not_chosen_for_writing();
+std::string not_chosen_for_reading();
+std::string write_into_database_folder();
+std::string file_too_large();
+std::string not_utf8_text();
+}  // namespace messages
+
+}  // namespace tessaly::bridge

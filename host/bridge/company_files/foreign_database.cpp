@@ -1,0 +1,20 @@
+#include "company_files/foreign_database.h"
+
+#include <sqlite3.h>
+
+namespace tessaly::bridge::company_files {
+
+Result<sql::DatabaseHandle> open_foreign_database(const std::filesystem::path& file) {
+  using R = Result<sql::DatabaseHandle>;
+  sqlite3* raw = nullptr;
+  const int opened = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  sql::DatabaseHandle db(raw);
+  if (opened != SQLITE_OK)
+    return R::fail(raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(opened));
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_busy_timeout(db.get(), 5000);
+  return R::ok(std::move(db));
+}
+
+}  // namespace tessaly::bridge::company_files
