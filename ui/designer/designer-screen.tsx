@@ -8,10 +8,11 @@ import Card from '@mui/material/Card';
 import CardContent from '@mui/material/CardContent';
 import CardHeader from '@mui/material/CardHeader';
 import Divider from '@mui/material/Divider';
-import Typography from '@mui/material/Typography';
 import { useLatestLoad } from '@/lib/use-latest-load';
 import { AddComponentForm } from '@/designer/add-component-form';
 import { cardTitle } from '@/components/card-title';
+import { ErrorLine } from '@/components/message-line';
+import { palette } from '@/components/palette';
 import { ComponentListCard } from '@/designer/component-list-card';
 import { PageBox } from '@/designer/page-box';
 import { PageCard, type PageSizeField } from '@/designer/page-card';
@@ -179,12 +180,15 @@ export function DesignerScreen() {
           <Box sx={{ flex: '1 1 0', minWidth: 0, height: '100%' }}>
             <Box
               data-testid="designer-canvas"
-              sx={{ height: '100%', overflow: 'auto', borderLeft: '1px solid #cccccc' }}
+              sx={{ height: '100%', overflow: 'auto', borderLeft: `1px solid ${palette.outline}` }}
             >
               {blocked ? (
-                <Typography role="alert" color="error" sx={{ p: 2 }}>
-                  {loadState === 'missing' ? MISSING_CONFIG_TEXT : LOAD_FAILED_TEXT + loadError}
-                </Typography>
+                <ErrorLine
+                  sx={{ p: 2 }}
+                  text={
+                    loadState === 'missing' ? MISSING_CONFIG_TEXT : LOAD_FAILED_TEXT + loadError
+                  }
+                />
               ) : (
                 <Box sx={{ pb: '240px' }}>
                   <Box sx={{ width: 'fit-content', mx: 'auto', position: 'relative' }}>

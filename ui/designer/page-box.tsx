@@ -3,11 +3,12 @@
 // selected and dragged; the record preview draws record values read-only. Plain inline styles,
 // so a copy of the box taken for printing keeps its look.
 import type { CSSProperties, MouseEvent, Ref } from 'react';
+import { palette } from '@/components/palette';
 import type { PrintComponent } from '@/designer/print-config';
 
-export const PAGE_BORDER = '1px solid #cccccc';
-export const PAGE_FILL = '#f0f0f0';
-export const SELECTED_BORDER = '1px solid #ff0000';
+export const PAGE_BORDER = `1px solid ${palette.outline}`;
+export const PAGE_FILL = palette.paper;
+export const SELECTED_BORDER = `1px solid ${palette.selection}`;
 
 export interface PageBoxProps {
   /** Page width and height in whole millimetres; a value that is not a number gives no size. */

@@ -14,6 +14,7 @@ import ArrowForwardIcon from '@mui/icons-material/ArrowForward';
 import ArrowUpwardIcon from '@mui/icons-material/ArrowUpward';
 import { ParsedNumberField, parseDecimal, parseInteger } from '@/designer/parsed-number-field';
 import type { PrintComponent } from '@/designer/print-config';
+import { palette } from '@/components/palette';
 
 export const NO_NAME_TEXT = 'None';
 export const NO_CONTENT_TEXT = 'No content';
@@ -69,8 +70,8 @@ export function PropertyPanel({ comp, onChange }: PropertyPanelProps) {
         maxHeight: `calc(100vh - ${PANEL_TOP_PX + 8}px)`,
         overflowY: 'auto',
         zIndex: 2,
-        backgroundColor: '#eeeeee',
-        border: '1px solid #cccccc',
+        backgroundColor: palette.hover,
+        border: `1px solid ${palette.outline}`,
         p: '8px',
       }}
     >
