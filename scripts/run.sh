@@ -10,14 +10,14 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exit 1
 fi
 
-data_dir="${XDG_DATA_HOME:-$HOME/.local/share}/com.tessaly.app"
-mkdir -p "$data_dir"
-# The WhatsApp token goes in the environment, never on the command line (readable by all users).
-TESSALY_STANDIN_WHATSAPP_TOKEN=local-standin-token \
-  ./build/cmake/cloud-standin/tessaly-standin --port 47810 --data "$data_dir/standin.db" \
-  --seed cloud-standin/seed/demo.json >/dev/null &
-standin=$!
-trap 'kill $standin 2>/dev/null || true' EXIT
-echo "stand-in services on http://127.0.0.1:47810 (WhatsApp one-time codes: http://127.0.0.1:47810/__standin/)"
+# The stand-in services with the demo data in the user's data folder, on the port the default
+# interface settings name; stopped when the window closes.
+. scripts/standin.sh
+trap standin_stop EXIT
+if standin_start --port 47810; then
+  echo "stand-in services on $STANDIN_URL (WhatsApp one-time codes: $STANDIN_URL/__standin/)"
+else
+  echo "continuing without starting the stand-in services: the window uses whatever answers on port 47810" >&2
+fi
 echo "demo sign-in: Phone No 9000000001, Password demo1234"
 ./build/cmake/host/app/tessaly

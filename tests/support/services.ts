@@ -11,6 +11,8 @@ export const repoRoot = resolve(__dirname, '../..');
 export const buildDir = process.env.TESSALY_BUILD_DIR ?? join(repoRoot, 'build/cmake');
 export const harnessBin = join(buildDir, 'host/harness/tessaly-harness');
 export const standinBin = join(buildDir, 'cloud-standin/tessaly-standin');
+/** The one launcher of the stand-in services, shared with the run scripts. */
+export const standinScript = join(repoRoot, 'scripts/standin.sh');
 export const demoSeed = join(repoRoot, 'cloud-standin/seed/demo.json');
 export const standinToken = 'test-whatsapp-token';
 
@@ -81,16 +83,16 @@ export interface StandinOptions {
 export async function startStandin(options: StandinOptions = {}): Promise<Standin> {
   const dir = mkdtempSync(join(tmpdir(), 'tessaly-standin-'));
   const dataFile = join(dir, 'standin.db');
-  const args = ['--port', '0', '--data', dataFile];
   const seed = options.seed === undefined ? demoSeed : options.seed;
-  if (seed) args.push('--seed', seed);
+  const args = [standinScript, '--bin', standinBin, '--port', '0', '--data', dataFile];
+  args.push(...(seed ? ['--seed', seed] : ['--no-seed']), '--');
   for (const origin of options.allowOrigins ?? []) args.push('--allow-origin', origin);
   // The token travels in the environment: a command line is readable by every user.
   const env = {
     ...process.env,
     TESSALY_STANDIN_WHATSAPP_TOKEN: options.whatsappToken ?? standinToken,
   };
-  const child = spawn(standinBin, args, { stdio: ['ignore', 'pipe', 'pipe'], env });
+  const child = spawn('bash', args, { stdio: ['ignore', 'pipe', 'pipe'], env });
   const ready = await firstLine(child, 'tessaly-standin');
   return {
     url: ready.url,
