@@ -19,6 +19,7 @@ import { APP_COMPANY, clearSessionSettings, readSetting } from '@/storage/settin
 import { ensureSessionCompany } from '@/accounts/session-company';
 import { CompanyCard } from '@/accounts/company-card';
 import { UsersCard } from '@/accounts/users-card';
+import { CompanyDataCard } from '@/accounts/company-data-card';
 import { SignoutDialog } from '@/accounts/signout-dialog';
 import { reloadWindow } from '@/accounts/reload-window';
 
@@ -72,7 +73,10 @@ export function CompanyScreen() {
             </Stack>
           </Grid>
           <Grid size={{ xs: 12, md: 6 }}>
-            <UsersCard access={user.access} />
+            <Stack spacing={1}>
+              <UsersCard access={user.access} />
+              <CompanyDataCard />
+            </Stack>
           </Grid>
         </Grid>
       </CardContent>

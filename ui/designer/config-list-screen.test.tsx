@@ -61,6 +61,7 @@ describe('ConfigListScreen', () => {
       'WIDTH',
       'HEIGHT',
       'VIEW',
+      'EXPORT',
     ]);
     const rows = screen.getAllByRole('row').slice(1);
     expect(
@@ -70,8 +71,8 @@ describe('ConfigListScreen', () => {
           .map((c) => c.textContent),
       ),
     ).toEqual([
-      ['1', 'Bill', 'Invoice', '210', '290', ''],
-      ['2', '', '', '100', '', ''],
+      ['1', 'Bill', 'Invoice', '210', '290', '', ''],
+      ['2', '', '', '100', '', '', ''],
     ]);
     fireEvent.click(rows[0]);
     expect(screen.getByText('Invoice')).toBeTruthy();

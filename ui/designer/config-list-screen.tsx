@@ -14,6 +14,13 @@ import { NEW_ITEM_ID, routes } from '@/lib/routes';
 import { cardTitle } from '@/components/card-title';
 import { DataGrid, type DataGridColumn } from '@/components/data-grid';
 import { listPrintConfigs, type PrintConfig } from '@/designer/print-config';
+import {
+  DesignTransferMessage,
+  ExportDesignButton,
+  EXPORT_LABEL,
+  ImportDesignButton,
+  useDesignTransfer,
+} from '@/designer/design-transfer-controls';
 
 export const CONFIG_LIST_TITLE = 'PRINT CONFIGURATION';
 export const NEW_LABEL = 'NEW';
@@ -22,6 +29,9 @@ export const VIEW_LABEL = 'VIEW';
 export function ConfigListScreen() {
   const navigate = useNavigate();
   const [configs, setConfigs] = useState<PrintConfig[]>([]);
+  // Counts imports: the list is read again after each.
+  const [imports, setImports] = useState(0);
+  const transfer = useDesignTransfer(() => setImports((count) => count + 1));
 
   useLatestLoad(
     {
@@ -30,7 +40,7 @@ export function ConfigListScreen() {
       onAnswer: setConfigs,
       onFailure: () => setConfigs([]),
     },
-    [],
+    [imports],
   );
 
   const columns: DataGridColumn<PrintConfig>[] = [
@@ -53,6 +63,12 @@ export function ConfigListScreen() {
         </IconButton>
       ),
     },
+    {
+      header: EXPORT_LABEL,
+      width: '70px',
+      center: true,
+      cell: (row) => <ExportDesignButton config={row} transfer={transfer} />,
+    },
   ];
 
   return (
@@ -61,9 +77,12 @@ export function ConfigListScreen() {
         title={CONFIG_LIST_TITLE}
         slotProps={cardTitle('body1')}
         action={
-          <Button component={RouterLink} to={routes.designer.link(NEW_ITEM_ID)}>
-            {NEW_LABEL}
-          </Button>
+          <>
+            <ImportDesignButton transfer={transfer} />
+            <Button component={RouterLink} to={routes.designer.link(NEW_ITEM_ID)}>
+              {NEW_LABEL}
+            </Button>
+          </>
         }
       />
       <Divider />
@@ -71,7 +90,9 @@ export function ConfigListScreen() {
         <DataGrid columns={columns} rows={configs} />
       </CardContent>
       <Divider />
-      <CardActions />
+      <CardActions>
+        <DesignTransferMessage transfer={transfer} />
+      </CardActions>
     </Card>
   );
 }

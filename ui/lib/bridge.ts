@@ -15,6 +15,15 @@ export type OperationName =
   | 'plugin:window|center'
   | 'plugin:window|close'
   | 'plugin:opener|open_url'
+  | 'plugin:dialog|save'
+  | 'plugin:dialog|open'
+  | 'plugin:dialog|write_chosen'
+  | 'plugin:dialog|read_chosen'
+  | 'plugin:company_files|backup'
+  | 'plugin:company_files|describe_backup'
+  | 'plugin:company_files|restore'
+  | 'plugin:company_files|daily_backup'
+  | 'plugin:company_files|list_backups'
   | 'greet';
 
 export type OperationArgs = Record<string, unknown>;

@@ -9,6 +9,7 @@ import { DataGrid, GridIconButton } from '@/components/data-grid';
 import { palette } from '@/components/palette';
 import { configProblem } from '@/records/load-configuration';
 import { recordGridColumns } from '@/records/record-grid-columns';
+import { ExportCsvButton } from '@/records/export-csv-button';
 import { routes } from '@/lib/routes';
 import { ScreenCard } from '@/components/screen-card';
 import { ErrorLine } from '@/components/message-line';
@@ -83,6 +84,11 @@ export function RecordListScreen() {
               value={searchText}
               onChange={(event) => search(event.target.value)}
               sx={{ flexGrow: 1 }}
+            />
+            <ExportCsvButton
+              configName={config.kind === 'ready' ? config.config.configName : ''}
+              comps={comps}
+              records={records}
             />
           </Box>
           <Box sx={{ flexGrow: 1, minHeight: 0, ...viewColumnInSight }}>{grid}</Box>

@@ -1,5 +1,6 @@
 // The screen of "/": sends a signed-out user to sign-in, and a signed-in one through the
-// schema gate to the dashboard. While the gate runs, or when it failed, only a spinner shows.
+// schema gate to the dashboard, starting the day's automatic backup on the way. While the gate
+// runs, or when it failed, only a spinner shows.
 import { useEffect } from 'react';
 import { useNavigate } from 'react-router-dom';
 import Box from '@mui/material/Box';
@@ -8,6 +9,7 @@ import { useLatestLoad } from '@/lib/use-latest-load';
 import { useAppSelector } from '@/storage/session-hooks';
 import { routes } from '@/lib/routes';
 import { runSchemaGate } from '@/storage/base-schema';
+import { runDailyBackup } from '@/storage/company-backups';
 import { isSignedIn, selectSessionUser } from '@/storage/session-slice';
 
 let gateInFlight: Promise<void> | undefined;
@@ -33,7 +35,11 @@ export function StartupGate() {
     {
       what: "the company database's tables",
       load: signedIn ? () => schemaGateOnce() : null,
-      onAnswer: () => navigate(routes.home.link()),
+      onAnswer: () => {
+        // Today's automatic backup, if not made yet; it never holds up or stops the start.
+        void runDailyBackup();
+        navigate(routes.home.link());
+      },
     },
     [signedIn, navigate],
   );

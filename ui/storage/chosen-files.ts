@@ -1,0 +1,64 @@
+// Files the operator chooses in the host's file dialogs, and writing or reading them. The host
+// writes only a file chosen in a save dialog and reads only one chosen in an open dialog.
+import { invoke } from '@/lib/bridge';
+
+export interface FileFilter {
+  name: string;
+  /** Endings without the dot: "json". */
+  extensions: string[];
+}
+
+export const DESIGN_FILES: FileFilter = { name: 'Design files', extensions: ['json'] };
+export const CSV_FILES: FileFilter = { name: 'CSV files', extensions: ['csv'] };
+export const BACKUP_FILES: FileFilter = { name: 'Backups', extensions: ['db'] };
+
+/** The path chosen to save under, or null when the operator cancelled. */
+export function chooseSaveFile(
+  title: string,
+  suggestedName: string,
+  filter: FileFilter,
+): Promise<string | null> {
+  return invoke('plugin:dialog|save', { title, suggestedName, filters: [filter] }) as Promise<
+    string | null
+  >;
+}
+
+/** The path chosen to open, or null when the operator cancelled. */
+export function chooseOpenFile(
+  title: string,
+  filter: FileFilter,
+  startIn?: 'backups',
+): Promise<string | null> {
+  return invoke('plugin:dialog|open', {
+    title,
+    filters: [filter],
+    ...(startIn ? { startIn } : {}),
+  }) as Promise<string | null>;
+}
+
+/** Writes the whole text (as UTF-8) to a file chosen in a save dialog; answers its size in bytes. */
+export async function writeChosenFile(path: string, text: string): Promise<number> {
+  const written = (await invoke('plugin:dialog|write_chosen', { path, text })) as { size: number };
+  return written.size;
+}
+
+/** The text of a file chosen in an open dialog. */
+export function readChosenFile(path: string): Promise<string> {
+  return invoke('plugin:dialog|read_chosen', { path }) as Promise<string>;
+}
+
+/**
+ * Asks for a file to save under and writes `text()` to it. Answers the path, or null when the
+ * operator cancelled (then `text` is not called).
+ */
+export async function saveTextAs(
+  title: string,
+  suggestedName: string,
+  filter: FileFilter,
+  text: () => Promise<string> | string,
+): Promise<string | null> {
+  const path = await chooseSaveFile(title, suggestedName, filter);
+  if (path === null) return null;
+  await writeChosenFile(path, await text());
+  return path;
+}
