@@ -34,6 +34,8 @@ export interface DataGridProps<Row extends GridRow> {
   /** Keep the same array while the columns stay the same, so drawn rows are not drawn again. */
   columns: readonly DataGridColumn<Row>[];
   rows: readonly Row[];
+  /** Shown under the empty text when there are no rows, e.g. a way to make the first one. */
+  emptyAction?: ReactNode;
 }
 
 /** Class names of the grid's parts, styled by the table's one rule set. */
@@ -216,7 +218,7 @@ const BodyRow = memo(function BodyRow<Row extends GridRow>({
   );
 }) as <Row extends GridRow>(props: BodyRowProps<Row>) => ReactNode;
 
-export function DataGrid<Row extends GridRow>({ columns, rows }: DataGridProps<Row>) {
+export function DataGrid<Row extends GridRow>({ columns, rows, emptyAction }: DataGridProps<Row>) {
   const { sx, cellClasses } = useMemo(() => {
     const all = columns as readonly DataGridColumn<GridRow>[];
     const widths = Object.fromEntries(
@@ -233,6 +235,7 @@ export function DataGrid<Row extends GridRow>({ columns, rows }: DataGridProps<R
       {rows.length === 0 ? (
         <Box sx={{ p: '24px', textAlign: 'center', color: TEXT, backgroundColor: palette.surface }}>
           {NO_RECORDS_TEXT}
+          {emptyAction && <Box sx={{ mt: '12px' }}>{emptyAction}</Box>}
         </Box>
       ) : (
         <Box sx={{ maxHeight: '100%', overflow: 'auto', backgroundColor: palette.surface }}>

@@ -153,6 +153,21 @@ describe('record list', () => {
     expect(await screen.findByText('Tax Invoice')).toBeTruthy();
     expect(screen.getByText(NO_RECORDS_TEXT)).toBeTruthy();
     expect(screen.getByRole('combobox', { name: 'Search Type' }).textContent).toBe('PARTY NAME');
+    expect(screen.getByRole('link', { name: 'CREATE' }).getAttribute('href')).toBe(
+      `/prnt/${CONFIG_ID}/n/save`,
+    );
+  });
+
+  it('offers CREATE for an empty list, not for a search that matches nothing', async () => {
+    const user = instantUser();
+    tables.listRecords.mockResolvedValue([]);
+    openList();
+    expect(await screen.findByRole('link', { name: 'CREATE' })).toBeTruthy();
+
+    await user.type(screen.getByLabelText('Search'), 'Zaid');
+    await waitFor(() => expect(tables.searchRecords).toHaveBeenCalledTimes(4));
+    expect(screen.getByText(NO_RECORDS_TEXT)).toBeTruthy();
+    expect(screen.queryByRole('link', { name: 'CREATE' })).toBeNull();
   });
 
   it('opens the record screen of a row from its VIEW button', async () => {

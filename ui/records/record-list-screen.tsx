@@ -1,8 +1,9 @@
 // The records of one configuration in a grid with a column per component, searchable by one
 // component's value, each openable in the record entry and print screen.
 import { useMemo } from 'react';
-import { useNavigate, useParams } from 'react-router-dom';
+import { Link, useNavigate, useParams } from 'react-router-dom';
 import Box from '@mui/material/Box';
+import Button from '@mui/material/Button';
 import MenuItem from '@mui/material/MenuItem';
 import TextField from '@mui/material/TextField';
 import { DataGrid, GridIconButton } from '@/components/data-grid';
@@ -10,7 +11,7 @@ import { palette } from '@/components/palette';
 import { configProblem } from '@/records/load-configuration';
 import { recordGridColumns } from '@/records/record-grid-columns';
 import { ExportCsvButton } from '@/records/export-csv-button';
-import { routes } from '@/lib/routes';
+import { NEW_ITEM_ID, routes } from '@/lib/routes';
 import { ScreenCard } from '@/components/screen-card';
 import { ErrorLine } from '@/components/message-line';
 import { useRecordList } from '@/records/use-record-list';
@@ -19,6 +20,7 @@ import { useProgressiveRows } from '@/records/use-progressive-rows';
 export const SEARCH_TYPE_LABEL = 'Search Type';
 export const SEARCH_LABEL = 'Search';
 export const VIEW_RECORD_NAME = 'view record';
+export const CREATE_LABEL = 'CREATE';
 
 /** The "open in new" icon's path. */
 const VIEW_ICON_PATH =
@@ -54,7 +56,24 @@ export function RecordListScreen() {
     [comps, configId, navigate],
   );
   // The grid is drawn again only when its rows or columns change, not at every keystroke.
-  const grid = useMemo(() => <DataGrid columns={columns} rows={shownRows} />, [columns, shownRows]);
+  // A design without records offers its first one; a search without a match does not.
+  const offerCreate = searchText === '';
+  const grid = useMemo(
+    () => (
+      <DataGrid
+        columns={columns}
+        rows={shownRows}
+        emptyAction={
+          offerCreate && (
+            <Button component={Link} to={routes.record.link(configId, NEW_ITEM_ID)}>
+              {CREATE_LABEL}
+            </Button>
+          )
+        }
+      />
+    ),
+    [columns, shownRows, offerCreate, configId],
+  );
 
   return (
     <ScreenCard
