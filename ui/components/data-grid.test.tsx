@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { cleanup, screen, within } from '@testing-library/react';
 import { renderWithProviders } from '@/testing/render-with-providers';
+import { bodyRowTexts, headerTexts } from '@/testing/grid-texts';
 import { DataGrid, NO_RECORDS_TEXT, type DataGridColumn } from '@/components/data-grid';
 
 afterEach(cleanup);
@@ -38,20 +39,8 @@ describe('DataGrid', () => {
       { id: 'c', name: 'Third', size: 0 },
     ];
     renderWithProviders(<DataGrid columns={columns} rows={rows} />);
-    expect(screen.getAllByRole('columnheader').map((h) => h.textContent)).toEqual([
-      '#',
-      'NAME',
-      'SIZE',
-      'ACT',
-    ]);
-    const bodyRows = screen.getAllByRole('row').slice(1);
-    expect(
-      bodyRows.map((r) =>
-        within(r)
-          .getAllByRole('cell')
-          .map((c) => c.textContent),
-      ),
-    ).toEqual([
+    expect(headerTexts()).toEqual(['#', 'NAME', 'SIZE', 'ACT']);
+    expect(bodyRowTexts()).toEqual([
       ['1', 'Second', '3', 'open b'],
       ['2', '', '', 'open a'],
       ['3', 'Third', '0', 'open c'],

@@ -2,6 +2,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { cleanup, fireEvent, screen, within } from '@testing-library/react';
 import { Route, Routes, useParams } from 'react-router-dom';
 import { renderWithProviders } from '@/testing/render-with-providers';
+import { bodyRowTexts, headerTexts } from '@/testing/grid-texts';
 import { ConfigListScreen } from '@/designer/config-list-screen';
 import { NO_RECORDS_TEXT } from '@/components/data-grid';
 import { newPage } from '@/designer/print-config';
@@ -54,7 +55,7 @@ describe('ConfigListScreen', () => {
     ]);
     openList();
     await screen.findByText('Invoice');
-    expect(screen.getAllByRole('columnheader').map((h) => h.textContent)).toEqual([
+    expect(headerTexts()).toEqual([
       '#',
       'CONFIG TYPE',
       'CONFIG NAME',
@@ -63,17 +64,11 @@ describe('ConfigListScreen', () => {
       'VIEW',
       'EXPORT',
     ]);
-    const rows = screen.getAllByRole('row').slice(1);
-    expect(
-      rows.map((r) =>
-        within(r)
-          .getAllByRole('cell')
-          .map((c) => c.textContent),
-      ),
-    ).toEqual([
+    expect(bodyRowTexts()).toEqual([
       ['1', 'Bill', 'Invoice', '210', '290', '', ''],
       ['2', '', '', '100', '', '', ''],
     ]);
+    const rows = screen.getAllByRole('row').slice(1);
     fireEvent.click(rows[0]);
     expect(screen.getByText('Invoice')).toBeTruthy();
     fireEvent.click(within(rows[1]).getByRole('button', { name: 'VIEW' }));
