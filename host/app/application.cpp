@@ -30,10 +30,11 @@ int run_application(const StartupContext& context, const shell::gtk::TestOptions
   }
   shell::ShellWindowOperations window_operations(*window);
   const auto opener = shell::gtk::make_system_url_opener();
+  const auto dialogs = shell::gtk::make_file_dialogs(*window);
   // Declared after the window: destroyed first, answering what is still queued while the
   // window (where answers go) still exists.
-  bridge::Dispatcher dispatcher(
-      bridge::DispatcherOptions{context.folders.config, &window_operations, opener.get()});
+  bridge::Dispatcher dispatcher(bridge::DispatcherOptions{
+      context.folders.config, &window_operations, opener.get(), dialogs.get()});
 
   window->add_document_start_script(
       shell::script_api_source(settings.label, context.settings.json_text(), shell::Transport{}));

@@ -83,6 +83,16 @@ constexpr AllowedOperation kMainWindowAllowed[] = {
     {G::kWebview, "get_all_webviews"},
     {G::kWebview, "webview_position"},
     {G::kWebview, "webview_size"},
+    // Files the operator chooses in a dialog, and the company databases' backups.
+    {G::kDialog, "save"},
+    {G::kDialog, "open"},
+    {G::kDialog, "write_chosen"},
+    {G::kDialog, "read_chosen"},
+    {G::kCompanyFiles, "backup"},
+    {G::kCompanyFiles, "describe_backup"},
+    {G::kCompanyFiles, "restore"},
+    {G::kCompanyFiles, "daily_backup"},
+    {G::kCompanyFiles, "list_backups"},
 };
 
 }  // namespace
@@ -113,6 +123,10 @@ std::string_view group_name(OperationGroup group) {
       return "tray";
     case G::kWebview:
       return "webview";
+    case G::kDialog:
+      return "dialog";
+    case G::kCompanyFiles:
+      return "company_files";
   }
   return {};
 }

@@ -26,7 +26,9 @@ enum class OperationGroup {
   kResources,
   kMenu,
   kTray,
-  kWebview
+  kWebview,
+  kDialog,
+  kCompanyFiles
 };
 
 // "sql", "window", ... as it appears in operation names.

@@ -6,6 +6,8 @@
 #include "allow_list.h"
 #include "app_commands.h"
 #include "bridge_messages.h"
+#include "company_files/company_file_operations.h"
+#include "company_files/dialog_operations.h"
 #include "opener_operations.h"
 #include "operation_registry.h"
 #include "page_json.h"
@@ -30,17 +32,37 @@ Result<nlohmann::json> read_arguments(std::string_view operation, std::string_vi
   return args;
 }
 
+// Restores replace a database's file with the SQL bridge's connection to it closed.
+class SqlBridgeGate final : public company_files::DatabaseFileGate {
+ public:
+  explicit SqlBridgeGate(sql::SqlBridge& sql) : sql_(sql) {}
+  void with_database_closed(std::string_view name, const std::function<void()>& task) override {
+    sql_.with_database_closed(name, task);
+  }
+
+ private:
+  sql::SqlBridge& sql_;
+};
+
 }  // namespace
 
 struct Dispatcher::Impl {
   explicit Impl(const DispatcherOptions& options)
-      : workers(kWorkerThreads), sql(options.database_folder, workers) {
+      : workers(kWorkerThreads),
+        sql(options.database_folder, workers),
+        sql_gate(sql),
+        backups(options.database_folder, sql_gate) {
     // Registration happens once, here; every name is distinct, so a false here would be a
     // programming error caught by the tests of the groups.
     sql.register_operations(registry);
     if (options.window != nullptr) register_window_operations(registry, *options.window);
     if (options.opener != nullptr) register_opener_operations(registry, *options.opener);
     register_app_commands(registry);
+    register_company_file_operations(registry, {backups, chosen_files, workers});
+    if (options.dialogs != nullptr) {
+      register_dialog_operations(
+          registry, {*options.dialogs, chosen_files, workers, options.database_folder});
+    }
   }
 
   ~Impl() {
@@ -53,6 +75,9 @@ struct Dispatcher::Impl {
   OperationRegistry registry;
   TaskThreads workers;
   sql::SqlBridge sql;
+  SqlBridgeGate sql_gate;
+  company_files::CompanyFiles backups;
+  ChosenFiles chosen_files;
 };
 
 Dispatcher::Dispatcher(DispatcherOptions options) : impl_(std::make_unique<Impl>(options)) {}

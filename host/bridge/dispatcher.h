@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "company_files/file_dialogs.h"
+
 namespace tessaly::bridge {
 
 // The answer to one call: a JSON text on success, a message text on failure.
@@ -56,6 +58,7 @@ struct DispatcherOptions {
   std::filesystem::path database_folder;  // where "sqlite:NAME" files live; created when missing
   WindowOperations* window = nullptr;     // not owned; must outlive the dispatcher
   UrlOpener* opener = nullptr;            // not owned; must outlive the dispatcher
+  FileDialogs* dialogs = nullptr;         // not owned; must outlive the dispatcher
 };
 
 // Registry of named operations behind the allowed-operation list. Thread-safe: call() may be

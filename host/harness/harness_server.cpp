@@ -14,6 +14,7 @@
 #include "harness/head_deadline_server.h"
 #include "harness/html_injection.h"
 #include "harness/page_secrets.h"
+#include "harness/queued_dialogs.h"
 #include "harness/random_token.h"
 #include "harness/recorder.h"
 #include "shell/invoke_message.h"
@@ -25,6 +26,7 @@ namespace {
 constexpr char kTokenHeader[] = "X-Tessaly-Token";
 constexpr char kInvokePath[] = "/__tessaly/invoke";
 constexpr char kReservedPrefix[] = "/__tessaly/";
+constexpr char kDialogAnswersPath[] = "/__tessaly/dialog-answers";
 
 // A request's line and headers must arrive within this time (see HeadDeadlineServer).
 constexpr std::chrono::seconds kHeadDeadline{5};
@@ -68,7 +70,7 @@ std::optional<Refusal> body_refusal(const httplib::Request& request, bool takes_
   const auto length = content_length(request);
   if (!length) return Refusal{400, "invalid Content-Length"};
   if (*length > 0 && !takes_body) {
-    return Refusal{413, "only POST /__tessaly/invoke takes a request body"};
+    return Refusal{413, "only POST /__tessaly/invoke and /__tessaly/dialog-answers take a body"};
   }
   if (*length > kMaxBodyBytes) return Refusal{413, "a bridge call is limited to 64 MiB"};
   return std::nullopt;
@@ -130,7 +132,8 @@ struct HarnessServer::Impl {
         !token_matches(request.get_header_value(kTokenHeader), options.token)) {
       return Refusal{403, "forbidden"};
     }
-    return body_refusal(request, request.method == "POST" && path == kInvokePath);
+    return body_refusal(
+        request, request.method == "POST" && (path == kInvokePath || path == kDialogAnswersPath));
   }
 
   void serve_asset(const httplib::Request& request, httplib::Response& response) const {
@@ -194,6 +197,17 @@ struct HarnessServer::Impl {
     });
     server.Get("/__tessaly/opened-urls", [this](const httplib::Request&, httplib::Response& r) {
       send_json(r, options.opener->recorded_json());
+    });
+    server.Post(kDialogAnswersPath, [this](const httplib::Request& q, httplib::Response& r) {
+      if (!options.dialogs->queue_json(q.body)) {
+        r.status = 400;
+        r.set_content("expected a JSON array of paths and nulls", "text/plain");
+        return;
+      }
+      send_json(r, "true");
+    });
+    server.Get("/__tessaly/dialogs", [this](const httplib::Request&, httplib::Response& r) {
+      send_json(r, options.dialogs->recorded_json());
     });
     server.Get(kSecretSettingsPath, [this](const httplib::Request&, httplib::Response& r) {
       send_json(r, secret_settings_json);

@@ -15,6 +15,7 @@ struct HarnessOptions {
   bridge::Dispatcher* dispatcher = nullptr;  // not owned
   const class RecordingWindow* window = nullptr;  // not owned; read by /__tessaly/window-ops
   const class RecordingOpener* opener = nullptr;  // not owned; read by /__tessaly/opened-urls
+  class QueuedDialogs* dialogs = nullptr;  // not owned; /__tessaly/dialog-answers and /dialogs
   // How long a bridge call's request waits for the answer before it is answered without one
   // (the call itself may still complete later).
   std::chrono::seconds answer_wait{60};

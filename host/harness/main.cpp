@@ -15,6 +15,7 @@
 #include "app/startup.h"
 #include "bridge/dispatcher.h"
 #include "harness/harness_server.h"
+#include "harness/queued_dialogs.h"
 #include "harness/random_token.h"
 #include "harness/recorder.h"
 
@@ -91,11 +92,12 @@ int main(int argc, char** argv) {
 
   harness::RecordingWindow window;
   harness::RecordingOpener opener;
+  harness::QueuedDialogs dialogs;
   bridge::Dispatcher dispatcher(
-      bridge::DispatcherOptions{startup.context->folders.config, &window, &opener});
+      bridge::DispatcherOptions{startup.context->folders.config, &window, &opener, &dialogs});
   harness::HarnessServer server(harness::HarnessOptions{startup.context->settings.json_text(),
                                                         *token, &dispatcher, &window, &opener,
-                                                        command_line->answer_wait});
+                                                        &dialogs, command_line->answer_wait});
 
   const int bound = server.bind(command_line->port);
   if (bound < 0) return fail("cannot listen on 127.0.0.1:" + std::to_string(command_line->port));

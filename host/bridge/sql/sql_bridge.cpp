@@ -213,6 +213,21 @@ void SqlBridge::close(const OperationCall& call) {
 
 void SqlBridge::stop_statements() { stop_.raise(); }
 
+void SqlBridge::with_database_closed(std::string_view name, const std::function<void()>& task) {
+  std::lock_guard load_lock(load_mutex_);
+  std::shared_ptr<Connection> closing;
+  {
+    std::lock_guard lock(mutex_);
+    const auto found = connections_.find(name);
+    if (found != connections_.end()) {
+      closing = std::move(found->second);
+      connections_.erase(found);
+    }
+  }
+  if (closing) closing->close();
+  task();
+}
+
 void SqlBridge::close_all() {
   std::map<std::string, std::shared_ptr<Connection>, std::less<>> closing;
   {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -41,6 +42,12 @@ class SqlBridge {
 
   // Closes every connection; statements already queued still run first.
   void close_all();
+
+  // For replacing a database's file: closes the connection kept under `name`, if any, after
+  // its queued statements; then runs `task` on the calling thread while every load waits, so
+  // no connection is open on the file until `task` has returned. Statements sent meanwhile for
+  // the name are answered "not loaded". Not on a connection's own thread.
+  void with_database_closed(std::string_view name, const std::function<void()>& task);
 
  private:
   enum class StatementKind { kExecute, kSelect };

@@ -32,4 +32,8 @@ std::unique_ptr<WindowShell> create_window_shell(const WindowSettings& settings,
 // Opens addresses with the desktop's default handler (GIO). Any thread.
 std::unique_ptr<bridge::UrlOpener> make_system_url_opener();
 
+// The desktop's file chooser over the shell's window, shown on the window thread. The shell
+// must outlive it.
+std::unique_ptr<bridge::FileDialogs> make_file_dialogs(WindowShell& shell);
+
 }  // namespace tessaly::shell::gtk
