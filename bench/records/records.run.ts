@@ -2,20 +2,12 @@
 // the built interface to chromium, over a company database made directly with the sqlite3 CLI.
 // Beside each figure, the same queries run in the sqlite3 CLI on the same file.
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { afterAll, beforeAll, it } from 'vitest';
-import type { Browser, Page } from 'playwright-core';
-import { launchChromium } from '../../tests/support/browser';
-import {
-  settingsFor,
-  startHarness,
-  startStandin,
-  type Harness,
-  type Standin,
-} from '../../tests/support/services';
-import { DEMO_COMPANY, signInAsDemo } from '../../tests/support/demo-session';
+import { beforeAll, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { DEMO_COMPANY } from '../../tests/support/demo-session';
+import { e2eSession } from '../../tests/support/e2e-session';
 import { PRINT_CONFIG_COLUMNS, PRINT_CONFIG_COMPONENTS_COLUMNS } from '@/storage/base-schema';
 import type { ColumnMap } from '@/storage/company-db';
 import { labelFromName } from '@/designer/label-from-name';
@@ -57,11 +49,7 @@ const configId = (i: number) => `BenchCfg${String(i).padStart(12, '0')}`;
 const BIG_ID = 'BenchBigCfg000000001';
 const BIG_NAME = 'BIG LEDGER';
 
-let dir: string;
 let dbFile: string;
-let standin: Standin;
-let harness: Harness;
-let browser: Browser;
 let page: Page;
 
 const sqlText = (value: string) => `'${value.replace(/'/g, "''")}'`;
@@ -235,25 +223,24 @@ async function keystrokeMs(prefix: string, key: string): Promise<number> {
   return page.evaluate(() => (window as unknown as { keystroke: Promise<number> }).keystroke);
 }
 
-beforeAll(async () => {
-  dir = mkdtempSync(join(tmpdir(), 'tessaly-bench-records-'));
-  mkdirSync(join(dir, 'com.tessaly.app'), { recursive: true });
-  dbFile = join(dir, 'com.tessaly.app', `${DEMO_COMPANY}.db`);
-  const script = join(dir, 'make.sql');
+/** The company database, made with the sqlite3 CLI in the config home before the harness starts. */
+function makeDatabase(configHome: string) {
+  mkdirSync(join(configHome, 'com.tessaly.app'), { recursive: true });
+  dbFile = join(configHome, 'com.tessaly.app', `${DEMO_COMPANY}.db`);
+  const script = join(configHome, 'make.sql');
   writeFileSync(script, databaseScript());
   execFileSync('sqlite3', [dbFile, `.read ${script}`]);
-  standin = await startStandin();
-  harness = await startHarness({ settings: settingsFor(standin.url), configHome: dir });
-  browser = await launchChromium();
-  page = await browser.newPage({ viewport: { width: 1600, height: 900 } });
-  await signInAsDemo(page, harness.url, 120_000);
+}
+
+const session = e2eSession({
+  prepare: makeDatabase,
+  viewport: { width: 1600, height: 900 },
+  signIn: true,
+  signInTimeout: 120_000,
 });
 
-afterAll(async () => {
-  await browser?.close();
-  await harness?.stop();
-  await standin?.stop();
-  if (dir) rmSync(dir, { recursive: true, force: true });
+beforeAll(() => {
+  page = session.page;
 });
 
 function report(label: string, uiMs: number, cliMs: number, targetMs: number) {

@@ -4,7 +4,6 @@ import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { repoRoot } from '../support/services';
 import {
-  servicesForFile,
   APP_COMPANY,
   APP_COMPANY_DETAIL,
   DB_VERSION,
@@ -14,10 +13,11 @@ import {
   localSettings,
   submitSignin,
 } from './accounts-probes';
+import { e2eSession } from '../support/e2e-session';
 
 const seed = join(repoRoot, 'tests/e2e/fixtures/accounts.json');
 
-const services = servicesForFile(seed);
+const services = e2eSession({ seed });
 
 /** Signs in on a fresh installation and opens the company page from the dashboard. */
 async function companyPageOf(phoneNo: string, password: string): Promise<Page> {

@@ -1,15 +1,7 @@
 // Reads what signing in and out leave behind: the page's local storage and device log, the
 // stand-in's directory rows, remote device log and recorded WhatsApp messages.
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, beforeAll, expect } from 'vitest';
-import { launchChromium } from '../support/browser';
-import {
-  settingsFor,
-  startHarness,
-  startStandin,
-  type Harness,
-  type Standin,
-} from '../support/services';
+import type { Page } from 'playwright-core';
+import { expect } from 'vitest';
 
 export const SOFT_USER = 'tessaly.softuser';
 export const APP_COMPANY = 'tessaly.appcompany';
@@ -21,31 +13,6 @@ export type Row = Record<string, unknown>;
 
 /** How long a poll waits for the page or the services: the machine may be busy. */
 export const PATIENCE = { timeout: 20_000, interval: 100 };
-
-export interface Services {
-  standin: Standin;
-  harness: Harness;
-  browser: Browser;
-}
-
-/**
- * Starts a stand-in (with the given seed, else the demo seed), a harness talking to it and
- * chromium before the file's tests, and stops them after. The fields are set once started.
- */
-export function servicesForFile(seed?: string): Services {
-  const services = {} as Services;
-  beforeAll(async () => {
-    services.standin = await startStandin(seed ? { seed } : {});
-    services.harness = await startHarness({ settings: settingsFor(services.standin.url) });
-    services.browser = await launchChromium();
-  });
-  afterAll(async () => {
-    await services.browser?.close();
-    await services.harness?.stop();
-    await services.standin?.stop();
-  });
-  return services;
-}
 
 /** Every key of the page's local storage with its raw text. */
 export function localSettings(page: Page): Promise<Record<string, string>> {

@@ -5,7 +5,6 @@ import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { repoRoot, settingsFor, startHarness, startStandin } from '../support/services';
 import {
-  servicesForFile,
   SOFT_USER,
   attemptOutcome,
   codeOfMessage,
@@ -17,11 +16,12 @@ import {
   submitSignin,
   type Row,
 } from './accounts-probes';
+import { e2eSession } from '../support/e2e-session';
 
 const seed = join(repoRoot, 'tests/e2e/fixtures/accounts.json');
 const ALDER = 'AccountsCompany00001';
 
-const services = servicesForFile(seed);
+const services = e2eSession({ seed });
 
 /** A fresh installation: a new browser profile on the sign-in screen. */
 async function newInstallation(): Promise<Page> {

@@ -4,39 +4,17 @@
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, Locator, Page } from 'playwright-core';
-import { launchChromium } from '../support/browser';
-import {
-  settingsFor,
-  startHarness,
-  startStandin,
-  type Harness,
-  type Standin,
-} from '../support/services';
+import { beforeAll, describe, expect, it } from 'vitest';
+import type { Locator, Page } from 'playwright-core';
+import { DEMO_DB, demoCompanyRows } from '../support/demo-session';
+import { e2eSession } from '../support/e2e-session';
 
-const DEMO_PHONE = '9000000001';
-const DEMO_PASSWORD = 'demo1234';
-const DEMO_DB = 'sqlite:TessalyDemoCompany01.db';
-
-let standin: Standin;
-let harness: Harness;
-let configHome: string;
-let browser: Browser;
+const session = e2eSession({ viewport: { width: 1366, height: 768 }, signIn: true });
 let page: Page;
 
-async function storedRows(query: string, values: unknown[] = []) {
-  const db = await harness.invoke<string>('plugin:sql|load', { db: DEMO_DB });
-  return harness.invoke<Array<Record<string, unknown>>>('plugin:sql|select', { db, query, values });
-}
-
-async function signIn() {
-  await page.goto(harness.url + '/');
-  await page.getByLabel('Phone No').fill(DEMO_PHONE);
-  await page.getByLabel('Password').fill(DEMO_PASSWORD);
-  await page.getByRole('button', { name: /^sign in$/i }).click();
-  await page.waitForURL('**/app/0/home');
-}
+const storedRows = (query: string, values: unknown[] = []) =>
+  demoCompanyRows(session.harness, query, values);
+const signIn = () => session.signIn();
 
 /** A 1 × 1 pixel PNG, the scanned blank form of the tests. */
 const BACKDROP_PNG = Buffer.from(
@@ -68,21 +46,8 @@ const panelField = (label: string) =>
     .getByRole('region', { name: 'Properties' })
     .getByRole('textbox', { name: label, exact: true });
 
-beforeAll(async () => {
-  standin = await startStandin();
-  // A config home of the test's own, so the harness can be restarted on the same databases.
-  configHome = mkdtempSync(join(tmpdir(), 'tessaly-designer-'));
-  harness = await startHarness({ settings: settingsFor(standin.url), configHome });
-  browser = await launchChromium();
-  page = await browser.newPage({ viewport: { width: 1366, height: 768 } });
-  await signIn();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await harness?.stop();
-  await standin?.stop();
-  if (configHome) rmSync(configHome, { recursive: true, force: true });
+beforeAll(() => {
+  page = session.page;
 });
 
 describe('print designer', () => {
@@ -220,11 +185,11 @@ describe('print designer', () => {
   });
 
   it('keeps the grid header in view while many rows scroll, and cuts long names on one line', async () => {
-    const db = await harness.invoke<string>('plugin:sql|load', { db: DEMO_DB });
+    const db = await session.harness.invoke<string>('plugin:sql|load', { db: DEMO_DB });
     const longName = 'A configuration name far too long to fit in its column '.repeat(6).trim();
     const names = [longName, ...Array.from({ length: 39 }, (_, i) => `Config ${i + 2}`)];
     for (const [i, name] of names.entries()) {
-      await harness.invoke('plugin:sql|execute', {
+      await session.harness.invoke('plugin:sql|execute', {
         db,
         query:
           'INSERT INTO PRINT_CONFIG (id, cid, configName, configType, w, h, bg) VALUES (?, ?, ?, ?, ?, ?, ?)',
@@ -294,9 +259,7 @@ describe('designer backdrop', () => {
   it('shows the saved backdrop again after the program restarts on the same data', async () => {
     // The same address and config home: the page keeps its origin (and so this installation's
     // device), while the document and every object URL it made are gone.
-    const port = Number(new URL(harness.url).port);
-    await harness.stop();
-    harness = await startHarness({ configHome, port });
+    await session.restartHarness();
     await signIn();
     await openFromList('Invoice E2E');
     await expect.poll(shownBackdropBytes).toBe(BACKDROP_PNG.toString('base64'));
@@ -320,8 +283,8 @@ describe('designer backdrop', () => {
   ])(
     'shows the plain page and one line for %s, until an image is chosen',
     async (_, id, name, bg) => {
-      const db = await harness.invoke<string>('plugin:sql|load', { db: DEMO_DB });
-      await harness.invoke('plugin:sql|execute', {
+      const db = await session.harness.invoke<string>('plugin:sql|load', { db: DEMO_DB });
+      await session.harness.invoke('plugin:sql|execute', {
         db,
         query:
           'INSERT INTO PRINT_CONFIG (id, cid, configName, configType, w, h, bg) VALUES (?, ?, ?, ?, ?, ?, ?)',
@@ -436,15 +399,15 @@ describe('designer in the smallest window (1024 × 600)', () => {
       await page.goBack();
 
       // A component near the page's right edge, where the property panel will cover it.
-      const db = await harness.invoke<string>('plugin:sql|load', { db: DEMO_DB });
+      const db = await session.harness.invoke<string>('plugin:sql|load', { db: DEMO_DB });
       const confId = 'FarRightComponent001';
-      await harness.invoke('plugin:sql|execute', {
+      await session.harness.invoke('plugin:sql|execute', {
         db,
         query:
           'INSERT INTO PRINT_CONFIG (id, cid, configName, configType, w, h, bg) VALUES (?, ?, ?, ?, ?, ?, ?)',
         values: [confId, '', 'Far Right 1024', 'Small', 210, 290, ''],
       });
-      await harness.invoke('plugin:sql|execute', {
+      await session.harness.invoke('plugin:sql|execute', {
         db,
         query:
           'INSERT INTO PRINT_CONFIG_COMPONENTS (id, cid, confId, type, cname, content, x, y, w, size, color, font, show, label) ' +

@@ -1,17 +1,10 @@
 // Field names that derive one label, SQL keywords, the record table's own column names, and a
 // name with quotes and brackets, through the real screens in chromium: designed, a record saved,
 // found in the list, searched by one column and reopened with each value in its own field.
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, Page } from 'playwright-core';
-import { launchChromium } from '../support/browser';
-import {
-  settingsFor,
-  startHarness,
-  startStandin,
-  type Harness,
-  type Standin,
-} from '../support/services';
-import { demoCompanyRows, signInAsDemo } from '../support/demo-session';
+import { beforeAll, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { demoCompanyRows } from '../support/demo-session';
+import { e2eSession } from '../support/e2e-session';
 
 /** Each field's name and the value the record gives it; no value contains another. */
 const FIELDS: ReadonlyArray<readonly [string, string]> = [
@@ -28,9 +21,7 @@ const FIELDS: ReadonlyArray<readonly [string, string]> = [
 ];
 const CONFIG_NAME = 'Field Names Form';
 
-let standin: Standin;
-let harness: Harness;
-let browser: Browser;
+const session = e2eSession({ viewport: { width: 1600, height: 900 }, signIn: true });
 let page: Page;
 
 const status = () => page.getByRole('status');
@@ -45,18 +36,8 @@ async function search(type: string, text: string) {
   await page.getByLabel('Search', { exact: true }).fill(text);
 }
 
-beforeAll(async () => {
-  standin = await startStandin();
-  harness = await startHarness({ settings: settingsFor(standin.url) });
-  browser = await launchChromium();
-  page = await browser.newPage({ viewport: { width: 1600, height: 900 } });
-  await signInAsDemo(page, harness.url);
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await harness?.stop();
-  await standin?.stop();
+beforeAll(() => {
+  page = session.page;
 });
 
 describe('field names', () => {
@@ -77,7 +58,7 @@ describe('field names', () => {
     await page.waitForURL('**/conf/list');
 
     const comps = await demoCompanyRows(
-      harness,
+      session.harness,
       'SELECT cname, label FROM PRINT_CONFIG_COMPONENTS ORDER BY rowid',
     );
     expect(comps.map((c) => c.cname)).toEqual(FIELDS.map(([name]) => name));
@@ -87,7 +68,7 @@ describe('field names', () => {
   });
 
   it('saves a record holding every value', async () => {
-    await signInAsDemo(page, harness.url);
+    await session.signIn();
     await card().getByRole('link', { name: 'CREATE' }).click();
     await page.getByText(CONFIG_NAME, { exact: true }).waitFor();
     for (const [name, value] of FIELDS) await field(name).fill(value);
@@ -96,7 +77,7 @@ describe('field names', () => {
   });
 
   it('lists the record with each value in its own column, finds it by one column and reopens it', async () => {
-    await signInAsDemo(page, harness.url);
+    await session.signIn();
     await card().getByRole('link', { name: 'VIEW' }).click();
     const row = page.getByRole('row').filter({ hasText: 'Ball pens' });
     await row.waitFor();

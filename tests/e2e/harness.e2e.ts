@@ -1,27 +1,17 @@
 // The loopback harness seen from a real browser: the document with the injected script API,
 // bridge calls through it, the token check, and the link-click handler.
 import { request } from 'node:http';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, Page } from 'playwright-core';
-import { launchChromium } from '../support/browser';
-import { settingsFor, startHarness, type Harness } from '../support/services';
+import { describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { settingsFor, startHarness } from '../support/services';
+import { e2eSession } from '../support/e2e-session';
 
-let harness: Harness;
-let browser: Browser;
-
-beforeAll(async () => {
-  harness = await startHarness();
-  browser = await launchChromium();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await harness?.stop();
-});
+/** A harness with its built-in settings, and no stand-in behind it. */
+const session = e2eSession({ standin: false });
 
 async function openPage(path: string): Promise<Page> {
-  const page = await browser.newPage();
-  const response = await page.goto(harness.url + path);
+  const page = await session.browser.newPage();
+  const response = await page.goto(session.harness.url + path);
   expect(response?.status()).toBe(200);
   expect(response?.headers()['content-type']).toBe('text/html');
   return page;
@@ -102,7 +92,7 @@ describe('document and script API', () => {
   it('records window operations in order, with a pretend maximized state', async () => {
     const own = await startHarness();
     try {
-      const page = await browser.newPage();
+      const page = await session.browser.newPage();
       await page.goto(own.url + '/');
       // The interface maximizes the window as soon as it is drawn: let that happen first.
       await expect.poll(async () => (await own.windowOps()).length).toBeGreaterThan(0);
@@ -162,7 +152,7 @@ describe('document and script API', () => {
       return [await call({}), await call({ 'X-Tessaly-Token': 'wrong' })];
     });
     expect(statuses).toEqual([403, 403]);
-    const outside = await fetch(harness.url + '/__tessaly/window-ops');
+    const outside = await fetch(session.harness.url + '/__tessaly/window-ops');
     expect(outside.status).toBe(403);
     await page.close();
   });
@@ -170,7 +160,7 @@ describe('document and script API', () => {
   it('serves only requests addressed to the loopback address, not to another host name', async () => {
     const statusFor = (host: string) =>
       new Promise<number>((done, fail) => {
-        const url = new URL(harness.url);
+        const url = new URL(session.harness.url);
         request(
           { hostname: url.hostname, port: url.port, path: '/', headers: { Host: host } },
           (res) => {
@@ -181,7 +171,7 @@ describe('document and script API', () => {
           .on('error', fail)
           .end();
       });
-    const { port } = new URL(harness.url);
+    const { port } = new URL(session.harness.url);
     expect(await statusFor(`127.0.0.1:${port}`)).toBe(200);
     expect(await statusFor(`localhost:${port}`)).toBe(200);
     expect(await statusFor(`rebound.example:${port}`)).toBe(403);
@@ -190,10 +180,10 @@ describe('document and script API', () => {
   it('sends documents, scripts and answers uncompressed to a client that accepts compression', async () => {
     const encodingOf = (path: string, method = 'GET', body = '') =>
       new Promise<string | undefined>((done, fail) => {
-        const url = new URL(harness.url);
+        const url = new URL(session.harness.url);
         const headers = {
           'Accept-Encoding': 'gzip, deflate, br, zstd',
-          'X-Tessaly-Token': harness.token,
+          'X-Tessaly-Token': session.harness.token,
         };
         request({ hostname: url.hostname, port: url.port, path, method, headers }, (res) => {
           res.resume();
@@ -202,7 +192,7 @@ describe('document and script API', () => {
           .on('error', fail)
           .end(body);
       });
-    const html = await (await fetch(harness.url + '/')).text();
+    const html = await (await fetch(session.harness.url + '/')).text();
     const script = /src="([^"]+\.js)"/.exec(html)?.[1];
     expect(script).toBeDefined();
     const call = JSON.stringify({ operation: 'greet', args: { name: 'x'.repeat(4096) } });
@@ -220,7 +210,7 @@ describe('interface settings', () => {
       settings: { directoryBaseUrl: 'http://127.0.0.1:1', firebase: { apiKey: 'k' } },
     });
     try {
-      const page = await browser.newPage();
+      const page = await session.browser.newPage();
       await page.goto(own.url + '/');
       const settings = await page.evaluate(
         () =>
@@ -325,14 +315,14 @@ describe('link-click handler', () => {
     const taken = await page.evaluate(
       () => (window as unknown as { clickResults: Record<string, boolean> }).clickResults,
     );
-    expect(new URL(page.url()).origin).toBe(harness.url);
+    expect(new URL(page.url()).origin).toBe(session.harness.url);
     // The default is prevented where the host took the click, or where the page did itself.
     const expectedPrevented = Object.fromEntries(
       cases.map((c) => [c.name, c.host || 'data-prevent' in c.attrs]),
     );
     expect(taken).toEqual(expectedPrevented);
     await expect
-      .poll(async () => (await harness.openedUrls()).sort())
+      .poll(async () => (await session.harness.openedUrls()).sort())
       .toEqual(
         cases
           .filter((c) => c.host)

@@ -9,9 +9,9 @@ import {
   SOFT_USER,
   PATIENCE,
   localSettings,
-  servicesForFile,
   submitSignin,
 } from './accounts-probes';
+import { e2eSession } from '../support/e2e-session';
 import {
   DEMO_COMPANY_NAME,
   DEMO_PASSWORD,
@@ -26,7 +26,7 @@ import {
   type PrintedFrame,
 } from '../native/journey-data';
 
-const services = servicesForFile();
+const services = e2eSession();
 let page: Page;
 
 beforeAll(async () => {

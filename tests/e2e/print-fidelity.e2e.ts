@@ -7,8 +7,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
-import { launchChromium } from '../support/browser';
-import { installHarnessBridge, settingsFor, startHarness, type Harness } from '../support/services';
+import { installHarnessBridge, settingsFor, type Harness } from '../support/services';
+import { e2eSession } from '../support/e2e-session';
 import { installMemoryLocalStorage } from '../integration/cloud-env';
 import {
   DESIGNS,
@@ -22,25 +22,26 @@ import { createBaseTables } from '@/storage/base-schema';
 import { newComponent, newPage, savePrintConfig } from '@/designer/print-config';
 import { PRINT_FRAME_ATTRIBUTE } from '@/records/print-page-box';
 
+// No stand-in: the designs are stored through the bridge, and nothing here signs in.
+const session = e2eSession({
+  standin: false,
+  settings: settingsFor('http://127.0.0.1:9'),
+  viewport: { width: 1600, height: 900 },
+});
 let harness: Harness;
 let browser: Browser;
 let page: Page;
 let workDir: string;
 
 beforeAll(async () => {
-  const settings = settingsFor('http://127.0.0.1:9');
-  harness = await startHarness({ settings });
+  ({ harness, browser, page } = session);
   installMemoryLocalStorage();
-  installHarnessBridge(harness, settings);
+  installHarnessBridge(harness, session.settings!);
   await createBaseTables();
-  browser = await launchChromium();
-  page = await browser.newPage({ viewport: { width: 1600, height: 900 } });
   workDir = mkdtempSync(join(tmpdir(), 'tessaly-print-'));
 });
 
-afterAll(async () => {
-  await browser?.close();
-  await harness?.stop();
+afterAll(() => {
   if (workDir) rmSync(workDir, { recursive: true, force: true });
 });
 

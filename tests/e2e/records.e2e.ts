@@ -1,19 +1,12 @@
 // Records in chromium against the harness and the stand-in services: a record entered and saved
 // with its messages, a failing save, the record reopened from the list, searches while typing,
 // and the dashboard's counts after returning.
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, Page } from 'playwright-core';
-import { launchChromium } from '../support/browser';
-import {
-  installHarnessBridge,
-  settingsFor,
-  startHarness,
-  startStandin,
-  type Harness,
-  type Standin,
-} from '../support/services';
+import { beforeAll, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { installHarnessBridge } from '../support/services';
 import { installMemoryLocalStorage } from '../integration/cloud-env';
-import { DEMO_COMPANY, demoCompanyRows, signInAsDemo } from '../support/demo-session';
+import { DEMO_COMPANY, demoCompanyRows } from '../support/demo-session';
+import { e2eSession } from '../support/e2e-session';
 import {
   newComponent,
   newPage,
@@ -23,14 +16,12 @@ import {
 import { saveRecord } from '@/records/record-tables';
 import { execSql } from '@/storage/company-db';
 
-let standin: Standin;
-let harness: Harness;
-let browser: Browser;
+const session = e2eSession({ viewport: { width: 1366, height: 768 }, signIn: true });
 let page: Page;
 
 const storedRows = (query: string, values: unknown[] = []) =>
-  demoCompanyRows(harness, query, values);
-const signIn = () => signInAsDemo(page, harness.url);
+  demoCompanyRows(session.harness, query, values);
+const signIn = () => session.signIn();
 
 const component = (cname: string, x: number, y: number): PrintComponent => ({
   ...newComponent(),
@@ -73,16 +64,11 @@ let invoiceId: string;
 let badId: string;
 
 beforeAll(async () => {
-  standin = await startStandin();
-  const settings = settingsFor(standin.url);
-  harness = await startHarness({ settings });
-  browser = await launchChromium();
-  page = await browser.newPage({ viewport: { width: 1366, height: 768 } });
-  await signIn();
+  page = session.page;
 
   // The page's company is the demo company, which is also the default of these settings.
   installMemoryLocalStorage();
-  installHarnessBridge(harness, settings);
+  installHarnessBridge(session.harness, session.settings!);
   invoiceId = await storeConfiguration('tax invoice', [
     component('Party Name', 20, 30),
     component('City', 20, 60),
@@ -93,12 +79,6 @@ beforeAll(async () => {
   await execSql(
     `CREATE TABLE "tbl_${badId}" ("id" TEXT PRIMARY KEY NOT NULL, "cid" TEXT, "updateOn" INTEGER, "order" TEXT CHECK ("order" <> '42'))`,
   );
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await harness?.stop();
-  await standin?.stop();
 });
 
 describe('records', () => {
@@ -151,7 +131,7 @@ describe('records', () => {
   });
 
   it('shows the database message in red when a save fails and lets SAVE be pressed again', async () => {
-    await page.goto(`${harness.url}/prnt/${badId}/n/save`);
+    await page.goto(`${session.harness.url}/prnt/${badId}/n/save`);
     await page.getByLabel('Order').fill('42');
     await saveButton().click();
     await expect.poll(() => status().innerText()).toMatch(/CHECK constraint failed/);
@@ -162,7 +142,7 @@ describe('records', () => {
 
   it('shows one clear line for a configuration id that names nothing', async () => {
     for (const id of ['NoSuchConfiguration1', 'x%3B%20DROP%20TABLE%20PRINT_CONFIG']) {
-      await page.goto(`${harness.url}/prnt/${id}/n/save`);
+      await page.goto(`${session.harness.url}/prnt/${id}/n/save`);
       expect(await page.getByRole('alert').innerText()).toBe(
         'There is no print configuration with this id',
       );

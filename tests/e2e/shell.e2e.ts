@@ -1,34 +1,13 @@
 // The interface shell in chromium against the loopback harness and the stand-in services.
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import type { Browser, Page } from 'playwright-core';
-import { launchChromium } from '../support/browser';
-import {
-  settingsFor,
-  startHarness,
-  startStandin,
-  type Harness,
-  type Standin,
-} from '../support/services';
+import { beforeEach, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { e2eSession } from '../support/e2e-session';
 
-let standin: Standin;
-let harness: Harness;
-let browser: Browser;
+const session = e2eSession();
 let page: Page;
 
-beforeAll(async () => {
-  standin = await startStandin();
-  harness = await startHarness({ settings: settingsFor(standin.url) });
-  browser = await launchChromium();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await harness?.stop();
-  await standin?.stop();
-});
-
 beforeEach(async () => {
-  const context = await browser.newContext({ viewport: { width: 1024, height: 600 } });
+  const context = await session.browser.newContext({ viewport: { width: 1024, height: 600 } });
   page = await context.newPage();
 });
 
@@ -38,18 +17,20 @@ const titleBar = () => page.getByRole('banner');
 
 /** The window operations recorded since `from`, without their labels when all are "main". */
 async function windowOpsSince(from: number) {
-  const ops = (await harness.windowOps()).slice(from);
+  const ops = (await session.harness.windowOps()).slice(from);
   expect(ops.every((op) => op.label === 'main')).toBe(true);
   return ops.map(({ label: _label, ...rest }) => rest);
 }
 
 async function waitForOps(count: number) {
-  await expect.poll(async () => (await harness.windowOps()).length).toBeGreaterThanOrEqual(count);
+  await expect
+    .poll(async () => (await session.harness.windowOps()).length)
+    .toBeGreaterThanOrEqual(count);
 }
 
 describe('Interface shell', () => {
   it('serves the document: language, title, icon, one module script under /assets/', async () => {
-    await page.goto(harness.url + '/');
+    await page.goto(session.harness.url + '/');
     const served = await page.evaluate(() => ({
       lang: document.documentElement.lang,
       charset: document.characterSet,
@@ -82,8 +63,8 @@ describe('Interface shell', () => {
   });
 
   it('sends a signed-out launch to sign-in, without a title bar, 50px down, after maximizing', async () => {
-    const before = (await harness.windowOps()).length;
-    await page.goto(harness.url + '/');
+    const before = (await session.harness.windowOps()).length;
+    await page.goto(session.harness.url + '/');
     await page.waitForURL('**/usr/0/signin');
     await expect.poll(() => page.getByLabel('Phone No').count()).toBe(1);
     expect(await titleBar().count()).toBe(0);
@@ -106,16 +87,16 @@ describe('Interface shell', () => {
   });
 
   it('draws nothing for a path outside the route table', async () => {
-    await page.goto(harness.url + '/suser/abc');
+    await page.goto(session.harness.url + '/suser/abc');
     await expect.poll(() => frame().count()).toBe(1);
     expect(await frame().evaluate((el) => el.childElementCount)).toBe(0);
     expect(path()).toBe('/suser/abc');
   });
 
   it('signs in through the gate to the dashboard; the title bar buttons drive the window', async () => {
-    await page.goto(harness.url + '/');
+    await page.goto(session.harness.url + '/');
     await page.waitForURL('**/usr/0/signin');
-    const beforeSignin = (await harness.windowOps()).length;
+    const beforeSignin = (await session.harness.windowOps()).length;
     await page.getByLabel('Phone No').fill('9000000001');
     await page.getByLabel('Password').fill('demo1234');
     await page.getByRole('button', { name: /sign in/i }).click();
@@ -132,7 +113,7 @@ describe('Interface shell', () => {
           (await windowOpsSince(beforeSignin)).filter((op) => op.op === 'maximize').length,
       )
       .toBeGreaterThanOrEqual(1);
-    const before = (await harness.windowOps()).length;
+    const before = (await session.harness.windowOps()).length;
     await page.getByRole('button', { name: 'maximize' }).click();
     await waitForOps(before + 3);
     const [asked, ...restore] = await windowOpsSince(before);

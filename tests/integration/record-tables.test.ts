@@ -1,6 +1,6 @@
 // Record tables against the real C++ bridge through the loopback harness.
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { installHarnessBridge, startHarness, type Harness } from '../support/services';
+import { installHarnessBridge, settingsFor, startHarness, type Harness } from '../support/services';
 import { installMemoryLocalStorage } from './cloud-env';
 import { createBaseTables } from '@/storage/base-schema';
 import { execBatch, execSql, selectSql } from '@/storage/company-db';
@@ -27,23 +27,11 @@ import {
 } from '@/records/record-tables';
 
 const COMPANY = 'RecordsTestCompany01';
-const settings = {
-  directoryBaseUrl: 'http://127.0.0.1:9',
-  firebase: {
-    apiKey: '',
-    authDomain: '',
-    projectId: 'demo-tessaly',
-    storageBucket: '',
-    messagingSenderId: '',
-    appId: '',
-    measurementId: '',
-  },
-  firestoreEmulatorHost: '127.0.0.1:9',
-  whatsappBaseUrl: 'http://127.0.0.1:9',
-  whatsappPhoneNumberId: '100000000000001',
+// No remote service answers here: every address is a closed port.
+const settings = settingsFor('http://127.0.0.1:9', {
   whatsappAccessToken: 'unused',
   defaultCompanyId: COMPANY,
-};
+});
 
 let harness: Harness;
 /** Operations the interface sent to the bridge since the last reset. */
