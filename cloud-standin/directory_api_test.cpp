@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "standin_store.h"
-#include "temp_data_file.h"
+#include "tessaly/test_folder.h"
 
 namespace tessaly::standin {
 namespace {
@@ -18,7 +18,7 @@ class DirectoryApiTest : public ::testing::Test {
         {"id":"U3","phoneNo":"901","appName":"TESSALY","companyId":"C2","lastActive":9}],
       "CRM_COMPANY":[{"id":"C1","companyName":"One"}]}})"));
     ASSERT_TRUE(seed.ok());
-    auto opened = StandinStore::open(file_.path(), &seed.value());
+    auto opened = StandinStore::open(folder_.file("standin.db"), &seed.value());
     ASSERT_TRUE(opened.ok()) << opened.failure().message;
     store_ = std::move(opened).value();
   }
@@ -30,7 +30,7 @@ class DirectoryApiTest : public ::testing::Test {
     return answer.ok() ? answer.value() : Json();
   }
 
-  TempDataFile file_;
+  TestFolder folder_;
   std::unique_ptr<StandinStore> store_;
 };
 

@@ -4,7 +4,7 @@
 #include <sqlite3.h>
 
 #include "standin_store.h"
-#include "temp_data_file.h"
+#include "tessaly/test_folder.h"
 
 namespace tessaly::standin {
 namespace {
@@ -15,7 +15,7 @@ const std::string kPrefix = "projects/demo-tessaly/databases/(default)/documents
 class FirestoreApiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto opened = StandinStore::open(file_.path(), nullptr);
+    auto opened = StandinStore::open(folder_.file("standin.db"), nullptr);
     ASSERT_TRUE(opened.ok());
     store_ = std::move(opened).value();
   }
@@ -32,7 +32,7 @@ class FirestoreApiTest : public ::testing::Test {
     return answer.ok() ? answer.value()[0] : Json();
   }
 
-  TempDataFile file_;
+  TestFolder folder_;
   std::unique_ptr<StandinStore> store_;
 };
 
@@ -128,7 +128,7 @@ TEST_F(FirestoreApiTest, StoresAndAnswersTimestampsInUtc) {
 
   // A document that an earlier build stored with its offset is answered in UTC as well.
   sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file_.path().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open(folder_.file("standin.db").c_str(), &db), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(db,
                          R"(UPDATE documents SET fields =
                               '{"at":{"timestampValue":"2024-12-18T19:24:50-05:00"}}')",

@@ -5,7 +5,8 @@
 #include <optional>
 #include <string>
 #include <utility>
-#include <variant>
+
+#include "tessaly/result.h"
 
 namespace tessaly::standin {
 
@@ -41,19 +42,6 @@ using Status = std::optional<Failure>;
 
 // A value or the reason there is none.
 template <class T>
-class Result {
- public:
-  Result(T value) : state_(std::move(value)) {}
-  Result(Failure failure) : state_(std::move(failure)) {}
-
-  bool ok() const { return std::holds_alternative<T>(state_); }
-  const T& value() const& { return std::get<T>(state_); }
-  T& value() & { return std::get<T>(state_); }
-  T&& value() && { return std::get<T>(std::move(state_)); }
-  const Failure& failure() const { return std::get<Failure>(state_); }
-
- private:
-  std::variant<T, Failure> state_;
-};
+using Result = tessaly::Result<T, Failure>;
 
 }  // namespace tessaly::standin

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "temp_data_file.h"
+#include "tessaly/test_folder.h"
 
 namespace tessaly::standin {
 namespace {
@@ -55,9 +55,9 @@ TEST(Seed, RefusesMalformedSeedsNamingTheEntry) {
 }
 
 TEST(Seed, ReportsUnreadableAndInvalidFiles) {
-  TempDataFile folder;
-  EXPECT_FALSE(load_seed_file(folder.folder() / "absent.json").ok());
-  const auto broken = folder.folder() / "broken.json";
+  TestFolder folder;
+  EXPECT_FALSE(load_seed_file(folder.path() / "absent.json").ok());
+  const auto broken = folder.path() / "broken.json";
   std::ofstream(broken) << "{\"directory\":";
   auto seed = load_seed_file(broken);
   ASSERT_FALSE(seed.ok());

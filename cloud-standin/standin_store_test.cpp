@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "temp_data_file.h"
+#include "tessaly/test_folder.h"
 
 namespace tessaly::standin {
 namespace {
@@ -15,16 +15,16 @@ Seed seed_of(const char* text) {
 }
 
 TEST(StandinStore, AppliesTheSeedOnlyToANewFile) {
-  TempDataFile file;
+  TestFolder folder;
   const Seed first = seed_of(R"({"directory":{"CRM_COMPANY":[{"id":"C1"}]},
       "documents":[{"path":"TESSALY/C1/APP_COMPANY_DETAIL/C1","fields":{"n":{"integerValue":"1"}}}]})");
   {
-    auto store = StandinStore::open(file.path(), &first);
+    auto store = StandinStore::open(folder.file("standin.db"), &first);
     ASSERT_TRUE(store.ok()) << store.failure().message;
     ASSERT_TRUE(store.value()->update_directory_row("CRM_COMPANY", "C1", Json{{"k", 2}}).ok());
   }
   const Seed second = seed_of(R"({"directory":{"CRM_COMPANY":[{"id":"C2"}]}})");
-  auto reopened = StandinStore::open(file.path(), &second);
+  auto reopened = StandinStore::open(folder.file("standin.db"), &second);
   ASSERT_TRUE(reopened.ok()) << reopened.failure().message;
   auto rows = reopened.value()->directory_rows("CRM_COMPANY");
   ASSERT_TRUE(rows.ok());
@@ -36,20 +36,20 @@ TEST(StandinStore, AppliesTheSeedOnlyToANewFile) {
 }
 
 TEST(StandinStore, RefusesAFileThatHoldsOtherData) {
-  TempDataFile file;
+  TestFolder folder;
   sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.path().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open(folder.file("standin.db").c_str(), &db), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE PRINT_CONFIG(id TEXT)", nullptr, nullptr, nullptr),
             SQLITE_OK);
   sqlite3_close(db);
-  auto store = StandinStore::open(file.path(), nullptr);
+  auto store = StandinStore::open(folder.file("standin.db"), nullptr);
   ASSERT_FALSE(store.ok());
   EXPECT_NE(store.failure().message.find("not a stand-in data file"), std::string::npos);
 }
 
 TEST(StandinStore, ListsOnlyDirectChildrenSortedByPath) {
-  TempDataFile file;
-  auto store = StandinStore::open(file.path(), nullptr);
+  TestFolder folder;
+  auto store = StandinStore::open(folder.file("standin.db"), nullptr);
   ASSERT_TRUE(store.ok());
   const Json empty = Json::object();
   ASSERT_FALSE(store.value()->write_documents([&](DocumentWriter& w) -> Status {
@@ -66,8 +66,8 @@ TEST(StandinStore, ListsOnlyDirectChildrenSortedByPath) {
 }
 
 TEST(StandinStore, AFailedDocumentChangeLeavesNothingBehind) {
-  TempDataFile file;
-  auto store = StandinStore::open(file.path(), nullptr);
+  TestFolder folder;
+  auto store = StandinStore::open(folder.file("standin.db"), nullptr);
   ASSERT_TRUE(store.ok());
   const auto failed = store.value()->write_documents([](DocumentWriter& w) -> Status {
     if (auto failed = w.put("T/C1/L/a", Json::object(), "2026-01-01T00:00:00Z")) return failed;
@@ -80,8 +80,8 @@ TEST(StandinStore, AFailedDocumentChangeLeavesNothingBehind) {
 }
 
 TEST(StandinStore, KeepsTheCreateTimeWhenADocumentIsReplaced) {
-  TempDataFile file;
-  auto store = StandinStore::open(file.path(), nullptr);
+  TestFolder folder;
+  auto store = StandinStore::open(folder.file("standin.db"), nullptr);
   ASSERT_TRUE(store.ok());
   for (const char* time : {"2026-01-01T00:00:00Z", "2026-02-01T00:00:00Z"}) {
     ASSERT_FALSE(store.value()->write_documents(
@@ -94,8 +94,8 @@ TEST(StandinStore, KeepsTheCreateTimeWhenADocumentIsReplaced) {
 }
 
 TEST(StandinStore, CreatesTheDataFilesFolderWhenMissing) {
-  TempDataFile file;
-  const auto nested = file.folder() / "runs" / "today" / "standin.db";
+  TestFolder folder;
+  const auto nested = folder.path() / "runs" / "today" / "standin.db";
   auto store = StandinStore::open(nested, nullptr);
   ASSERT_TRUE(store.ok()) << store.failure().message;
   EXPECT_TRUE(std::filesystem::exists(nested));

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "temp_data_file.h"
+#include "tessaly/test_folder.h"
 
 namespace tessaly::standin {
 namespace {
@@ -14,11 +14,11 @@ constexpr char kSecret[] = "EAAG-secret-token-9";
 class WhatsappTokenSourceTest : public ::testing::Test {
  protected:
   std::filesystem::path file_with(const std::string& text) {
-    const auto file = folder_.folder() / "token";
+    const auto file = folder_.path() / "token";
     std::ofstream(file, std::ios::binary) << text;
     return file;
   }
-  TempDataFile folder_;
+  TestFolder folder_;
 };
 
 TEST_F(WhatsappTokenSourceTest, ReadsTheFileBeforeTheEnvironment) {
@@ -30,7 +30,7 @@ TEST_F(WhatsappTokenSourceTest, ReadsTheFileBeforeTheEnvironment) {
 
 TEST_F(WhatsappTokenSourceTest, RefusesFilesWithoutOneTokenNeverQuotingIt) {
   const std::pair<std::string, std::filesystem::path> cases[] = {
-      {"missing file", folder_.folder() / "absent"},
+      {"missing file", folder_.path() / "absent"},
       {"empty file", file_with("")},
       {"two lines", file_with(std::string(kSecret) + "\n" + kSecret + "\n")},
       {"blank inside", file_with(std::string(kSecret) + " x")},

@@ -1,28 +1,10 @@
 // A fresh temporary folder for a test, removed with everything in it afterwards.
 #pragma once
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
+#include "tessaly/test_folder.h"
 
 namespace tessaly::app {
 
-class TestFolder {
- public:
-  TestFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tessaly-test-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TestFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TestFolder(const TestFolder&) = delete;
-  TestFolder& operator=(const TestFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using TestFolder = tessaly::TestFolder;
 
 }  // namespace tessaly::app
