@@ -4,6 +4,9 @@ set(text "// Generated from host/shell/js at build time; edit the .js files inst
 foreach(input ${INPUTS})
   get_filename_component(name "${input}" NAME_WE)
   file(READ "${input}" source)
+  # Each file is one function expression that the host calls by appending its arguments, so a
+  # closing semicolon (as a formatter writes it) is dropped.
+  string(REGEX REPLACE ";[ \t\r\n]*$" "" source "${source}")
   string(APPEND text "\ninline constexpr char ${name}[] = R\"tessaly_js(${source})tessaly_js\";\n")
 endforeach()
 string(APPEND text "\n}  // namespace tessaly::shell::js\n")
