@@ -18,6 +18,7 @@
 #include <string>
 
 #include "dispatcher.h"
+#include "sql/sqlite_handle.h"
 
 namespace {
 
@@ -116,8 +117,8 @@ void run_through_bridge(benchmark::State& state, const std::string& operation,
 struct DirectDatabase {
   sqlite3* db = nullptr;
   DirectDatabase() {
-    sqlite3_open_v2((fixture().folder / "bench.db").c_str(), &db,
-                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_open_v2(tessaly::bridge::sql::sqlite_file_name(fixture().folder / "bench.db").c_str(),
+                    &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   }
   ~DirectDatabase() { sqlite3_close_v2(db); }
 };

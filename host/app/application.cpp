@@ -54,7 +54,7 @@ int run_application(const StartupContext& context, const shell::gtk::TestOptions
 }
 
 int run_host(const shell::gtk::TestOptions& test) {
-  auto context = start_up(process_environment());
+  auto context = start_up(platform_folder_lookup());
   if (!context) return kExitStartupFailure;
   return run_application(*context, test);
 }

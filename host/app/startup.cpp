@@ -2,7 +2,9 @@
 
 #include <pthread.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <memory>
 
 #include "assets/asset_table.h"
@@ -29,6 +31,9 @@ struct ThreadAttributes {
 }  // namespace
 
 bool run_on_thread_with_stack(std::size_t stack_bytes, const std::function<void()>& task) {
+  // Windows' threads library hands the system 32 bits of the size and would quietly cut a
+  // larger one short, so such a stack is refused on every platform.
+  if (stack_bytes > std::numeric_limits<std::uint32_t>::max()) return false;
   ThreadAttributes attributes;
   if (!attributes.ready || pthread_attr_setstacksize(&attributes.attr, stack_bytes) != 0) {
     return false;
@@ -42,9 +47,9 @@ bool run_on_thread_with_stack(std::size_t stack_bytes, const std::function<void(
   return true;
 }
 
-StartupResult build_startup_context(const EnvLookup& env) {
+StartupResult build_startup_context(const FolderLookup& lookup) {
   StartupContext context;
-  auto folders = user_folders(context.config.identifier, env);
+  auto folders = lookup(context.config.identifier);
   if (!folders.folders) return {std::nullopt, folders.error};
   context.folders = *folders.folders;
 
@@ -58,10 +63,10 @@ StartupResult build_startup_context(const EnvLookup& env) {
   return {std::move(context), {}};
 }
 
-std::optional<StartupContext> start_up(const EnvLookup& env) {
+std::optional<StartupContext> start_up(const FolderLookup& folders) {
   StartupResult result;
-  const bool ran =
-      run_on_thread_with_stack(kStartupStackBytes, [&] { result = build_startup_context(env); });
+  const bool ran = run_on_thread_with_stack(kStartupStackBytes,
+                                            [&] { result = build_startup_context(folders); });
   if (!ran) {
     std::fprintf(stderr, "tessaly: %s\n", kStartupThreadError);
     return std::nullopt;

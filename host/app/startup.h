@@ -29,7 +29,7 @@ struct StartupResult {
 
 // Builds the context: the per-user folders, the interface settings, and a check that the
 // embedded asset table serves the document. Any thread; touches no window.
-StartupResult build_startup_context(const EnvLookup& env);
+StartupResult build_startup_context(const FolderLookup& folders);
 
 // Runs task on a new thread whose stack is stack_bytes, and waits for it to finish.
 // Answers false when the thread cannot be created (task has then not run).
@@ -37,6 +37,6 @@ bool run_on_thread_with_stack(std::size_t stack_bytes, const std::function<void(
 
 // Builds the context on an 8 MiB start-up thread. On failure writes the reason on standard
 // error and answers nullopt; the caller then exits with kExitStartupFailure.
-std::optional<StartupContext> start_up(const EnvLookup& env);
+std::optional<StartupContext> start_up(const FolderLookup& folders);
 
 }  // namespace tessaly::app

@@ -1,7 +1,12 @@
 #include "app/startup.h"
 
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <pthread.h>
+#endif
 
 #include <fstream>
 #include <limits>
@@ -12,21 +17,32 @@
 namespace tessaly::app {
 namespace {
 
-EnvLookup env_with_home(const std::filesystem::path& home) {
-  return [home](const char* name) -> std::optional<std::string> {
-    if (std::string(name) == "HOME") return home.string();
-    return std::nullopt;
+// The application's folders inside a test folder, whatever the platform's rule.
+FolderLookup folders_in(const std::filesystem::path& base) {
+  return [base](std::string_view identifier) {
+    return UserFoldersResult{UserFolders{base / "config" / identifier, base / "data" / identifier},
+                             {}};
   };
+}
+
+std::size_t current_stack_bytes() {
+#ifdef _WIN32
+  ULONG_PTR low = 0, high = 0;
+  GetCurrentThreadStackLimits(&low, &high);
+  return high - low;
+#else
+  pthread_attr_t attr;
+  std::size_t stack = 0;
+  if (pthread_getattr_np(pthread_self(), &attr) != 0) return 0;
+  pthread_attr_getstacksize(&attr, &stack);
+  pthread_attr_destroy(&attr);
+  return stack;
+#endif
 }
 
 TEST(StartupThread, RunsTheTaskWithTheRequestedStack) {
   std::size_t stack = 0;
-  ASSERT_TRUE(run_on_thread_with_stack(kStartupStackBytes, [&] {
-    pthread_attr_t attr;
-    ASSERT_EQ(pthread_getattr_np(pthread_self(), &attr), 0);
-    pthread_attr_getstacksize(&attr, &stack);
-    pthread_attr_destroy(&attr);
-  }));
+  ASSERT_TRUE(run_on_thread_with_stack(kStartupStackBytes, [&] { stack = current_stack_bytes(); }));
   EXPECT_GE(stack, kStartupStackBytes);
 }
 
@@ -40,20 +56,20 @@ TEST(StartupThread, ReportsAThreadThatCannotBeCreated) {
 
 TEST(StartupContext, BuildsFoldersAndSettings) {
   TestFolder home;
-  auto result = build_startup_context(env_with_home(home.path()));
+  auto result = build_startup_context(folders_in(home.path()));
   ASSERT_TRUE(result.context) << result.error;
-  EXPECT_EQ(result.context->folders.config, home.path() / ".config/com.tessaly.app");
+  EXPECT_EQ(result.context->folders.config, home.path() / "config" / "com.tessaly.app");
   EXPECT_EQ(result.context->settings.json_text(), InterfaceSettings::defaults().json_text());
   EXPECT_EQ(result.context->config.version, "0.1.0");
 }
 
 TEST(StartupContext, BadSettingsFailTheStart) {
   TestFolder home;
-  const auto config = home.path() / ".config/com.tessaly.app";
+  const auto config = home.path() / "config" / "com.tessaly.app";
   std::filesystem::create_directories(config);
   std::ofstream(config / kSettingsFileName) << "{not json";
   testing::internal::CaptureStderr();
-  auto context = start_up(env_with_home(home.path()));
+  auto context = start_up(folders_in(home.path()));
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_FALSE(context);
   EXPECT_NE(err.find("the generated context failed during creation"), std::string::npos) << err;

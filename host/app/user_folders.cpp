@@ -39,6 +39,11 @@ EnvLookup process_environment() {
   };
 }
 
+FolderLookup platform_folder_lookup() {
+  return
+      [](std::string_view identifier) { return user_folders(identifier, process_environment()); };
+}
+
 UserFoldersResult user_folders(std::string_view identifier, const EnvLookup& env) {
   const auto config_home = base_folder(env, "XDG_CONFIG_HOME", ".config");
   const auto data_home = base_folder(env, "XDG_DATA_HOME", ".local/share");

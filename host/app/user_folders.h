@@ -1,4 +1,5 @@
-// The per-user folders of the application, from the platform's XDG base directories.
+// The per-user folders of the application: from the XDG base directories on Linux (here), from
+// the known folders on Windows (app/known_folders.h).
 #pragma once
 
 #include <filesystem>
@@ -24,6 +25,13 @@ struct UserFoldersResult {
   std::optional<UserFolders> folders;
   std::string error;  // when folders is empty
 };
+
+// Finds the per-user folders of the application named by an identifier.
+using FolderLookup = std::function<UserFoldersResult(std::string_view identifier)>;
+
+// This platform's folders: user_folders() over the process environment on Linux, the known
+// folders on Windows (app/known_folders.h).
+FolderLookup platform_folder_lookup();
 
 // $XDG_CONFIG_HOME (else $HOME/.config) and $XDG_DATA_HOME (else $HOME/.local/share), each
 // followed by the identifier. A relative or empty XDG value is ignored, as the XDG rules say.

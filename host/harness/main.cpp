@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
   sigaddset(&stop_signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
-  auto startup = app::build_startup_context(app::process_environment());
+  auto startup = app::build_startup_context(app::platform_folder_lookup());
   if (!startup.context) return fail(startup.error);
   const auto token = harness::random_token();
   if (!token) return fail("cannot read /dev/urandom for the session token");

@@ -13,7 +13,7 @@ std::string not_loaded(std::string_view name) {
 std::string unsafe_file_name(std::string_view file_name) {
   return "invalid database file name \"" + std::string(file_name) +
          "\": it must name a file directly inside the database folder (no \"/\", \"\\\", "
-         "\"..\" or NUL)";
+         "\"..\", NUL, nor a character or device name that Windows reserves)";
 }
 
 std::string not_a_database_file_name(std::string_view file_name) {

@@ -3,7 +3,9 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 namespace tessaly::bridge::sql {
 
@@ -16,5 +18,12 @@ struct StatementFinalizer {
 
 using DatabaseHandle = std::unique_ptr<sqlite3, DatabaseCloser>;
 using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// A file name as sqlite3_open_v2 takes it: UTF-8 on every platform (a path's native form is
+// UTF-16 on Windows).
+inline std::string sqlite_file_name(const std::filesystem::path& file) {
+  const std::u8string name = file.u8string();
+  return std::string(name.begin(), name.end());
+}
 
 }  // namespace tessaly::bridge::sql

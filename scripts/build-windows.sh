@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows program in build/windows with mingw-w64 (cmake/mingw-w64-x86_64.cmake):
+# the portable host libraries, their unit tests (run under Wine by scripts/test-windows.sh) and
+# the bridge benchmark.
+# Needs the dotnet client (scripts/setup-windows.sh says so and stops without it).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup-windows.sh
+
+# The interface bundle embedded in the executable: the same vite output as the Linux build.
+[ -f build/ui-dist/index.html ] || npx vite build --logLevel warn
+
+# The embed generator runs here, at build time: built for this machine, not for Windows.
+tools=build/windows-tools
+generator="$tools/embed_generator"
+mkdir -p "$tools"
+if [ ! -x "$generator" ] || [ host/assets/embed_generator.cpp -nt "$generator" ] ||
+  [ host/assets/asset_key_hash.h -nt "$generator" ]; then
+  g++ -O2 -std=c++20 -Ihost/assets host/assets/embed_generator.cpp -lbrotlienc -o "$generator"
+fi
+
+cmake -S . -B build/windows -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
+  -DTESSALY_UI_DIST="$PWD/build/ui-dist" \
+  -DTESSALY_EMBED_GENERATOR="$PWD/$generator" >/dev/null
+cmake --build build/windows -j"$(nproc)"

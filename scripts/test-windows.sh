@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The Windows part of the test command: sets up the cross toolchain (scripts/setup-windows.sh),
+# cross-builds the host's unit tests for Windows (scripts/build-windows.sh) and runs every test
+# program under Wine, in a Wine prefix of its own (build/windows-wine).
+# Without the dotnet client it says so and skips (exit 0).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if ! command -v dotnet >/dev/null; then
+  echo "SKIPPED: the Windows part needs the dotnet client (for the WebView2 SDK), which is not installed"
+  exit 0
+fi
+
+started=$SECONDS
+bash scripts/build-windows.sh
+echo "Windows build: $((SECONDS - started)) s"
+
+source scripts/wine-prefix.sh
+prepare_wine_prefix build/windows-wine
+
+passed=0
+failed=0
+for test in build/windows/host/*/*_test.exe build/windows/host/*/*/*_test.exe; do
+  name="$(basename "$test" .exe)"
+  log="build/windows/$name.log"
+  if wine "$test" --gtest_brief=1 >"$log" 2>&1; then
+    status=passed
+  else
+    status=failed
+    failed=$((failed + 1))
+    cat "$log"
+  fi
+  count="$(grep -oE '\[  PASSED  \] [0-9]+' "$log" | grep -oE '[0-9]+$' || echo 0)"
+  passed=$((passed + count))
+  echo "$name: $status ($count passed)"
+done
+
+echo "Windows part: $((SECONDS - started)) s"
+echo "windows: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
