@@ -2,6 +2,7 @@
 // where the preview draws each word, what pdftotext reads back, and the comparison of the two.
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { expect } from 'vitest';
 
 export const MM_PER_PX = 25.4 / 96;
@@ -135,7 +136,8 @@ export function previewWordsInPage(mmPerPx: number): WordBox[] {
 }
 
 export interface PrintedPdf {
-  pages: Array<{ width: number; height: number }>;
+  pages: Array<{ width: number; height: number; words: WordBox[] }>;
+  /** The words of every page, in order. */
   words: WordBox[];
 }
 
@@ -143,39 +145,59 @@ export interface PrintedPdf {
 export function readPdf(pdf: string, xhtmlOut: string): PrintedPdf {
   execFileSync('pdftotext', ['-bbox', pdf, xhtmlOut]);
   const xhtml = readFileSync(xhtmlOut, 'utf8');
-  const pages = [...xhtml.matchAll(/<page width="([\d.]+)" height="([\d.]+)">/g)].map((m) => ({
-    width: Number(m[1]) * MM_PER_PT,
-    height: Number(m[2]) * MM_PER_PT,
-  }));
   const wordPattern =
     /<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)<\/word>/g;
-  const words = [...xhtml.matchAll(wordPattern)].map((m) => ({
-    text: m[5].replace(/&amp;/g, '&'),
-    left: Number(m[1]) * MM_PER_PT,
-    top: Number(m[2]) * MM_PER_PT,
-    right: Number(m[3]) * MM_PER_PT,
-    bottom: Number(m[4]) * MM_PER_PT,
+  const pages = [
+    ...xhtml.matchAll(/<page width="([\d.]+)" height="([\d.]+)">([\s\S]*?)<\/page>/g),
+  ].map((m) => ({
+    width: Number(m[1]) * MM_PER_PT,
+    height: Number(m[2]) * MM_PER_PT,
+    words: [...m[3].matchAll(wordPattern)].map((w) => ({
+      text: w[5].replace(/&amp;/g, '&'),
+      left: Number(w[1]) * MM_PER_PT,
+      top: Number(w[2]) * MM_PER_PT,
+      right: Number(w[3]) * MM_PER_PT,
+      bottom: Number(w[4]) * MM_PER_PT,
+    })),
   }));
-  return { pages, words };
+  return { pages, words: pages.flatMap((p) => p.words) };
+}
+
+export interface PrintedAs {
+  /** Which sheet of how many the design's page is. */
+  page?: number;
+  pages?: number;
+  /** The printer correction: where each word should land beside the preview, in mm (down positive). */
+  shiftMm?: { x: number; y: number };
 }
 
 /**
- * One page of the design's size; every word on it where the preview draws it; the first word of
- * each text at its component's x plus the page box's border.
+ * Pages of the design's size; every word on the design's page where the preview draws it (moved
+ * by the printer correction, if any); the first word of each text at its component's x plus the
+ * page box's border.
  */
 export function expectPrintedAsPreviewed(
   printed: PrintedPdf,
-  preview: WordBox[],
+  previewAsDrawn: WordBox[],
   design: Design,
+  { page = 0, pages = 1, shiftMm = { x: 0, y: 0 } }: PrintedAs = {},
 ): void {
-  expect(printed.pages).toHaveLength(1);
-  expect(Math.abs(printed.pages[0].width - design.w)).toBeLessThanOrEqual(TOLERANCE_MM);
-  expect(Math.abs(printed.pages[0].height - design.h)).toBeLessThanOrEqual(TOLERANCE_MM);
+  expect(printed.pages).toHaveLength(pages);
+  const sheet = printed.pages[page];
+  expect(Math.abs(sheet.width - design.w)).toBeLessThanOrEqual(TOLERANCE_MM);
+  expect(Math.abs(sheet.height - design.h)).toBeLessThanOrEqual(TOLERANCE_MM);
 
+  const preview = previewAsDrawn.map((w) => ({
+    ...w,
+    left: w.left + shiftMm.x,
+    right: w.right + shiftMm.x,
+    top: w.top + shiftMm.y,
+    bottom: w.bottom + shiftMm.y,
+  }));
   // A word cut by the page's bottom edge is not text on the paper.
   const onPaper = preview.filter((w) => w.bottom <= design.h);
-  expect(printed.words.map((w) => w.text)).toEqual(onPaper.map((w) => w.text));
-  printed.words.forEach((word, i) => {
+  expect(sheet.words.map((w) => w.text)).toEqual(onPaper.map((w) => w.text));
+  sheet.words.forEach((word, i) => {
     for (const edge of ['left', 'top', 'right', 'bottom'] as const) {
       expect(Math.abs(word[edge] - onPaper[i][edge]), `${word.text} ${edge}`).toBeLessThanOrEqual(
         TOLERANCE_MM,
@@ -186,10 +208,20 @@ export function expectPrintedAsPreviewed(
   for (const field of design.fields) {
     const firstWord = field.value.split(' ')[0];
     if (!onPaper.some((w) => w.text === firstWord)) continue;
-    const first = printed.words.find((w) => w.text === firstWord)!;
+    const first = sheet.words.find((w) => w.text === firstWord)!;
     expect(
-      Math.abs(first.left - (field.x + PAGE_BORDER_PX) * MM_PER_PX),
+      Math.abs(first.left - (field.x + PAGE_BORDER_PX) * MM_PER_PX - shiftMm.x),
       field.cname,
     ).toBeLessThanOrEqual(TOLERANCE_MM);
   }
+}
+
+/** The colour of one pixel of the PDF's first page rendered at 96 dpi, as "r,g,b". */
+export function pixelAt(pdf: string, xPx: number, yPx: number, workDir: string): string {
+  const out = join(workDir, 'pixel');
+  const at = ['-x', String(xPx), '-y', String(yPx), '-W', '1', '-H', '1'];
+  execFileSync('pdftoppm', ['-r', '96', ...at, '-singlefile', pdf, out]);
+  const data = readFileSync(`${out}.ppm`);
+  const rgb = data.subarray(data.length - 3);
+  return `${rgb[0]},${rgb[1]},${rgb[2]}`;
 }

@@ -1,8 +1,7 @@
 // Print fidelity in chromium: a record's page box printed through the print frame's document
 // (print media, the frame's own page rules) lands on paper where the preview draws it, at full
 // scale from the paper's corner, on exactly one page of the page's size.
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
@@ -14,6 +13,7 @@ import {
   DESIGNS,
   MM_PER_PX,
   expectPrintedAsPreviewed,
+  pixelAt as pixelOf,
   previewWordsInPage,
   readPdf,
   type Design,
@@ -21,6 +21,8 @@ import {
 import { createBaseTables } from '@/storage/base-schema';
 import { newComponent, newPage, savePrintConfig } from '@/designer/print-config';
 import { PRINT_FRAME_ATTRIBUTE } from '@/records/print-page-box';
+import { DEFAULT_PRINTER_SETTINGS, savePrinterSettings } from '@/records/printer-settings';
+import { saveRecord } from '@/records/record-tables';
 
 // No stand-in: the designs are stored through the bridge, and nothing here signs in.
 const session = e2eSession({
@@ -71,28 +73,7 @@ async function printFrameToPdf(label: string): Promise<string> {
   return pdf;
 }
 
-/** The colour of one pixel of the PDF's first page rendered at 96 dpi, as "r,g,b". */
-function pixelAt(pdf: string, xPx: number, yPx: number): string {
-  const out = join(workDir, 'pixel');
-  execFileSync('pdftoppm', [
-    '-r',
-    '96',
-    '-x',
-    String(xPx),
-    '-y',
-    String(yPx),
-    '-W',
-    '1',
-    '-H',
-    '1',
-    '-singlefile',
-    pdf,
-    out,
-  ]);
-  const data = readFileSync(`${out}.ppm`);
-  const rgb = data.subarray(data.length - 3);
-  return `${rgb[0]},${rgb[1]},${rgb[2]}`;
-}
+const pixelAt = (pdf: string, xPx: number, yPx: number) => pixelOf(pdf, xPx, yPx, workDir);
 
 async function storeDesign(design: Design): Promise<string> {
   const config = { ...newPage(), configName: design.name, w: design.w, h: design.h };
@@ -151,4 +132,100 @@ describe('printing a page box', () => {
       }
     },
   );
+});
+
+/** Opens a new record of the design, types its values and presses PRINT; answers the PDF. */
+async function printTypedRecord(design: Design, configId: string, label: string) {
+  await page.goto(`${harness.url}/prnt/${configId}/n/save`);
+  for (const field of design.fields)
+    await page.getByLabel(field.cname, { exact: true }).fill(field.value);
+  const preview = await page.evaluate(previewWordsInPage, MM_PER_PX);
+  await page.getByRole('button', { name: 'PRINT' }).click();
+  await page.locator(`iframe[${PRINT_FRAME_ATTRIBUTE}]`).waitFor({ state: 'attached' });
+  const pdf = await printFrameToPdf(label);
+  return { pdf, preview, printed: readPdf(pdf, join(workDir, `${label}.html`)) };
+}
+
+describe('printing as this printer needs it', () => {
+  const slip = DESIGNS[1];
+
+  it('moves every value by the printer correction, leaving the preview where it was designed', async () => {
+    const full = DESIGNS[0];
+    const configId = await storeDesign({ ...full, name: 'Corrected Page' });
+    await savePrinterSettings(configId, {
+      ...DEFAULT_PRINTER_SETTINGS,
+      offsetXMm: 2.0,
+      offsetYMm: -1.0,
+    });
+    await page.goto(`${harness.url}/prnt/${configId}/n/save`);
+    await page.getByText('Printer correction: +2.0 mm right, +1.0 mm up').waitFor();
+    const { pdf, preview, printed } = await printTypedRecord(full, configId, 'corrected');
+    // The preview still draws each text at its designed place.
+    const party = preview.find((w) => w.text === 'Sharada')!;
+    expect(Math.abs(party.left - (40 + 1) * MM_PER_PX)).toBeLessThanOrEqual(0.3);
+    expectPrintedAsPreviewed(printed, preview, full, { shiftMm: { x: 2.0, y: -1.0 } });
+    // The fill and border stay on the paper's edges.
+    expect(pixelAt(pdf, 0, 20)).toBe('204,204,204');
+  });
+
+  it('prints the values alone when the fill and border are switched off', async () => {
+    const configId = await storeDesign({ ...slip, name: 'Values Only' });
+    await page.goto(`${harness.url}/prnt/${configId}/n/save`);
+    const fill = page.getByRole('switch', { name: 'Print page fill and border' });
+    await fill.click();
+    await page.waitForFunction(
+      () => !(document.querySelector('[role=switch]') as HTMLInputElement).checked,
+    );
+    // Kept for the configuration: it is still off when the screen opens again.
+    const { pdf, preview, printed } = await printTypedRecord(slip, configId, 'values-only');
+    expect(await fill.isChecked()).toBe(false);
+    expectPrintedAsPreviewed(printed, preview, slip);
+    for (const [x, y] of [
+      [20, 20],
+      [0, 20],
+      [20, 0],
+    ])
+      expect(pixelAt(pdf, x, y)).toBe('255,255,255');
+  });
+
+  it('prints the ticked records of the list in one job, one page each, as their record screens would', async () => {
+    const configId = await storeDesign({ ...slip, name: 'Batch Slip' });
+    const comps = slip.fields.map((f) => ({ ...newComponent(), cname: f.cname, label: f.label }));
+    const values = [
+      ['T-101', 'SELECT Traders', 'Paid'],
+      ['T-7', 'Meera Kulkarni', 'Due'],
+      ['T-2024', 'DROP Table Co', 'Void'],
+    ];
+    const records = [];
+    for (const [token, holder, stamp] of values) {
+      const record = { token, holder, stamp };
+      await saveRecord(configId, comps, record);
+      records.push(record as typeof record & { id: string });
+    }
+    await page.goto(`${harness.url}/prnt/${configId}/list`);
+    await page.getByRole('checkbox', { name: 'select all records shown' }).check();
+    const tokensInListOrder = await page
+      .getByRole('row')
+      .locator('[role=cell]:nth-child(2)')
+      .allTextContents();
+    await page.getByRole('button', { name: 'PRINT SELECTED (3)' }).click();
+    await page.getByText('3 pages sent to the print dialog').waitFor();
+    const pdf = await printFrameToPdf('batch');
+    const printed = readPdf(pdf, join(workDir, 'batch.html'));
+
+    for (const [index, token] of tokensInListOrder.entries()) {
+      const record = records.find((r) => r.token === token)!;
+      await page.goto(`${harness.url}/prnt/${configId}/${record.id}/save`);
+      await page.getByTestId('page-text').filter({ hasText: token }).waitFor();
+      const preview = await page.evaluate(previewWordsInPage, MM_PER_PX);
+      const design = {
+        ...slip,
+        fields: slip.fields.map((f) => ({
+          ...f,
+          value: String(record[f.label as keyof typeof record]),
+        })),
+      };
+      expectPrintedAsPreviewed(printed, preview, design, { page: index, pages: 3 });
+    }
+  });
 });

@@ -40,7 +40,17 @@ function mainCaption(busy: boolean, attempted: boolean): string {
 export function SigninForm(props: SigninFormProps) {
   const { busy, message } = props;
   return (
-    <Stack spacing={2} useFlexGap>
+    // A form, so Enter in either field signs in as the button does.
+    <Stack
+      component="form"
+      noValidate
+      spacing={2}
+      useFlexGap
+      onSubmit={(event) => {
+        event.preventDefault();
+        if (!busy) props.onSubmit();
+      }}
+    >
       <Avatar sx={{ alignSelf: 'center', bgcolor: palette.primary }}>
         <LockOutlinedIcon />
       </Avatar>
@@ -61,7 +71,7 @@ export function SigninForm(props: SigninFormProps) {
       />
       {busy && <LinearProgress />}
       {message.text && <Alert severity={message.error ? 'error' : 'success'}>{message.text}</Alert>}
-      <Button fullWidth disabled={busy} onClick={props.onSubmit}>
+      <Button type="submit" fullWidth disabled={busy}>
         {mainCaption(busy, props.attempted)}
       </Button>
       {props.releaseShown && (

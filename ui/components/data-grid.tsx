@@ -19,6 +19,8 @@ type GridRow = { id?: unknown };
 
 export interface DataGridColumn<Row extends GridRow> {
   header: string;
+  /** Custom header content in place of the header text (which stays the column's name). */
+  headerCell?: ReactNode;
   /** A fixed CSS width ("50px"); the column is exactly that wide. */
   width?: string;
   /** Share of the width left by the fixed columns; the column is never narrower than 100 px. */
@@ -244,10 +246,12 @@ export function DataGrid<Row extends GridRow>({ columns, rows, emptyAction }: Da
               <div role="row" className={CLASS.row}>
                 {columns.map((column, i) => (
                   <div key={i} role="columnheader" className={cellClasses[i]}>
-                    {/* The browser's own tooltip shows the whole header when it is cut. */}
-                    <span title={column.header} className={CLASS.value}>
-                      {column.header}
-                    </span>
+                    {column.headerCell ?? (
+                      // The browser's own tooltip shows the whole header when it is cut.
+                      <span title={column.header} className={CLASS.value}>
+                        {column.header}
+                      </span>
+                    )}
                   </div>
                 ))}
               </div>

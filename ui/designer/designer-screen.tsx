@@ -1,6 +1,6 @@
 // Lays out one page of a paper form: page size and backdrop, text components placed by dragging,
 // their font size and width, then a save under a type and name.
-import { useCallback, useState, type MouseEvent } from 'react';
+import { useCallback, useRef, useState, type MouseEvent } from 'react';
 import { useNavigate, useParams } from 'react-router-dom';
 import Box from '@mui/material/Box';
 import Button from '@mui/material/Button';
@@ -14,6 +14,7 @@ import { cardTitle } from '@/components/card-title';
 import { ErrorLine } from '@/components/message-line';
 import { palette } from '@/components/palette';
 import { ComponentListCard } from '@/designer/component-list-card';
+import { NO_SELECTION } from '@/designer/design-edits';
 import { PageBox } from '@/designer/page-box';
 import { PageCard, type PageSizeField } from '@/designer/page-card';
 import {
@@ -23,9 +24,11 @@ import {
   type PrintConfig,
 } from '@/designer/print-config';
 import { PROPERTY_PANEL_CLEARANCE, PropertyPanel } from '@/designer/property-panel';
+import { PageRulers } from '@/designer/page-rulers';
 import { SaveDialog } from '@/designer/save-dialog';
 import { useBackdrop } from '@/designer/use-backdrop';
 import { useComponentDrag } from '@/designer/use-component-drag';
+import { useDesignKeys } from '@/designer/use-design-keys';
 import { usePrintDesign, type DesignLoadState } from '@/designer/use-print-design';
 
 export const DESIGNER_TITLE = 'PRINT CONFIGURATION';
@@ -34,7 +37,6 @@ export const MISSING_CONFIG_TEXT = 'There is no print configuration with this id
 export const LOAD_FAILED_TEXT = 'The print configuration could not be loaded: ';
 export const PAGE_SIZE_NEEDED_TEXT = 'The page needs a width and a height in millimetres.';
 
-const NO_SELECTION = -1;
 /** Wide enough for the page size fields side by side and the Components card's ADD. */
 const LEFT_PANEL_WIDTH = '280px';
 
@@ -43,12 +45,12 @@ const isWholePositive = (mm: unknown) => typeof mm === 'number' && Number.isInte
 export function DesignerScreen() {
   const { id = 'n' } = useParams();
   const navigate = useNavigate();
-  const { page, setPage, comps, setComps, load4Edit } = usePrintDesign();
+  const { design, dispatch, load4Edit } = usePrintDesign();
+  const { page, comps, selected } = design;
   const [loadState, setLoadState] = useState<DesignLoadState>('loading');
   const [loadError, setLoadError] = useState('');
   const [pending, setPending] = useState<PrintComponent>(newComponent);
   const [addFormOpen, setAddFormOpen] = useState(false);
-  const [selected, setSelected] = useState(NO_SELECTION);
   const [saveOpen, setSaveOpen] = useState(false);
   const [saving, setSaving] = useState(false);
   const [saveProblem, setSaveProblem] = useState('');
@@ -57,6 +59,8 @@ export function DesignerScreen() {
     h: true,
   });
   const backdrop = useBackdrop(page.bg);
+  const canvas = useRef<HTMLDivElement>(null);
+  useDesignKeys(dispatch, canvas, !saveOpen);
 
   useLatestLoad(
     {
@@ -74,7 +78,7 @@ export function DesignerScreen() {
     [id, load4Edit],
   );
 
-  const changePage = (fields: Partial<PrintConfig>) => setPage((p) => ({ ...p, ...fields }));
+  const changePage = (fields: Partial<PrintConfig>) => dispatch({ type: 'setPageField', fields });
   const noteSizeText = useCallback(
     (field: PageSizeField, isNumber: boolean) =>
       setSizeTextIsNumber((known) =>
@@ -84,22 +88,24 @@ export function DesignerScreen() {
   );
   const chooseBackdrop = (file: File) => {
     const bg = backdrop.choose(file);
-    if (bg) changePage({ bg });
+    if (bg) dispatch({ type: 'setBackdrop', bg });
   };
-  const changeComponent = (index: number, fields: Partial<PrintComponent>) =>
-    setComps((list) => list.map((comp, i) => (i === index ? { ...comp, ...fields } : comp)));
-
-  const startDrag = useComponentDrag((index, x, y) => changeComponent(index, { x, y }));
+  // A whole drag is one step of the edit history.
+  const startDrag = useComponentDrag(
+    (index, x, y) => dispatch({ type: 'move', index, x, y }),
+    () => dispatch({ type: 'endGesture' }),
+  );
   const pressComponent = (index: number, event: MouseEvent) => {
-    if (index === selected && comps[index]) startDrag(index, comps[index], event);
+    if (index !== selected || !comps[index]) return;
+    dispatch({ type: 'beginGesture' });
+    startDrag(index, comps[index], event);
   };
 
   const addComponent = () => {
-    setComps((list) => [...list, { ...pending, id: Date.now() }]);
+    dispatch({ type: 'add', comp: { ...pending, id: Date.now() } });
     setAddFormOpen(false);
   };
-  // The selected position stays; whatever moves up into it becomes the selection.
-  const deleteComponent = (index: number) => setComps((list) => list.filter((_, i) => i !== index));
+  const deleteComponent = (index: number) => dispatch({ type: 'delete', index });
 
   const openSaveDialog = () => {
     setSaveProblem('');
@@ -180,7 +186,15 @@ export function DesignerScreen() {
           <Box sx={{ flex: '1 1 0', minWidth: 0, height: '100%' }}>
             <Box
               data-testid="designer-canvas"
-              sx={{ height: '100%', overflow: 'auto', borderLeft: `1px solid ${palette.outline}` }}
+              ref={canvas}
+              // Focusable, so a click on the page gives the arrow keys, Tab and Escape to it.
+              tabIndex={-1}
+              sx={{
+                height: '100%',
+                overflow: 'auto',
+                borderLeft: `1px solid ${palette.outline}`,
+                '&:focus': { outline: 'none' },
+              }}
             >
               {blocked ? (
                 <ErrorLine
@@ -192,15 +206,17 @@ export function DesignerScreen() {
               ) : (
                 <Box sx={{ pb: '240px' }}>
                   <Box sx={{ width: 'fit-content', mx: 'auto', position: 'relative' }}>
-                    <PageBox
-                      widthMm={page.w}
-                      heightMm={page.h}
-                      background={backdrop.url}
-                      components={comps}
-                      selected={selected}
-                      onComponentClick={setSelected}
-                      onComponentMouseDown={pressComponent}
-                    />
+                    <PageRulers widthMm={page.w} heightMm={page.h}>
+                      <PageBox
+                        widthMm={page.w}
+                        heightMm={page.h}
+                        background={backdrop.url}
+                        components={comps}
+                        selected={selected}
+                        onComponentClick={(index) => dispatch({ type: 'select', index })}
+                        onComponentMouseDown={pressComponent}
+                      />
+                    </PageRulers>
                     {selected !== NO_SELECTION && (
                       // Scroll room past the page's right edge, so any part of the page can be
                       // brought out from under the property panel; the page itself stays put.
@@ -227,7 +243,7 @@ export function DesignerScreen() {
           // A fresh panel for another component, so its fields show that component's values.
           key={`${selected}:${comps[selected]?.id ?? ''}`}
           comp={comps[selected]}
-          onChange={(fields) => changeComponent(selected, fields)}
+          onChange={(fields) => dispatch({ type: 'resize', index: selected, fields })}
         />
       )}
       <SaveDialog

@@ -6,7 +6,9 @@ import type { CSSProperties, MouseEvent, Ref } from 'react';
 import { palette } from '@/components/palette';
 import type { PrintComponent } from '@/designer/print-config';
 
-export const PAGE_BORDER = `1px solid ${palette.outline}`;
+/** The page box's border lies inside its size, so its texts start this far from the paper's edge. */
+export const PAGE_BORDER_PX = 1;
+export const PAGE_BORDER = `${PAGE_BORDER_PX}px solid ${palette.outline}`;
 export const PAGE_FILL = palette.paper;
 export const SELECTED_BORDER = `1px solid ${palette.selection}`;
 

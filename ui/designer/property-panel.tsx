@@ -12,6 +12,7 @@ import ArrowBackIcon from '@mui/icons-material/ArrowBack';
 import ArrowDownwardIcon from '@mui/icons-material/ArrowDownward';
 import ArrowForwardIcon from '@mui/icons-material/ArrowForward';
 import ArrowUpwardIcon from '@mui/icons-material/ArrowUpward';
+import { positionMm } from '@/designer/millimetres';
 import { ParsedNumberField, parseDecimal, parseInteger } from '@/designer/parsed-number-field';
 import type { PrintComponent } from '@/designer/print-config';
 import { palette } from '@/components/palette';
@@ -20,6 +21,8 @@ export const NO_NAME_TEXT = 'None';
 export const NO_CONTENT_TEXT = 'No content';
 export const LEFT_LABEL = 'Left';
 export const TOP_LABEL = 'Top';
+export const LEFT_MM_LABEL = 'Left (mm)';
+export const TOP_MM_LABEL = 'Top (mm)';
 export const SIZE_LABEL = 'Size';
 export const WIDTH_LABEL = 'Width';
 export const PROPERTIES_LABEL = 'Properties';
@@ -97,6 +100,21 @@ export function PropertyPanel({ comp, onChange }: PropertyPanelProps) {
               <TextField
                 label={TOP_LABEL}
                 value={String(orZero(comp?.y))}
+                slotProps={{ htmlInput: { readOnly: true } }}
+              />
+            </Grid>
+            {/* The same position from the paper's edge, as a ruler on the printed form reads it. */}
+            <Grid size={6}>
+              <TextField
+                label={LEFT_MM_LABEL}
+                value={positionMm(orZero(comp?.x))}
+                slotProps={{ htmlInput: { readOnly: true } }}
+              />
+            </Grid>
+            <Grid size={6}>
+              <TextField
+                label={TOP_MM_LABEL}
+                value={positionMm(orZero(comp?.y))}
                 slotProps={{ htmlInput: { readOnly: true } }}
               />
             </Grid>

@@ -1,9 +1,9 @@
 // The modal that names and stores the design. Only its cross or a successful save closes it.
 import Button from '@mui/material/Button';
-import CardContent from '@mui/material/CardContent';
 import Grid from '@mui/material/Grid';
 import TextField from '@mui/material/TextField';
 import { CardDialog } from '@/components/card-dialog';
+import { DialogForm } from '@/components/dialog-form';
 import { ErrorLine } from '@/components/message-line';
 import type { PrintConfig } from '@/designer/print-config';
 
@@ -40,12 +40,12 @@ export function SaveDialog({
       width={450}
       onClose={onClose}
       actions={
-        <Button onClick={onSave} disabled={saving}>
+        <Button type="submit" form="save-dialog-form" disabled={saving}>
           {SAVE_LABEL}
         </Button>
       }
     >
-      <CardContent>
+      <DialogForm id="save-dialog-form" enabled={!saving} onSubmit={onSave}>
         <Grid container spacing={2}>
           <Grid size={12}>
             <TextField
@@ -67,7 +67,7 @@ export function SaveDialog({
             </Grid>
           )}
         </Grid>
-      </CardContent>
+      </DialogForm>
     </CardDialog>
   );
 }

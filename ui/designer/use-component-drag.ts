@@ -9,10 +9,13 @@ type MoveTo = (index: number, x: number, y: number) => void;
 const coordinate = (value: unknown) =>
   typeof value === 'number' && Number.isFinite(value) ? value : 0;
 
-export function useComponentDrag(moveTo: MoveTo) {
+/** `onEnd` follows the release of the button (or the screen going away) that ends a drag. */
+export function useComponentDrag(moveTo: MoveTo, onEnd?: () => void) {
   const stop = useRef<(() => void) | null>(null);
   const moveRef = useRef(moveTo);
   moveRef.current = moveTo;
+  const endRef = useRef(onEnd);
+  endRef.current = onEnd;
 
   useEffect(() => () => stop.current?.(), []);
 
@@ -30,6 +33,7 @@ export function useComponentDrag(moveTo: MoveTo) {
       document.removeEventListener('mousemove', onMove);
       document.removeEventListener('mouseup', onUp);
       stop.current = null;
+      endRef.current?.();
     };
   }, []);
 }

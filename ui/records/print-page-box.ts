@@ -37,15 +37,16 @@ export function documentStyleText(doc: Document, except?: Element): string {
 
 /**
  * Rules of the printed document: paper of the page's size with no margins, exact colours (the
- * box's fill and border print), and a document exactly one page large, so nothing can spill
- * onto a second sheet.
+ * box's fill and border print), and a document exactly `pages` pages large, one page box a
+ * sheet, so nothing can spill onto a further sheet.
  */
-export function printPageRules({ widthMm, heightMm }: PrintPageSize): string {
+export function printPageRules({ widthMm, heightMm }: PrintPageSize, pages = 1): string {
   return [
     `@page { size: ${widthMm}mm ${heightMm}mm; margin: 0; }`,
-    `html, body { margin: 0 !important; padding: 0 !important; width: ${widthMm}mm; height: ${heightMm}mm; overflow: hidden !important; }`,
+    `html, body { margin: 0 !important; padding: 0 !important; width: ${widthMm}mm; height: ${heightMm * pages}mm; overflow: hidden !important; }`,
     `* { -webkit-print-color-adjust: exact !important; print-color-adjust: exact !important; }`,
-    `body > * { margin: 0 !important; }`,
+    `body > * { margin: 0 !important; overflow: hidden !important; break-inside: avoid; }`,
+    `body > :not(:last-child) { break-after: page; }`,
   ].join('\n');
 }
 
@@ -53,9 +54,9 @@ export function printPageRules({ widthMm, heightMm }: PrintPageSize): string {
  * Rules of the top document for print only: the paper as for the frame, everything hidden but
  * the frame, and the frame at the corner at the page's size.
  */
-export function topDocumentPrintRules({ widthMm, heightMm }: PrintPageSize): string {
+export function topDocumentPrintRules({ widthMm, heightMm }: PrintPageSize, pages = 1): string {
   const frame = `iframe[${PRINT_FRAME_ATTRIBUTE}]`;
-  const size = `width: ${widthMm}mm !important; height: ${heightMm}mm !important;`;
+  const size = `width: ${widthMm}mm !important; height: ${heightMm * pages}mm !important;`;
   return [
     '@media print {',
     `  @page { size: ${widthMm}mm ${heightMm}mm; margin: 0; }`,
@@ -71,12 +72,20 @@ export function removePrintFrame(doc: Document = document): void {
   doc.querySelectorAll(`[${PRINT_FRAME_ATTRIBUTE}]`).forEach((element) => element.remove());
 }
 
+/** Changes a page box's copy in the print frame (say, for the printer's correction). */
+export type PrintedBoxAdjustment = (copy: HTMLElement) => void;
+
 /**
- * Builds the off-screen frame holding a copy of `box` with the interface's rules and the page
- * rules. The frame stays until the next print or `removePrintFrame`.
+ * Builds the off-screen frame holding a copy of each box, one a page, with the interface's
+ * rules and the page rules. The frame stays until the next print or `removePrintFrame`.
  */
-export function buildPrintFrame(box: HTMLElement, size: PrintPageSize): HTMLIFrameElement {
-  const doc = box.ownerDocument;
+export function buildPrintFrame(
+  boxes: HTMLElement | readonly HTMLElement[],
+  size: PrintPageSize,
+  adjust?: PrintedBoxAdjustment,
+): HTMLIFrameElement {
+  const pages = Array.isArray(boxes) ? boxes : [boxes as HTMLElement];
+  const doc = pages[0]?.ownerDocument ?? document;
   removePrintFrame(doc);
   const frame = doc.createElement('iframe');
   frame.setAttribute(PRINT_FRAME_ATTRIBUTE, '');
@@ -87,13 +96,13 @@ export function buildPrintFrame(box: HTMLElement, size: PrintPageSize): HTMLIFra
     left: '-100000px',
     top: '0',
     width: `${size.widthMm}mm`,
-    height: `${size.heightMm}mm`,
+    height: `${size.heightMm * pages.length}mm`,
     border: '0',
   });
   doc.body.appendChild(frame);
   const topRules = doc.createElement('style');
   topRules.setAttribute(PRINT_FRAME_ATTRIBUTE, '');
-  topRules.textContent = topDocumentPrintRules(size);
+  topRules.textContent = topDocumentPrintRules(size, pages.length);
   doc.head.appendChild(topRules);
 
   const printed = frame.contentDocument!;
@@ -103,16 +112,27 @@ export function buildPrintFrame(box: HTMLElement, size: PrintPageSize): HTMLIFra
   );
   printed.close();
   const style = printed.createElement('style');
-  style.textContent = `${documentStyleText(doc, topRules)}\n${printPageRules(size)}`;
+  style.textContent = `${documentStyleText(doc, topRules)}\n${printPageRules(size, pages.length)}`;
   printed.head.appendChild(style);
-  printed.body.appendChild(printed.importNode(box, true));
+  for (const box of pages) {
+    const copy = printed.importNode(box, true);
+    adjust?.(copy);
+    printed.body.appendChild(copy);
+  }
   return frame;
 }
 
-/** Prints the page box alone on paper of the page's size, through the web view's print dialog. */
-export function printPageBox(box: HTMLElement, size: PrintPageSize): void {
-  const frame = buildPrintFrame(box, size);
-  const view = box.ownerDocument.defaultView;
+/**
+ * Prints the page box alone (or each of several, one a sheet, in one job) on paper of the page's
+ * size, through the web view's print dialog.
+ */
+export function printPageBox(
+  boxes: HTMLElement | readonly HTMLElement[],
+  size: PrintPageSize,
+  adjust?: PrintedBoxAdjustment,
+): void {
+  const frame = buildPrintFrame(boxes, size, adjust);
+  const view = frame.ownerDocument.defaultView;
   if (view) view.__tessalyPrintPage = { ...size };
   frame.contentWindow?.focus();
   frame.contentWindow?.print();

@@ -1,6 +1,6 @@
 // The records of one configuration in a grid with a column per component, searchable by one
 // component's value, each openable in the record entry and print screen.
-import { useMemo } from 'react';
+import { useMemo, useState } from 'react';
 import { Link, useNavigate, useParams } from 'react-router-dom';
 import Box from '@mui/material/Box';
 import Button from '@mui/material/Button';
@@ -9,8 +9,10 @@ import TextField from '@mui/material/TextField';
 import { DataGrid, GridIconButton } from '@/components/data-grid';
 import { palette } from '@/components/palette';
 import { configProblem } from '@/records/load-configuration';
+import { BatchPrintActions } from '@/records/batch-print-actions';
 import { recordGridColumns } from '@/records/record-grid-columns';
 import { ExportCsvButton } from '@/records/export-csv-button';
+import { createRowSelection } from '@/records/row-selection';
 import { NEW_ITEM_ID, routes } from '@/lib/routes';
 import { ScreenCard } from '@/components/screen-card';
 import { ErrorLine } from '@/components/message-line';
@@ -41,19 +43,26 @@ export function RecordListScreen() {
     useRecordList(configId);
   const problem = configProblem(config);
   const shownRows = useProgressiveRows(records);
+  const [selection] = useState(createRowSelection);
+  const shownIds = useMemo(() => records.map((row) => String(row.id)), [records]);
 
   // The same columns while the components stay the same, so the grid leaves drawn rows alone.
   const columns = useMemo(
     () =>
-      recordGridColumns(comps, (row) => (
-        <GridIconButton
-          label={VIEW_RECORD_NAME}
-          iconPath={VIEW_ICON_PATH}
-          size={18}
-          onClick={() => navigate(routes.record.link(configId, String(row.id)))}
-        />
-      )),
-    [comps, configId, navigate],
+      recordGridColumns(
+        comps,
+        (row) => (
+          <GridIconButton
+            label={VIEW_RECORD_NAME}
+            iconPath={VIEW_ICON_PATH}
+            size={18}
+            onClick={() => navigate(routes.record.link(configId, String(row.id)))}
+          />
+        ),
+        selection,
+        shownIds,
+      ),
+    [comps, configId, navigate, selection, shownIds],
   );
   // The grid is drawn again only when its rows or columns change, not at every keystroke.
   // A design without records offers its first one; a search without a match does not.
@@ -78,6 +87,16 @@ export function RecordListScreen() {
   return (
     <ScreenCard
       title={config.kind === 'ready' ? config.config.configName : ''}
+      actions={
+        problem ? undefined : (
+          <BatchPrintActions
+            page={config.kind === 'ready' ? config.config : undefined}
+            comps={comps}
+            records={records}
+            selection={selection}
+          />
+        )
+      }
       contentSx={{ width: '100%', display: 'flex', flexDirection: 'column' }}
     >
       {problem ? (

@@ -9,7 +9,10 @@ import TextField from '@mui/material/TextField';
 import Typography from '@mui/material/Typography';
 import { PageBox } from '@/designer/page-box';
 import { configProblem } from '@/records/load-configuration';
-import { printPageBox, removePrintFrame } from '@/records/print-page-box';
+import { removePrintFrame } from '@/records/print-page-box';
+import { PrinterControls } from '@/records/printer-controls';
+import { printCalibrationPage, printPages } from '@/records/print-records';
+import { usePrinterSettings } from '@/records/use-printer-settings';
 import { NEW_ITEM_ID } from '@/lib/routes';
 import { ScreenCard } from '@/components/screen-card';
 import { ErrorLine, MessageLine } from '@/components/message-line';
@@ -24,6 +27,7 @@ export function RecordScreen() {
     configId,
     recordId,
   );
+  const printer = usePrinterSettings(configId);
   const pageBox = useRef<HTMLDivElement>(null);
   const page = config.kind === 'ready' ? config.config : undefined;
   const problem = configProblem(config);
@@ -33,7 +37,7 @@ export function RecordScreen() {
 
   const print = () => {
     if (page && pageBox.current)
-      printPageBox(pageBox.current, { widthMm: page.w, heightMm: page.h });
+      printPages(pageBox.current, page, printer.settings).catch(printer.reportFailure);
   };
 
   const actions = (
@@ -41,9 +45,17 @@ export function RecordScreen() {
       <Button disabled={busy || !hasFields} onClick={save}>
         {SAVE_LABEL}
       </Button>
-      <Button disabled={Boolean(problem)} onClick={print}>
+      <Button disabled={Boolean(problem) || !printer.ready} onClick={print}>
         {PRINT_LABEL}
       </Button>
+      {page && (
+        <PrinterControls
+          settings={printer.settings}
+          problem={printer.problem}
+          onChange={printer.change}
+          onPrintCalibrationPage={() => printCalibrationPage(page).catch(printer.reportFailure)}
+        />
+      )}
       <MessageLine message={message} />
     </>
   );
