@@ -4,7 +4,6 @@ import userEvent from '@testing-library/user-event';
 import { instantUser } from '@/testing/instant-user';
 import { renderWithProviders } from '@/testing/render-with-providers';
 import { deferred } from '@/testing/deferred';
-import { installFakeHost } from '@/testing/fake-host';
 import { newComponent, newPage, type PrintComponent } from '@/designer/print-config';
 import { RecordScreen } from '@/records/record-screen';
 import { CONFIG_NOT_FOUND } from '@/records/load-configuration';
@@ -286,7 +285,6 @@ describe('editing after a save', () => {
 
 describe('printing', () => {
   it('prints a copy of the page box at the page size and takes its frame along when the screen closes', async () => {
-    const host = installFakeHost();
     const user = instantUser();
     const { unmount } = openScreen();
     await user.type(await screen.findByLabelText('Party Name'), 'Ravi');
@@ -294,14 +292,10 @@ describe('printing', () => {
 
     const frame = document.querySelector('iframe[data-print-frame]') as HTMLIFrameElement;
     expect(frame.contentDocument!.body.textContent).toBe('Ravi');
-    expect(host.calls).toContainEqual({
-      operation: 'plugin:print|set_paper_size',
-      args: { widthMm: 100, heightMm: 50 },
-    });
+    expect(window.__tessalyPrintPage).toEqual({ widthMm: 100, heightMm: 50 });
     expect(statusLineText()).toBe('');
 
     unmount();
-    host.uninstall();
     expect(document.querySelectorAll('[data-print-frame]')).toHaveLength(0);
   });
 });
