@@ -33,13 +33,25 @@ const bareCalls = `
   };`;
 
 const tessalyCalls = `
-  const api = window.__TESSALY__;
   // The interface's bundle reads window.__TESSALY__ as it starts: note when that first happens.
+  // The script API may be put in place before or after this script runs.
+  let api = window.__TESSALY__;
   let interfaceStart;
   Object.defineProperty(window, '__TESSALY__', {
     configurable: true,
-    get() { if (interfaceStart === undefined) interfaceStart = Date.now(); return api; },
+    get() { if (interfaceStart === undefined && api) interfaceStart = Date.now(); return api; },
+    set(value) { api = value; },
   });
+  // The sign-in screen is drawn once its password field is in the document and painted.
+  let signinDrawn;
+  const signinShown = new Promise((shown) => {
+    new MutationObserver((changes, observer) => {
+      if (!document.querySelector('input[type="password"]')) return;
+      observer.disconnect();
+      requestAnimationFrame(() => requestAnimationFrame(() => shown((signinDrawn = Date.now()))));
+    }).observe(document, { childList: true, subtree: true });
+  });
+  const waitForSignin = () => Promise.race([signinShown, new Promise((r) => setTimeout(r, 10000))]);
   const db = 'sqlite:bench.db';
   const load = () => api.invoke('plugin:sql|load', { db });
   const calls = {
@@ -75,7 +87,12 @@ function pageScript(calls) {
     return samples[samples.length >> 1];
   }
   window.addEventListener('load', () => setTimeout(async () => {
-    report('loaded', { firstScript, interfaceStart: typeof interfaceStart === 'undefined' ? undefined : interfaceStart });
+    if (typeof waitForSignin === 'function') await waitForSignin();
+    report('loaded', {
+      firstScript,
+      interfaceStart: typeof interfaceStart === 'undefined' ? undefined : interfaceStart,
+      signinDrawn: typeof signinDrawn === 'undefined' ? undefined : signinDrawn,
+    });
     await new Promise((r) => setTimeout(r, 3000)); // memory is measured meanwhile
     try {
       if (calls.setup) await calls.setup();
@@ -107,7 +124,7 @@ function pssOfDescendants(pid) {
     }
   }
   const tree = new Set([pid]);
-  for (let grew = true; grew; ) {
+  for (let grew = true; grew;) {
     grew = false;
     for (const [child, parent] of parents) {
       if (tree.has(parent) && !tree.has(child)) {
@@ -123,7 +140,9 @@ function pssOfDescendants(pid) {
       const rollup = readFileSync(`/proc/${p}/smaps_rollup`, 'utf8');
       const pss = Number(/^Pss:\s+(\d+) kB/m.exec(rollup)?.[1] ?? 0);
       if (process.env.BENCH_DEBUG) {
-        process.stderr.write(`  ${readFileSync(`/proc/${p}/comm`, 'utf8').trim()}: ${(pss / 1024).toFixed(1)} MB\n`);
+        process.stderr.write(
+          `  ${readFileSync(`/proc/${p}/comm`, 'utf8').trim()}: ${(pss / 1024).toFixed(1)} MB\n`,
+        );
       }
       kb += pss;
     } catch {
@@ -146,7 +165,10 @@ function runOnce(name, binary, extraEnv) {
     const started = Date.now();
     // The web process writes the page's console to standard output, line by line only on a
     // terminal: script(1) gives the program one. Its own process is left out of the memory.
-    const child = spawn('script', ['-qfec', binary, '/dev/null'], { env, stdio: ['ignore', 'pipe', 'ignore'] });
+    const child = spawn('script', ['-qfec', binary, '/dev/null'], {
+      env,
+      stdio: ['ignore', 'pipe', 'ignore'],
+    });
     const out = { name };
     const timer = setTimeout(() => child.kill('SIGKILL'), 120_000);
     createInterface({ input: child.stdout }).on('line', (line) => {
@@ -157,6 +179,7 @@ function runOnce(name, binary, extraEnv) {
       if (message.what === 'loaded') {
         out.start = message.firstScript - started;
         if (message.interfaceStart) out.interfaceStart = message.interfaceStart - started;
+        if (message.signinDrawn) out.signinDrawn = message.signinDrawn - started;
         setTimeout(() => (out.pss = pssOfDescendants(child.pid)), 2000);
       } else if (message.what === 'result') {
         Object.assign(out, message);
@@ -167,7 +190,8 @@ function runOnce(name, binary, extraEnv) {
     child.once('close', (code) => {
       clearTimeout(timer);
       rmSync(home, { recursive: true, force: true });
-      if (out.error || out.empty === undefined) fail(new Error(`${name}: ${out.error ?? `ended (${code}) without a result`}`));
+      if (out.error || out.empty === undefined)
+        fail(new Error(`${name}: ${out.error ?? `ended (${code}) without a result`}`));
       else done(out);
     });
   });
@@ -183,7 +207,9 @@ const bare = [];
 const ours = [];
 for (let i = 0; i < runs; i++) {
   bare.push(await runOnce('bare', bareBin, { BENCH_SCRIPT: pageScript(bareCalls) }));
-  ours.push(await runOnce('tessaly', tessalyBin, { TESSALY_TEST_SCRIPT: pageScript(tessalyCalls) }));
+  ours.push(
+    await runOnce('tessaly', tessalyBin, { TESSALY_TEST_SCRIPT: pageScript(tessalyCalls) }),
+  );
   process.stderr.write(`run ${i + 1}/${runs} done\n`);
 }
 
@@ -198,6 +224,7 @@ const figures = {
   rows: m(ours, (r) => r.rows),
   start: m(ours, (r) => r.start),
   interfaceStart: m(ours, (r) => r.interfaceStart ?? NaN),
+  signinDrawn: m(ours, (r) => r.signinDrawn ?? NaN),
   pss: m(ours, (r) => r.pss.mb),
 };
 const bytes = { bare: bare[0].rowsBytes, ours: ours[0].rowsBytes };
@@ -207,11 +234,44 @@ const row = (label, value, unit, base, target) => {
   return `${label.padEnd(46)} ${value.toFixed(3).padStart(9)} ${unit.padEnd(3)} ${ratio.toFixed(2).padStart(5)}x  (target <= ${target}x: ${verdict})`;
 };
 const calls = (k) => batches[k][0] * batches[k][1];
-console.log(`webview benchmark: medians of ${runs} runs per program (${calls('empty')}/${calls('one')}/${calls('rows')} calls per run)`);
-console.log(`bare WebKitGTK program: empty round trip ${figures.bareEmpty.toFixed(3)} ms, ${bytes.bare}-byte round trip ${figures.bareRows.toFixed(3)} ms, start to first script ${figures.bareStart.toFixed(0)} ms, PSS ${figures.barePss.toFixed(1)} MB`);
+console.log(
+  `webview benchmark: medians of ${runs} runs per program (${calls('empty')}/${calls('one')}/${calls('rows')} calls per run)`,
+);
+console.log(
+  `bare WebKitGTK program: empty round trip ${figures.bareEmpty.toFixed(3)} ms, ${bytes.bare}-byte round trip ${figures.bareRows.toFixed(3)} ms, start to first script ${figures.bareStart.toFixed(0)} ms, PSS ${figures.barePss.toFixed(1)} MB`,
+);
 console.log(row('(a) greet round trip vs bare empty', figures.greet, 'ms', figures.bareEmpty, 1.2));
 console.log(row('(b) sql load + select 1 row vs (a)', figures.one, 'ms', figures.greet, 2.5));
-console.log(row(`(c) load + select 300 rows (${bytes.ours} B) vs bare`, figures.rows, 'ms', figures.bareRows, 1.3));
-console.log(row('(d) start to first page script vs bare', figures.start, 'ms', figures.bareStart, 1.15));
-console.log(row("    start to the interface's first script vs bare", figures.interfaceStart, 'ms', figures.bareStart, 1.15));
-console.log(row(`(e) PSS host + web view vs bare (${ours[0].pss.processes} vs ${bare[0].pss.processes} proc.)`, figures.pss, 'MB', figures.barePss, 1.3));
+console.log(
+  row(
+    `(c) load + select 300 rows (${bytes.ours} B) vs bare`,
+    figures.rows,
+    'ms',
+    figures.bareRows,
+    1.3,
+  ),
+);
+console.log(
+  row('(d) start to first page script vs bare', figures.start, 'ms', figures.bareStart, 1.15),
+);
+console.log(
+  row(
+    "    start to the interface's first script vs bare",
+    figures.interfaceStart,
+    'ms',
+    figures.bareStart,
+    1.15,
+  ),
+);
+console.log(
+  `    start to the sign-in screen drawn: ${figures.signinDrawn.toFixed(0)} ms (${(figures.signinDrawn / figures.bareStart).toFixed(2)}x the bare program's start to first script)`,
+);
+console.log(
+  row(
+    `(e) PSS host + web view vs bare (${ours[0].pss.processes} vs ${bare[0].pss.processes} proc.)`,
+    figures.pss,
+    'MB',
+    figures.barePss,
+    1.3,
+  ),
+);
