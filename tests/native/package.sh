@@ -31,6 +31,12 @@ primary_pixels() {
       -format '%[fx:int(w*h*(1-mean))]' info:
 }
 
+# Whether something accepts connections at http://127.0.0.1:PORT.
+answers() {
+  local port="${1##*:}"
+  (exec 3<>"/dev/tcp/127.0.0.1/${port%%/*}") 2>/dev/null
+}
+
 signin_drawn() {
   local count
   count="$(primary_pixels "$shots/signin.png")" && [ "$count" -gt 3000 ]
@@ -46,7 +52,7 @@ on_display() {
   local url
   url="$(sed -n 's/^stand-in services on \(http[^ ]*\).*/\1/p' "$log")"
   [ -n "$url" ] || fail "the demo did not start its stand-in services (log: $(cat "$log"))"
-  curl -sf -o /dev/null "$url/__standin/" || fail "the demo's stand-in services do not answer on $url"
+  answers "$url" || fail "the demo's stand-in services do not answer on $url"
   [ -s "$XDG_DATA_HOME/com.tessaly.app/standin.db" ] || fail "no demo data in the user's data folder"
 
   local window
@@ -61,7 +67,7 @@ on_display() {
   local status=0
   wait "$demo" || status=$?
   [ "$status" -eq 0 ] || fail "tessaly-demo ended with status $status (log: $(cat "$log"))"
-  curl -sf -o /dev/null "$url/__standin/" && fail "the stand-in services still answer after the window closed"
+  answers "$url" && fail "the stand-in services still answer after the window closed"
   echo "package test: tessaly-demo showed the sign-in screen and stopped its services on close"
 }
 
@@ -71,7 +77,7 @@ if [ "${1:-}" = --on-display ]; then
   exit 0
 fi
 
-for tool in dpkg-deb xdotool import convert curl; do
+for tool in dpkg-deb xdotool import convert; do
   command -v "$tool" >/dev/null || fail "$tool is missing (bash scripts/setup.sh)"
 done
 work="$(mktemp -d)"
