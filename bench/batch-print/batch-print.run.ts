@@ -125,7 +125,10 @@ async function batchRun(): Promise<number> {
 
 async function singleRun(): Promise<number> {
   await page.goto(`${harness.url}/prnt/${configId}/BenchRecord000000000/save`);
-  await page.getByTestId('page-text').filter({ hasText: 'Party Name 0 value 0' }).waitFor();
+  await page
+    .getByTestId('page-text')
+    .filter({ hasText: `${FIELDS[0]} 0 value 0` })
+    .waitFor();
   await page
     .getByRole('button', { name: 'PRINT', exact: true })
     .and(page.locator(':enabled'))
