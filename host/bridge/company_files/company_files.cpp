@@ -33,9 +33,7 @@ std::string modified_date(const fs::path& file) {
   if (error) return {};
   const auto system_time = std::chrono::file_clock::to_sys(written);
   const std::time_t seconds = std::chrono::system_clock::to_time_t(system_time);
-  std::tm parts{};
-  localtime_r(&seconds, &parts);
-  return LocalTime{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday}.date_text();
+  return LocalTime::at(seconds).date_text();
 }
 
 }  // namespace
@@ -105,6 +103,8 @@ Result<Restored> CompanyFiles::restore(std::string_view db, const fs::path& sour
   // The checks run on a copy of the backup made beside the database, which is then renamed
   // over it: the rename is atomic, and the chosen file is read once.
   const fs::path staging = folder_ / (target.stem + std::string(kStagingEnding));
+  std::error_code made;
+  fs::create_directories(folder_, made);  // a fresh installation has no folder yet
   remove_quietly(staging);
   if (auto copied = copy_database(source, staging); !copied) {
     remove_quietly(staging);

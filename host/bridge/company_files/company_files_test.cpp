@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "company_files/backup_checks.h"
+#include "sql/sqlite_handle.h"
 #include "test_support.h"
 
 namespace tessaly::bridge::company_files {
@@ -32,7 +33,8 @@ void write_bytes(const fs::path& file, const std::string& bytes) {
 class Db {
  public:
   explicit Db(const fs::path& file) {
-    sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_open_v2(sql::sqlite_file_name(file).c_str(), &db_,
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   }
   ~Db() { sqlite3_close_v2(db_); }
   void exec(const std::string& sql) {
@@ -156,6 +158,18 @@ TEST_F(CompanyFilesTest, RestoreKeepsTheCurrentDatabaseThenSwapsTheBackupIn) {
   EXPECT_EQ(kept.text("SELECT configName FROM PRINT_CONFIG"), "Current SELECT design");
   EXPECT_EQ(kept.text("SELECT COUNT(*) FROM tbl_c1"), "4");
   EXPECT_FALSE(fs::exists(folder / "Acme_01.restoring"));
+}
+
+TEST_F(CompanyFilesTest, RestoreIntoAFreshInstallationMakesItsFolder) {
+  const fs::path backup = elsewhere / "backup.db";
+  make_company(backup, "Moved here", 2);
+  const fs::path fresh_folder = temp.path() / "new computer" / "com.tessaly.app";
+  CompanyFiles fresh{fresh_folder, gate};
+  const auto restored = fresh.restore("sqlite:Acme_01.db", backup, now);
+  ASSERT_TRUE(restored) << restored.message();
+  EXPECT_FALSE(restored.value().kept_as);
+  Db db(fresh_folder / "Acme_01.db");
+  EXPECT_EQ(db.text("SELECT configName FROM PRINT_CONFIG"), "Moved here");
 }
 
 TEST_F(CompanyFilesTest, RestoreRefusesABadFileAndLeavesTheDatabaseByteForByte) {
