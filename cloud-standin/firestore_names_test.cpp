@@ -13,7 +13,7 @@ TEST(FirestoreNames, ReadsDocumentPathsOfItsOwnDatabaseOnly) {
   ASSERT_TRUE(ok.ok());
   EXPECT_EQ(ok.value(), "TESSALY/C1/APP_LOG_HISTORY/DEV1");
 
-  for (const std::string bad : {
+  for (const std::string& bad : {
            prefix + "TESSALY",                     // a collection
            prefix + "TESSALY/C1/APP_LOG_HISTORY",  // a collection
            prefix + "TESSALY//X/Y",                // empty segment

@@ -137,7 +137,7 @@ Result<std::unique_ptr<StandinStore>> StandinStore::open(const std::filesystem::
 }
 
 Result<std::vector<Json>> StandinStore::directory_rows(std::string_view table) {
-  std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   auto stmt = db_->prepare("SELECT body FROM directory_rows WHERE table_name = ? ORDER BY rowid");
   if (!stmt.ok()) return stmt.failure();
   Statement& s = stmt.value();
@@ -154,7 +154,7 @@ Result<std::vector<Json>> StandinStore::directory_rows(std::string_view table) {
 
 Result<std::optional<Json>> StandinStore::directory_row(std::string_view table,
                                                         std::string_view id) {
-  std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   auto stmt = db_->prepare("SELECT body FROM directory_rows WHERE table_name = ? AND id = ?");
   if (!stmt.ok()) return stmt.failure();
   Statement& s = stmt.value();
@@ -171,7 +171,7 @@ Result<std::optional<Json>> StandinStore::directory_row(std::string_view table,
 Result<std::optional<Json>> StandinStore::update_directory_row(std::string_view table,
                                                                std::string_view id,
                                                                const Json& columns) {
-  std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   Transaction transaction(*db_);
   if (auto failed = transaction.begun()) return *failed;
   auto select = db_->prepare("SELECT body FROM directory_rows WHERE table_name = ? AND id = ?");
@@ -194,13 +194,13 @@ Result<std::optional<Json>> StandinStore::update_directory_row(std::string_view 
 }
 
 Result<std::optional<StoredDocument>> StandinStore::document(const std::string& path) {
-  std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   return read_document(*db_, path);
 }
 
 Result<std::vector<std::optional<StoredDocument>>> StandinStore::documents(
     const std::vector<std::string>& paths) {
-  std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   Transaction snapshot(*db_, Transaction::Mode::kRead);
   if (auto failed = snapshot.begun()) return *failed;
   std::vector<std::optional<StoredDocument>> out;
@@ -215,7 +215,7 @@ Result<std::vector<std::optional<StoredDocument>>> StandinStore::documents(
 }
 
 Result<std::vector<StoredDocument>> StandinStore::collection(const std::string& collection_path) {
-  std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   auto stmt = db_->prepare(
       "SELECT path, fields, create_time, update_time FROM documents "
       "WHERE collection_path = ? ORDER BY path");
@@ -233,7 +233,7 @@ Result<std::vector<StoredDocument>> StandinStore::collection(const std::string& 
 }
 
 Status StandinStore::write_documents(const std::function<Status(DocumentWriter&)>& change) {
-  std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   Transaction transaction(*db_);
   if (auto failed = transaction.begun()) return failed;
   DocumentWriter writer(*db_);
@@ -242,7 +242,7 @@ Status StandinStore::write_documents(const std::function<Status(DocumentWriter&)
 }
 
 Status StandinStore::append_message(const Json& message) {
-  std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   auto stmt = db_->prepare("INSERT INTO whatsapp_messages(body) VALUES(?)");
   if (!stmt.ok()) return stmt.failure();
   stmt.value().bind(1, message.dump());
@@ -250,7 +250,7 @@ Status StandinStore::append_message(const Json& message) {
 }
 
 Result<std::vector<Json>> StandinStore::messages() {
-  std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   auto stmt = db_->prepare("SELECT body FROM whatsapp_messages ORDER BY seq");
   if (!stmt.ok()) return stmt.failure();
   std::vector<Json> messages;

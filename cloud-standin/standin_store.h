@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +13,7 @@
 
 #include "json.h"
 #include "result.h"
+#include "threading/mutex.h"
 #include "seed.h"
 
 namespace tessaly::standin {
@@ -73,8 +73,8 @@ class StandinStore {
 
  private:
   explicit StandinStore(std::unique_ptr<Database> db);
-  std::unique_ptr<Database> db_;
-  std::mutex mutex_;
+  Mutex mutex_;
+  std::unique_ptr<Database> db_ PT_GUARDED_BY(mutex_);
 };
 
 }  // namespace tessaly::standin

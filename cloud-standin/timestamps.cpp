@@ -73,7 +73,7 @@ bool in_timestamp_range(Instant instant) {
 std::string canonical_rfc3339(Instant instant) {
   const std::string text = date_and_time(instant);
   if (instant.nanos == 0) return text + "Z";
-  for (const auto [unit, digits] : {std::pair{1'000'000, 3}, std::pair{1'000, 6}}) {
+  for (const auto& [unit, digits] : {std::pair{1'000'000, 3}, std::pair{1'000, 6}}) {
     if (instant.nanos % unit == 0) {
       return text + "." + fraction_digits(instant.nanos / unit, digits) + "Z";
     }

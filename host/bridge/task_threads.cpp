@@ -9,6 +9,7 @@ constexpr auto kLinger = std::chrono::microseconds(50);
 
 TaskThreads::TaskThreads(std::size_t count) {
   if (count == 0) count = 1;
+  const MutexLock lock(join_mutex_);
   threads_.reserve(count);
   for (std::size_t i = 0; i < count; ++i) threads_.emplace_back([this] { serve(); });
 }
@@ -17,7 +18,7 @@ TaskThreads::~TaskThreads() { stop(); }
 
 bool TaskThreads::post(Task task) {
   {
-    std::lock_guard lock(mutex_);
+    const MutexLock lock(mutex_);
     if (stopping_) return false;
     queue_.push_back(std::move(task));
     queued_.store(queue_.size(), std::memory_order_release);
@@ -28,11 +29,11 @@ bool TaskThreads::post(Task task) {
 
 void TaskThreads::stop() {
   {
-    std::lock_guard lock(mutex_);
+    const MutexLock lock(mutex_);
     stopping_ = true;
   }
   wake_.notify_all();
-  std::lock_guard join_lock(join_mutex_);
+  const MutexLock join_lock(join_mutex_);
   for (auto& thread : threads_) {
     if (thread.joinable()) thread.join();
   }
@@ -49,8 +50,8 @@ void TaskThreads::serve() {
     Task task;
     linger();
     {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      MutexLock lock(mutex_);
+      while (!stopping_ && queue_.empty()) lock.wait(wake_);
       if (queue_.empty()) return;  // stopping, and nothing left to run
       task = std::move(queue_.front());
       queue_.pop_front();

@@ -7,9 +7,10 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
-#include <mutex>
 #include <thread>
 #include <vector>
+
+#include "threading/mutex.h"
 
 namespace tessaly::bridge {
 
@@ -40,13 +41,14 @@ class TaskThreads {
   // tend to come in quick succession, and waking a sleeping thread costs more than they do.
   void linger() const;
 
-  std::mutex mutex_;
+  Mutex mutex_;
   std::condition_variable wake_;
-  std::deque<Task> queue_;
+  std::deque<Task> queue_ GUARDED_BY(mutex_);
   std::atomic<std::size_t> queued_{0};  // queue_.size(), readable without the mutex
-  bool stopping_ = false;
-  std::mutex join_mutex_;
-  std::vector<std::thread> threads_;
+  bool stopping_ GUARDED_BY(mutex_) = false;
+  // Held while joining; the threads themselves are started by the constructor and never change.
+  Mutex join_mutex_;
+  std::vector<std::thread> threads_ GUARDED_BY(join_mutex_);
 };
 
 }  // namespace tessaly::bridge

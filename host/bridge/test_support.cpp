@@ -17,14 +17,14 @@ TempFolder::~TempFolder() {
 }
 
 void AnswerLog::expect(std::size_t calls) {
-  std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   answers_.resize(calls);
   counts_.resize(calls);
 }
 
 ReplyFn AnswerLog::reply_for(std::size_t index) {
   return [this, index](Reply reply) {
-    std::lock_guard lock(mutex_);
+    const MutexLock lock(mutex_);
     if (counts_[index]++ > 0) {
       ++extra_;
       return;
@@ -35,8 +35,8 @@ ReplyFn AnswerLog::reply_for(std::size_t index) {
 }
 
 std::vector<Answer> AnswerLog::wait() {
-  std::unique_lock lock(mutex_);
-  done_.wait(lock, [this] { return answered_ == answers_.size(); });
+  MutexLock lock(mutex_);
+  while (answered_ != answers_.size()) lock.wait(done_);
   return answers_;
 }
 

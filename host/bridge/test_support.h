@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dispatcher.h"
+#include "threading/mutex.h"
 
 namespace tessaly::bridge::testing {
 
@@ -45,11 +46,11 @@ class AnswerLog {
   int extra_answers() const { return extra_.load(); }
 
  private:
-  std::mutex mutex_;
+  Mutex mutex_;
   std::condition_variable done_;
-  std::vector<Answer> answers_;
-  std::vector<int> counts_;
-  std::size_t answered_ = 0;
+  std::vector<Answer> answers_ GUARDED_BY(mutex_);
+  std::vector<int> counts_ GUARDED_BY(mutex_);
+  std::size_t answered_ GUARDED_BY(mutex_) = 0;
   std::atomic<int> extra_{0};
 };
 

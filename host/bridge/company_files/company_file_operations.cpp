@@ -126,8 +126,9 @@ bool register_company_file_operations(OperationRegistry& registry, const Company
   };
   bool added = true;
   for (const auto& [command, handler] : commands) {
-    added &= registry.add(operation_name(OperationGroup::kCompanyFiles, command),
-                          [group, handler](const OperationCall& call) { handler(group, call); });
+    added &= registry.add(
+        operation_name(OperationGroup::kCompanyFiles, command),
+        [group, handler = handler](const OperationCall& call) { handler(group, call); });
   }
   return added;
 }

@@ -11,7 +11,7 @@ bool Connection::post(Work work) {
 }
 
 void Connection::close() {
-  std::lock_guard lock(close_mutex_);
+  const MutexLock lock(close_mutex_);
   thread_.stop();
   db_.reset();
 }

@@ -5,10 +5,10 @@
 #include <sqlite3.h>
 
 #include <functional>
-#include <mutex>
 
 #include "sqlite_handle.h"
 #include "task_threads.h"
+#include "threading/mutex.h"
 
 namespace tessaly::bridge::sql {
 
@@ -31,7 +31,9 @@ class Connection {
   void close();
 
  private:
-  std::mutex close_mutex_;
+  // close() holds it throughout; the connection's thread reads db_ without it, which is safe
+  // because close() joins that thread before it resets db_.
+  Mutex close_mutex_;
   DatabaseHandle db_;
   TaskThreads thread_{1};
 };

@@ -41,7 +41,7 @@ Result<DatabaseHandle> open_database(const fs::path& folder, const fs::path& fil
   const bool is_new = is_new_database(file);
   sqlite3* raw = nullptr;
   const int opened =
-      sqlite3_open_v2(sqlite_file_name(file).c_str(), &raw,
+      sqlite3_open_v2(file.c_str(), &raw,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   DatabaseHandle db(raw);
   if (opened != SQLITE_OK)
@@ -119,7 +119,7 @@ bool SqlBridge::register_operations(OperationRegistry& registry) {
 }
 
 std::shared_ptr<Connection> SqlBridge::find(std::string_view name) {
-  std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   const auto found = connections_.find(name);
   return found == connections_.end() ? nullptr : found->second;
 }
@@ -139,12 +139,12 @@ void SqlBridge::load(const OperationCall& call) {
 
 void SqlBridge::open_and_keep(const std::string& name, const std::filesystem::path& file,
                               const Responder& responder) {
-  std::lock_guard load_lock(load_mutex_);
+  const MutexLock load_lock(load_mutex_);
   if (find(name) == nullptr) {
     auto db = open_database(folder_, file, stop_);
     if (!db) return responder.error(db.message());
     auto connection = std::make_shared<Connection>(std::move(db.value()));
-    std::lock_guard lock(mutex_);
+    const MutexLock lock(mutex_);
     connections_.emplace(name, std::move(connection));
   }
   responder.value(json_string(name));
@@ -190,14 +190,14 @@ void SqlBridge::close(const OperationCall& call) {
   if (args.has("db")) {
     const auto name = args.text("db");
     if (!name) return call.responder.error(name.message());
-    std::lock_guard lock(mutex_);
+    const MutexLock lock(mutex_);
     const auto found = connections_.find(name.value());
     if (found == connections_.end())
       return call.responder.error(messages::not_loaded(name.value()));
     closing.push_back(std::move(found->second));
     connections_.erase(found);
   } else {
-    std::lock_guard lock(mutex_);
+    const MutexLock lock(mutex_);
     for (auto& [name, connection] : connections_) closing.push_back(std::move(connection));
     connections_.clear();
   }
@@ -214,10 +214,10 @@ void SqlBridge::close(const OperationCall& call) {
 void SqlBridge::stop_statements() { stop_.raise(); }
 
 void SqlBridge::with_database_closed(std::string_view name, const std::function<void()>& task) {
-  std::lock_guard load_lock(load_mutex_);
+  const MutexLock load_lock(load_mutex_);
   std::shared_ptr<Connection> closing;
   {
-    std::lock_guard lock(mutex_);
+    const MutexLock lock(mutex_);
     const auto found = connections_.find(name);
     if (found != connections_.end()) {
       closing = std::move(found->second);
@@ -231,7 +231,7 @@ void SqlBridge::with_database_closed(std::string_view name, const std::function<
 void SqlBridge::close_all() {
   std::map<std::string, std::shared_ptr<Connection>, std::less<>> closing;
   {
-    std::lock_guard lock(mutex_);
+    const MutexLock lock(mutex_);
     closing.swap(connections_);
   }
   for (auto& [name, connection] : closing) connection->close();

@@ -13,13 +13,13 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "connection.h"
 #include "operation_registry.h"
 #include "stop_signal.h"
 #include "task_threads.h"
+#include "threading/mutex.h"
 
 namespace tessaly::bridge::sql {
 
@@ -65,10 +65,11 @@ class SqlBridge {
 
   const std::filesystem::path folder_;
   TaskThreads& workers_;
-  StopSignal stop_;        // watches every database opened here, so it outlives them
-  std::mutex load_mutex_;  // one load opens files at a time, so a name is opened once
-  std::mutex mutex_;       // guards connections_
-  std::map<std::string, std::shared_ptr<Connection>, std::less<>> connections_;
+  StopSignal stop_;  // watches every database opened here, so it outlives them
+  // One load opens files at a time, so a name is opened once.
+  Mutex load_mutex_ ACQUIRED_BEFORE(mutex_);
+  Mutex mutex_;
+  std::map<std::string, std::shared_ptr<Connection>, std::less<>> connections_ GUARDED_BY(mutex_);
 };
 
 }  // namespace tessaly::bridge::sql

@@ -5,7 +5,6 @@
 #include <webkit2/webkit2.h>
 
 #include <deque>
-#include <mutex>
 #include <optional>
 #include <tuple>
 
@@ -14,6 +13,7 @@
 #include "shell/gtk/gobject_ptr.h"
 #include "shell/gtk/page_printing.h"
 #include "shell/script_api.h"
+#include "threading/mutex.h"
 
 namespace tessaly::shell::gtk {
 namespace {
@@ -70,7 +70,7 @@ class GtkWindowShell final : public WindowShell {
 
   ~GtkWindowShell() override {
     {
-      std::lock_guard lock(queue_mutex_);
+      const MutexLock lock(queue_mutex_);
       if (drain_source_) g_source_remove(drain_source_);
       drain_source_ = 0;
       queue_.clear();
@@ -105,7 +105,7 @@ class GtkWindowShell final : public WindowShell {
   }
 
   void dispatch(std::function<void()> task) override {
-    std::lock_guard lock(queue_mutex_);
+    const MutexLock lock(queue_mutex_);
     queue_.push_back(std::move(task));
     if (drain_source_) return;
     drain_source_ = g_idle_add_full(G_PRIORITY_DEFAULT, &GtkWindowShell::drain, this, nullptr);
@@ -154,9 +154,10 @@ class GtkWindowShell final : public WindowShell {
   std::optional<std::pair<int, int>> requested_size_;
   gint64 last_reload_after_crash_us_ = 0;
 
-  std::mutex queue_mutex_;
-  std::deque<std::function<void()>> queue_;
-  guint drain_source_ = 0;  // the idle source that will run the queue, while one is pending
+  Mutex queue_mutex_;
+  std::deque<std::function<void()>> queue_ GUARDED_BY(queue_mutex_);
+  // The idle source that will run the queue, while one is pending.
+  guint drain_source_ GUARDED_BY(queue_mutex_) = 0;
 };
 
 bool GtkWindowShell::build(std::string& error) {
@@ -241,7 +242,7 @@ gboolean GtkWindowShell::drain(gpointer self) {
   auto* shell = static_cast<GtkWindowShell*>(self);
   std::deque<std::function<void()>> tasks;
   {
-    std::lock_guard lock(shell->queue_mutex_);
+    const MutexLock lock(shell->queue_mutex_);
     tasks.swap(shell->queue_);
     shell->drain_source_ = 0;
   }

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Static checks of the tracked sources, each failing on any finding:
+#   format  clang-format (.clang-format) over the C++ files and Prettier (.prettierrc.json,
+#           .prettierignore) over the TypeScript and JavaScript files, both without rewriting
+#   tidy    clang-tidy (.clang-tidy) over the project's C++, with the compile commands of a
+#           configured build in build/tidy (GTK backend and fuzz targets included), two at a time
+#   usage: bash scripts/checks.sh [format|tidy]...   (no argument: both)
+# To fix the formatting: clang-format -i FILE... and npx prettier --write FILE...
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# Tracked files of the given patterns that are present (a deletion not yet committed is gone).
+tracked() { git ls-files -- "$@" | while IFS= read -r file; do [ -f "$file" ] && echo "$file"; done; }
+# The C++ sources of the project (fuzz targets included, generated code never tracked).
+cpp_sources() { tracked '*.cpp' '*.h'; }
+
+check_format() {
+  local status=0
+  cpp_sources | xargs -r clang-format-14 --dry-run -Werror || status=1
+  # Prettier skips what .prettierignore names.
+  tracked '*.ts' '*.tsx' '*.js' | xargs -r npx prettier --check --log-level warn \
+    || status=1
+  return $status
+}
+
+check_tidy() {
+  local build=build/tidy
+  # -Wall -Wextra -Wpedantic and the thread-safety analysis in the compile commands: clang-tidy
+  # reports compiler warnings too, so the GTK backend is held to them although the checks
+  # build (scripts/sanitize.sh) leaves it out.
+  cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-Wall -Wextra -Wpedantic -Wthread-safety" \
+    -DTESSALY_FUZZ=ON -DTESSALY_UI_DIST="$PWD/$build/no-interface" >/dev/null
+  # Sources include the generated page scripts of the shell.
+  cmake --build "$build" --target tessaly_shell_scripts >/dev/null
+  cpp_sources | grep '\.cpp$' \
+    | xargs -r -n 1 -P 2 clang-tidy-14 -p "$build" --quiet 2>&1 \
+    | grep -v -E '^[0-9]+ warnings? generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter' \
+    | tee "$build/findings.txt"
+  ! grep -q -E '(error|warning):' "$build/findings.txt"
+}
+
+steps=("$@")
+[ $# -gt 0 ] || steps=(format tidy)
+status=0
+for step in "${steps[@]}"; do
+  case "$step" in
+    format) check_format || { echo "checks: formatting differs (clang-format -i / npx prettier --write)"; status=1; } ;;
+    tidy) check_tidy || { echo "checks: clang-tidy findings above"; status=1; } ;;
+    *) echo "checks: no step $step (format, tidy)" >&2; exit 2 ;;
+  esac
+done
+exit $status
