@@ -32,5 +32,6 @@ run "interface unit tests" npx vitest run --project unit
 run "integration tests" npx vitest run --project integration
 run "end-to-end tests" npx vitest run --project e2e
 run "native window tests" bash tests/native/run.sh
+run "Windows program: cross build, host tests under Wine (skipped without dotnet)" bash scripts/test-windows.sh
 run "Debian package" bash tests/native/package.sh
 exit $status

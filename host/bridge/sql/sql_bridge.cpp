@@ -41,7 +41,7 @@ Result<DatabaseHandle> open_database(const fs::path& folder, const fs::path& fil
   const bool is_new = is_new_database(file);
   sqlite3* raw = nullptr;
   const int opened =
-      sqlite3_open_v2(file.c_str(), &raw,
+      sqlite3_open_v2(sqlite_file_name(file).c_str(), &raw,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   DatabaseHandle db(raw);
   if (opened != SQLITE_OK)

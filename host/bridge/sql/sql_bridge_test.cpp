@@ -195,7 +195,10 @@ TEST_F(SqlBridgeTest, FileNamesThatLeaveTheFolderAreRefusedAndCreateNothing) {
       "sqlite:../escape.db", "sqlite:/tmp/escape.db", "sqlite:a/b.db", "sqlite:a\\b.db",
       "sqlite:..", "sqlite:.", "sqlite:", std::string("sqlite:a\0b.db", 13),
       // only files ending in ".db" are databases
-      "sqlite:settings.json", "sqlite:acme.db-wal", "sqlite:Acme01", "sqlite:acme.DB"};
+      "sqlite:settings.json", "sqlite:acme.db-wal", "sqlite:Acme01", "sqlite:acme.DB",
+      // names Windows takes for a drive, a stream or a device
+      "sqlite:c:escape.db", "sqlite:Acme01:stream.db", "sqlite:what?.db", "sqlite:nul.db",
+      "sqlite:Com1.backup.db", "sqlite:AUX .db", "sqlite:tab\there.db"};
   for (const auto& name : names) {
     const auto answer = load(name);
     EXPECT_FALSE(answer.ok) << name;
@@ -218,7 +221,7 @@ TEST_F(SqlBridgeTest, TheSettingsFileBesideTheDatabasesIsNoDatabase) {
 
 TEST_F(SqlBridgeTest, ANulInAStatementIsRefusedBeforeAnythingRuns) {
   using namespace std::string_literals;
-  const std::string db = "sqlite:nul.db";
+  const std::string db = "sqlite:nul-text.db";
   prepare(db, {"CREATE TABLE \"Order\"(id INTEGER PRIMARY KEY, naam TEXT)"});
   const std::string nul_tail = "INSERT INTO \"Order\" VALUES (1, 'नमस्ते');\0DROP TABLE \"Order\""s;
   const std::string message = "The statement text contains a NUL character";
