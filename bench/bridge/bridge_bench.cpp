@@ -1,5 +1,6 @@
-// Each case runs the same statement through the bridge (Dispatcher::call from JSON arguments to
-// the JSON answer, loading the database first as the interface does) and directly through the
+// Each case runs the same statement through the bridge (the page's message text to the answer
+// text, as the window serves it: shell::serve_page_message reads the message once and the
+// Dispatcher answers; loading the database first as the interface does) and directly through the
 // sqlite3 C API (prepare, bind, step every row, read every column, no JSON).
 //
 //   (a) SelectById   one row of ten text columns by its id
@@ -19,6 +20,7 @@
 
 #include "dispatcher.h"
 #include "sql/sqlite_handle.h"
+#include "shell/page_protocol.h"
 
 namespace {
 
@@ -65,25 +67,31 @@ struct Fixture {
   }
 
   static Reply call(Dispatcher& dispatcher, const std::string& operation, const json& args) {
-    return call_text(dispatcher, operation, args.dump());
+    return call_text(dispatcher, message(operation, args));
   }
 
-  // Calls and waits for the answer.
-  static Reply call_text(Dispatcher& dispatcher, const std::string& operation,
-                         const std::string& args) {
+  // The page's message text of a call.
+  static std::string message(const std::string& operation, const json& args) {
+    return json{{"operation", operation}, {"args", args}}.dump();
+  }
+
+  // Serves a message text and waits for the answer text: ok, with the whole answer text as the
+  // body, or not ok.
+  static Reply call_text(Dispatcher& dispatcher, const std::string& message_text) {
     std::mutex mutex;
     std::condition_variable answered;
     bool done = false;
-    Reply reply;
-    dispatcher.call("main", operation, args, [&](Reply r) {
+    std::string answer;
+    tessaly::shell::serve_page_message(dispatcher, "main", message_text, [&](std::string a) {
       std::lock_guard lock(mutex);
-      reply = std::move(r);
+      answer = std::move(a);
       done = true;
       answered.notify_one();
     });
     std::unique_lock lock(mutex);
     answered.wait(lock, [&] { return done; });
-    return reply;
+    const bool ok = answer.starts_with(R"({"ok":true,)");
+    return ok ? Reply::value(std::move(answer)) : Reply::error(std::move(answer));
   }
 };
 
@@ -96,13 +104,13 @@ Fixture& fixture() {
 void run_through_bridge(benchmark::State& state, const std::string& operation,
                         const std::function<json(std::int64_t)>& args_for) {
   Dispatcher dispatcher{DispatcherOptions{fixture().folder}};
-  const std::string load_args = json({{"db", kDbName}}).dump();
+  const std::string load_message = Fixture::message("plugin:sql|load", {{"db", kDbName}});
   std::int64_t i = 0;
   std::size_t answer_bytes = 0;
   for (auto _ : state) {
-    const std::string args = args_for(i++).dump();
-    Fixture::call_text(dispatcher, "plugin:sql|load", load_args);
-    const Reply reply = Fixture::call_text(dispatcher, operation, args);
+    const std::string message = Fixture::message(operation, args_for(i++));
+    Fixture::call_text(dispatcher, load_message);
+    const Reply reply = Fixture::call_text(dispatcher, message);
     if (!reply.ok) {
       state.SkipWithError(reply.body.c_str());
       break;

@@ -50,7 +50,7 @@ void BridgeUnderTest::start() {
 
 bridge::Reply BridgeUnderTest::call(std::string_view operation, nlohmann::json args) {
   auto box = std::make_shared<Mailbox>();
-  dispatcher_->call_with_args("main", operation, std::move(args), [box](bridge::Reply reply) {
+  dispatcher_->call("main", operation, std::move(args), [box](bridge::Reply reply) {
     std::lock_guard lock(box->mutex);
     if (++box->answers > 1) fail("a bridge call was answered more than once");
     box->reply = std::move(reply);

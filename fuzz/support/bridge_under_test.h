@@ -13,7 +13,7 @@
 #include "dispatcher.h"
 #include "immediate_shell.h"
 #include "shell/shell_window_operations.h"
-#include "test_support.h"
+#include "recorders.h"
 
 namespace tessaly::fuzz {
 
@@ -32,7 +32,7 @@ class BridgeUnderTest {
 
   ImmediateShell shell_;
   shell::ShellWindowOperations window_{shell_};
-  bridge::testing::RecordingOpener opener_;
+  bridge::RecordingOpener opener_;
   std::unique_ptr<bridge::Dispatcher> dispatcher_;
   int generation_ = 0;
 };

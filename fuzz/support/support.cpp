@@ -34,11 +34,21 @@ void ImmediateShell::dispatch(std::function<void()> task) {
   task();
 }
 
-void ImmediateShell::set_size(int width, int height) {
+shell::WindowStatus ImmediateShell::set_size(int width, int height) {
   if (width <= 0 || height <= 0) {
     fail("the window was given the size " + std::to_string(width) + " x " + std::to_string(height));
   }
   maximized_ = false;
+  return shell::WindowStatus::done();
+}
+
+shell::WindowStatus ImmediateShell::set_print_paper(const bridge::PaperSize& paper) {
+  const auto fits = [](double mm) { return mm > 0 && mm <= bridge::kMaxPaperSideMm; };
+  if (!fits(paper.width_mm) || !fits(paper.height_mm)) {
+    fail("the window was given the paper " + std::to_string(paper.width_mm) + " x " +
+         std::to_string(paper.height_mm) + " mm");
+  }
+  return shell::WindowStatus::done();
 }
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "bridge/dispatcher.h"
-#include "shell/invoke_message.h"
+#include "shell/page_protocol.h"
 #include "shell/script_api.h"
 #include "shell/shell_window_operations.h"
 
@@ -38,17 +38,8 @@ int run_application(const StartupContext& context, const shell::gtk::TestOptions
 
   window->add_document_start_script(
       shell::script_api_source(settings.label, context.settings.json_text(), shell::Transport{}));
-  window->add_document_start_script(shell::print_page_source());
   if (!test.extra_script.empty()) window->add_document_start_script(test.extra_script);
-  window->set_message_handler([&dispatcher, label = settings.label](std::string text,
-                                                                    bridge::ReplyFn reply) {
-    auto message = shell::parse_invoke_message(text);
-    if (!message.ok) {
-      reply(bridge::Reply::error(message.error));
-      return;
-    }
-    dispatcher.call_with_args(label, message.operation, std::move(message.args), std::move(reply));
-  });
+  shell::serve_page_messages(*window, dispatcher, settings.label);
   window->load_start_page();
   return window->run();
 }

@@ -7,15 +7,11 @@ using G = OperationGroup;
 
 constexpr std::string_view kGroupPrefix = "plugin:";
 
-// Everything the main window's page may call among the groups' operations.
+// The operations of the groups that the main window's page may call although this host does
+// not offer them: they answer "not found" instead of "not allowed". Every operation the host
+// offers is admitted through its group's table (the registry), not listed here.
 constexpr AllowedOperation kMainWindowAllowed[] = {
-    // The SQL bridge, with the one-transaction batch.
-    {G::kSql, "load"},
-    {G::kSql, "execute"},
-    {G::kSql, "select"},
-    {G::kSql, "close"},
-    {G::kSql, "batch"},
-    // Window: the read-only queries, and the few changes the title bar makes.
+    // Window: the read-only queries.
     {G::kWindow, "scale_factor"},
     {G::kWindow, "inner_position"},
     {G::kWindow, "outer_position"},
@@ -23,7 +19,6 @@ constexpr AllowedOperation kMainWindowAllowed[] = {
     {G::kWindow, "outer_size"},
     {G::kWindow, "is_fullscreen"},
     {G::kWindow, "is_minimized"},
-    {G::kWindow, "is_maximized"},
     {G::kWindow, "is_focused"},
     {G::kWindow, "is_decorated"},
     {G::kWindow, "is_resizable"},
@@ -40,11 +35,6 @@ constexpr AllowedOperation kMainWindowAllowed[] = {
     {G::kWindow, "monitor_from_point"},
     {G::kWindow, "available_monitors"},
     {G::kWindow, "cursor_position"},
-    {G::kWindow, "maximize"},
-    {G::kWindow, "minimize"},
-    {G::kWindow, "set_size"},
-    {G::kWindow, "center"},
-    {G::kWindow, "close"},
     {G::kWindow, "start_dragging"},
     // Events.
     {G::kEvent, "listen"},
@@ -52,7 +42,6 @@ constexpr AllowedOperation kMainWindowAllowed[] = {
     {G::kEvent, "emit"},
     {G::kEvent, "emit_to"},
     // Opening addresses and files with the system's handler.
-    {G::kOpener, "open_url"},
     {G::kOpener, "reveal_item_in_dir"},
     // HTTP requests on the page's behalf.
     {G::kHttp, "fetch"},
@@ -123,6 +112,8 @@ std::string_view group_name(OperationGroup group) {
       return "tray";
     case G::kWebview:
       return "webview";
+    case G::kPrint:
+      return "print";
     case G::kDialog:
       return "dialog";
     case G::kCompanyFiles:
@@ -145,9 +136,11 @@ AllowList::AllowList() {
   }
 }
 
-bool AllowList::admits(std::string_view window_label, std::string_view operation) const {
+bool AllowList::admits(std::string_view window_label, std::string_view operation,
+                       bool offered) const {
   if (!operation.starts_with(kGroupPrefix)) return true;  // application commands
-  return window_label == kMainWindowLabel && main_window_operations_.contains(operation);
+  return window_label == kMainWindowLabel &&
+         (offered || main_window_operations_.contains(operation));
 }
 
 }  // namespace tessaly::bridge

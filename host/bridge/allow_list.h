@@ -2,8 +2,10 @@
 //
 // Operations of a group are named "plugin:<group>|<command>"; names without that prefix are
 // application commands (such as "greet"), admitted for every window. Group operations are
-// admitted for the main window only, and only those listed here; every other group operation is
-// refused, whether or not the host implements it.
+// admitted for the main window only: those the host offers (each group's table puts them in the
+// registry, so an operation is admitted where it is implemented), and the few listed in
+// allow_list.cpp that the host does not offer, which answer "not found". Every other group
+// operation is refused.
 #pragma once
 
 #include <set>
@@ -27,6 +29,7 @@ enum class OperationGroup {
   kMenu,
   kTray,
   kWebview,
+  kPrint,
   kDialog,
   kCompanyFiles
 };
@@ -47,8 +50,9 @@ class AllowList {
   // The list for the main window.
   AllowList();
 
-  // Whether a page in the window labelled window_label may call operation. Thread-safe.
-  bool admits(std::string_view window_label, std::string_view operation) const;
+  // Whether a page in the window labelled window_label may call operation; `offered`: whether
+  // the registry holds it. Thread-safe.
+  bool admits(std::string_view window_label, std::string_view operation, bool offered) const;
 
  private:
   std::set<std::string, std::less<>> main_window_operations_;

@@ -18,10 +18,6 @@ std::string arguments_not_an_object(std::string_view operation) {
   return "invalid args for command " + text(operation) + ": expected a JSON object";
 }
 
-std::string unreadable_arguments(std::string_view operation, std::string_view why) {
-  return "invalid args for command " + text(operation) + ": " + text(why);
-}
-
 std::string missing_argument(std::string_view operation, std::string_view key) {
   return "invalid args `" + text(key) + "` for command " + text(operation) +
          ": missing required key " + text(key);

@@ -9,7 +9,6 @@ namespace tessaly::bridge::messages {
 std::string not_allowed(std::string_view operation);
 std::string not_found(std::string_view operation);
 std::string arguments_not_an_object(std::string_view operation);
-std::string unreadable_arguments(std::string_view operation, std::string_view why);
 std::string missing_argument(std::string_view operation, std::string_view key);
 std::string wrong_argument_type(std::string_view operation, std::string_view key,
                                 std::string_view expected);

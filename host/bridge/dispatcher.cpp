@@ -10,7 +10,6 @@
 #include "company_files/dialog_operations.h"
 #include "opener_operations.h"
 #include "operation_registry.h"
-#include "page_json.h"
 #include "responder.h"
 #include "sql/sql_bridge.h"
 #include "task_threads.h"
@@ -20,17 +19,6 @@ namespace tessaly::bridge {
 namespace {
 
 constexpr std::size_t kWorkerThreads = 2;
-
-// The arguments in a call's text; an empty text reads as no arguments.
-Result<nlohmann::json> read_arguments(std::string_view operation, std::string_view args_json) {
-  if (args_json.find_first_not_of(" \t\r\n") == std::string_view::npos) {
-    return Result<nlohmann::json>::ok(nlohmann::json::object());
-  }
-  auto args = read_page_json(args_json);
-  if (!args)
-    return Result<nlohmann::json>::fail(messages::unreadable_arguments(operation, args.message()));
-  return args;
-}
 
 // Restores replace a database's file with the SQL bridge's connection to it closed.
 class SqlBridgeGate final : public company_files::DatabaseFileGate {
@@ -87,21 +75,14 @@ Dispatcher::~Dispatcher() = default;
 void Dispatcher::stop_statements() { impl_->sql.stop_statements(); }
 
 void Dispatcher::call(std::string_view window_label, std::string_view operation,
-                      std::string_view args_json, ReplyFn reply) {
-  auto args = read_arguments(operation, args_json);
-  if (!args) return Responder(std::move(reply), std::string(operation)).error(args.message());
-  call_with_args(window_label, operation, std::move(args.value()), std::move(reply));
-}
-
-void Dispatcher::call_with_args(std::string_view window_label, std::string_view operation,
-                                nlohmann::json args, ReplyFn reply) {
+                      nlohmann::json args, ReplyFn reply) {
   std::optional<Responder> responder;
   try {
     responder.emplace(std::move(reply), std::string(operation));
-    if (!impl_->allow_list.admits(window_label, operation)) {
+    const Operation* run = impl_->registry.find(operation);
+    if (!impl_->allow_list.admits(window_label, operation, run != nullptr)) {
       return responder->error(messages::not_allowed(operation));
     }
-    const Operation* run = impl_->registry.find(operation);
     if (run == nullptr) return responder->error(messages::not_found(operation));
 
     if (args.is_null()) args = nlohmann::json::object();

@@ -10,40 +10,10 @@
 #include <string_view>
 
 #include "company_files/file_dialogs.h"
+#include "reply.h"
+#include "window_operations.h"
 
 namespace tessaly::bridge {
-
-// The answer to one call: a JSON text on success, a message text on failure.
-struct Reply {
-  bool ok = false;
-  std::string body;  // JSON text of the answer when ok; the message text otherwise
-
-  static Reply value(std::string json) { return Reply{true, std::move(json)}; }
-  static Reply error(std::string message) { return Reply{false, std::move(message)}; }
-};
-
-// Called exactly once per call. May be called on any thread; the transport moves it to
-// wherever it must answer from.
-using ReplyFn = std::function<void(Reply)>;
-
-// A window operation the page asked for, with its arguments already checked.
-struct WindowCall {
-  enum class Op { kMaximize, kMinimize, kIsMaximized, kSetSize, kCenter, kClose };
-  Op op;
-  std::string label;  // the window addressed ("main")
-  double width = 0;   // set_size only, logical pixels
-  double height = 0;  // set_size only, logical pixels
-};
-
-// The effect of the window operations. The GTK shell acts on the real window; the test
-// harness and unit tests record. perform() is called from a bridge thread; an implementation
-// carries the call to its window thread, keeping the order in which calls arrived, and replies
-// there: null for every operation but is_maximized, which answers true or false.
-class WindowOperations {
- public:
-  virtual ~WindowOperations() = default;
-  virtual void perform(const WindowCall& call, ReplyFn reply) = 0;
-};
 
 // Opens an address with the system's default handler. Only mailto, tel, http and https
 // reach it: the bridge refuses every other scheme before calling.
@@ -80,14 +50,11 @@ class Dispatcher {
   // WindowOperations answers for window operations; on a worker or connection thread for other
   // SQL work. call() must not be used while the dispatcher is being destroyed.
   //
-  // args_json is the text of the arguments object (empty or null for none), read as
-  // read_page_json reads it: nested too deeply, it is refused.
-  void call(std::string_view window_label, std::string_view operation, std::string_view args_json,
+  // args: the arguments object, or null for none. A page's message is read once, by
+  // shell::parse_invoke_message (read_page_json: nested too deeply, it is refused), and the
+  // arguments it read are handed here as they are, never written back to text.
+  void call(std::string_view window_label, std::string_view operation, nlohmann::json args,
             ReplyFn reply);
-  // The same with the arguments already read: an object, or null for none. Whoever read them
-  // from a page's text used read_page_json (page_json.h), so they nest to a bounded depth.
-  void call_with_args(std::string_view window_label, std::string_view operation,
-                      nlohmann::json args, ReplyFn reply);
 
   // For shutting down, and done by the destructor too: from now on every SQL statement, running
   // or yet to start, stops after a short while and is answered with SQLite's "interrupted";

@@ -76,7 +76,7 @@ TEST_F(DispatcherTest, WindowOperationsReachTheWindowInOrder) {
   call(dispatcher, "plugin:window|minimize", {{"label", "main"}});
   call(dispatcher, "plugin:window|close", {{"label", "main"}});
 
-  using Op = WindowCall::Op;
+  using Op = WindowOp;
   const auto calls = window.calls();
   const std::vector<Op> expected = {Op::kMaximize, Op::kIsMaximized, Op::kSetSize, Op::kIsMaximized,
                                     Op::kCenter,   Op::kMinimize,    Op::kClose};
@@ -111,11 +111,10 @@ TEST_F(DispatcherTest, WindowArgumentsAreCheckedBeforeTheWindowSeesThem) {
     EXPECT_FALSE(answer.body.empty());
   }
   // Beyond the range of a 64-bit integer: refused before anything converts it.
-  std::string beyond_int64;
-  dispatcher.call(
-      "main", "plugin:window|set_size",
-      R"({"label":"main","value":{"Logical":{"width":27729999999999999999999,"height":600}}})",
-      [&](Reply reply) { beyond_int64 = reply.body; });
+  const auto beyond_int64 = call(dispatcher, "plugin:window|set_size",
+                                 json::parse(R"({"label":"main","value":{"Logical":)"
+                                             R"({"width":27729999999999999999999,"height":600}}})"))
+                                .body;
   EXPECT_EQ(beyond_int64,
             "invalid args `value` for command plugin:window|set_size: expected {\"Logical\": "
             "{\"width\": number, \"height\": number}} with sizes above 0 and at most 100000 "
@@ -170,54 +169,71 @@ TEST_F(DispatcherTest, GreetAnswersASentenceWithTheName) {
   EXPECT_FALSE(call(dispatcher, "greet", json::object()).ok);
 }
 
-// Arguments holding a value nested `levels` deep: {"name": "x", "deep": [[...]]}.
-std::string nested_arguments(int levels) {
-  return R"({"name":"x","deep":)" + std::string(levels - 1, '[') + std::string(levels - 1, ']') +
-         "}";
+TEST_F(DispatcherTest, ArgumentsMustBeAJsonObject) {
+  EXPECT_EQ(call(dispatcher, "greet", json::array({1, 2})).body,
+            "invalid args for command greet: expected a JSON object");
+  EXPECT_EQ(call(dispatcher, "greet", json()).body,  // null: no arguments at all
+            "invalid args `name` for command greet: missing required key name");
+  EXPECT_TRUE(call(dispatcher, "greet", {{"name", "x"}}).ok);
 }
 
-TEST_F(DispatcherTest, ArgumentsMustBeAJsonObjectOfBoundedDepth) {
-  struct Case {
-    std::string args;
-    std::string message;  // empty when the call is answered
+TEST_F(DispatcherTest, ThePaperSizeOfTheNextPrintReachesTheWindow) {
+  EXPECT_EQ(
+      call(dispatcher, "plugin:print|set_paper_size", {{"widthMm", 210}, {"heightMm", 297}}).body,
+      "null");
+  const json refused[] = {
+      json::object(),
+      {{"widthMm", 210}},
+      {{"widthMm", "210"}, {"heightMm", 297}},
+      {{"widthMm", 0}, {"heightMm", 297}},
+      {{"widthMm", -5}, {"heightMm", 297}},
+      {{"widthMm", 210}, {"heightMm", 1e9}},
   };
-  std::string deep_object;
-  for (int i = 0; i < 100'000; ++i) deep_object += R"({"a":)";
-  deep_object += "1" + std::string(100'000, '}');
-  const std::string too_deep = "invalid args for command greet: nested more than 128 levels deep";
-  const Case cases[] = {
-      {"[1,2]", "invalid args for command greet: expected a JSON object"},
-      {"{not json", "invalid args for command greet: not JSON"},
-      {R"({"name": 1e999})", "invalid args for command greet: not JSON"},
-      {"", "invalid args `name` for command greet: missing required key name"},  // none at all
-      {nested_arguments(128), ""},
-      {nested_arguments(129), too_deep},
-      // Deep enough to overflow a thread's stack if it were ever built, copied or written.
-      {std::string(100'000, '[') + std::string(100'000, ']'), too_deep},
-      {deep_object, too_deep},
-  };
-  testing::AnswerLog log;
-  log.expect(std::size(cases));
-  for (std::size_t i = 0; i < std::size(cases); ++i) {
-    dispatcher.call("main", "greet", cases[i].args, log.reply_for(i));
+  for (const auto& args : refused) {
+    const auto answer = call(dispatcher, "plugin:print|set_paper_size", args);
+    EXPECT_FALSE(answer.ok) << args;
+    EXPECT_EQ(answer.body,
+              "invalid args for command plugin:print|set_paper_size: expected {\"widthMm\": "
+              "number, \"heightMm\": number} with sizes above 0 and at most 10000 millimetres");
   }
-  const auto answers = log.wait();
-  for (std::size_t i = 0; i < std::size(cases); ++i) {
-    EXPECT_EQ(answers[i].ok, cases[i].message.empty()) << answers[i].body;
-    if (!cases[i].message.empty()) {
-      EXPECT_EQ(answers[i].body, cases[i].message) << cases[i].args.substr(0, 40);
-    }
-  }
-  EXPECT_EQ(log.extra_answers(), 0);
+  EXPECT_EQ(call(dispatcher, "plugin:print|set_paper_size", {{"widthMm", 210}, {"heightMm", 297}},
+                 "other")
+                .body,
+            "Command plugin:print|set_paper_size not allowed by ACL");
+  const auto calls = window.calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].op, WindowOp::kSetPaperSize);
+  EXPECT_EQ(calls[0].label, "main");
+  EXPECT_EQ(calls[0].paper.width_mm, 210);
+  EXPECT_EQ(calls[0].paper.height_mm, 297);
 }
 
-TEST(DispatcherWithoutCollaborators, WindowAndOpenerOperationsAreNotFound) {
+// What the groups' tables register is what the main window may call, and nothing else may.
+TEST_F(DispatcherTest, EveryOperationTheHostOffersIsAdmittedForTheMainWindowOnly) {
+  std::vector<std::string> offered = {"plugin:sql|load",   "plugin:sql|execute",
+                                      "plugin:sql|select", "plugin:sql|batch",
+                                      "plugin:sql|close",  "plugin:opener|open_url"};
+  for (const auto& row : kWindowOperations)
+    offered.push_back(operation_name(row.group, row.command));
+  for (const auto& operation : offered) {
+    const auto from_other = call(dispatcher, operation, json::object(), "other");
+    EXPECT_EQ(from_other.body, "Command " + operation + " not allowed by ACL");
+    const auto from_main = call(dispatcher, operation, json::object(), "main");
+    EXPECT_NE(from_main.body, "Command " + operation + " not allowed by ACL");
+    EXPECT_NE(from_main.body, "Command " + operation + " not found");
+  }
+}
+
+// What a host does not offer, its page may not call: the allow-list admits what is registered.
+TEST(DispatcherWithoutCollaborators, WindowAndOpenerOperationsAreRefused) {
   testing::TempFolder folder;
   Dispatcher dispatcher{DispatcherOptions{folder.path(), nullptr, nullptr}};
   EXPECT_EQ(call(dispatcher, "plugin:window|maximize", {{"label", "main"}}).body,
-            "Command plugin:window|maximize not found");
+            "Command plugin:window|maximize not allowed by ACL");
+  EXPECT_EQ(call(dispatcher, "plugin:print|set_paper_size", {{"widthMm", 1}, {"heightMm", 1}}).body,
+            "Command plugin:print|set_paper_size not allowed by ACL");
   EXPECT_EQ(call(dispatcher, "plugin:opener|open_url", {{"url", "https://a.example"}}).body,
-            "Command plugin:opener|open_url not found");
+            "Command plugin:opener|open_url not allowed by ACL");
 }
 
 TEST(OperationRegistry, RefusesADuplicateName) {

@@ -50,8 +50,11 @@ bool is_openable_url(std::string_view url) {
 }
 
 bool register_opener_operations(OperationRegistry& registry, UrlOpener& opener) {
-  return registry.add(operation_name(OperationGroup::kOpener, "open_url"),
-                      [&opener](const OperationCall& call) { open_url(opener, call); });
+  return registry.add_group(
+      OperationGroup::kOpener,
+      {
+          {"open_url", [&opener](const OperationCall& call) { open_url(opener, call); }},
+      });
 }
 
 }  // namespace tessaly::bridge

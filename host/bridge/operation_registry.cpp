@@ -6,6 +6,13 @@ bool OperationRegistry::add(std::string name, Operation operation) {
   return operations_.emplace(std::move(name), std::move(operation)).second;
 }
 
+bool OperationRegistry::add_group(OperationGroup group,
+                                  std::initializer_list<GroupOperation> rows) {
+  bool added = true;
+  for (const auto& row : rows) added &= add(operation_name(group, row.command), row.run);
+  return added;
+}
+
 const Operation* OperationRegistry::find(std::string_view name) const {
   const auto found = operations_.find(name);
   return found == operations_.end() ? nullptr : &found->second;

@@ -1,13 +1,22 @@
 // The named operations the host offers. Filled while the dispatcher is built, read-only after,
 // so lookups need no lock.
+//
+// Each operation group registers itself from one table of its own: a row per command with what
+// runs it (add_group below; the window group's table is kWindowOperations in
+// window_operations.h). What the registry holds is what the allow-list admits for the main window
+// (allow_list.h), so adding an operation to a group is adding its row: no second list to keep.
+// A new group: a value of OperationGroup with its name (allow_list.*), a table and a register_...
+// function beside it, called from the Dispatcher's constructor.
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
+#include "allow_list.h"
 #include "responder.h"
 
 namespace tessaly::bridge {
@@ -24,10 +33,19 @@ struct OperationCall {
 // through call.responder, now or later, from any thread.
 using Operation = std::function<void(const OperationCall& call)>;
 
+// One row of a group's table.
+struct GroupOperation {
+  std::string_view command;
+  Operation run;
+};
+
 class OperationRegistry {
  public:
   // Adds an operation. Returns false, and keeps the earlier one, when the name is taken.
   bool add(std::string name, Operation operation);
+  // Adds each row of a group's table as operation_name(group, command). Returns false when a
+  // name was taken (the other rows are still added).
+  bool add_group(OperationGroup group, std::initializer_list<GroupOperation> rows);
   // The operation registered under name, or nullptr.
   const Operation* find(std::string_view name) const;
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "dispatcher.h"
+#include "reply.h"
 
 namespace tessaly::bridge {
 

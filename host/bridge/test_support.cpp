@@ -44,38 +44,8 @@ Answer call(Dispatcher& dispatcher, std::string_view operation, const nlohmann::
             std::string_view label) {
   AnswerLog log;
   log.expect(1);
-  dispatcher.call(label, operation, args.dump(), log.reply_for(0));
+  dispatcher.call(label, operation, args, log.reply_for(0));
   return log.wait().front();
-}
-
-void RecordingWindow::perform(const WindowCall& call, ReplyFn reply) {
-  {
-    std::lock_guard lock(mutex_);
-    calls_.push_back(call);
-    if (call.op == WindowCall::Op::kMaximize) maximized = true;
-    if (call.op == WindowCall::Op::kSetSize) maximized = false;
-  }
-  if (call.op == WindowCall::Op::kIsMaximized) {
-    reply(Reply::value(maximized ? "true" : "false"));
-  } else {
-    reply(Reply::value("null"));
-  }
-}
-
-std::vector<WindowCall> RecordingWindow::calls() const {
-  std::lock_guard lock(mutex_);
-  return calls_;
-}
-
-std::string RecordingOpener::open(const std::string& url) {
-  std::lock_guard lock(mutex_);
-  opened_.push_back(url);
-  return {};
-}
-
-std::vector<std::string> RecordingOpener::opened() const {
-  std::lock_guard lock(mutex_);
-  return opened_;
 }
 
 }  // namespace tessaly::bridge::testing

@@ -1,5 +1,5 @@
-// Helpers for the bridge's tests: blocking calls, recording window and opener doubles, and a
-// temporary folder.
+// Helpers for the bridge's tests: blocking calls and a temporary folder. The window and opener
+// doubles are the recorders of recorders.h.
 #pragma once
 
 #include <atomic>
@@ -13,6 +13,7 @@
 
 #include "dispatcher.h"
 #include "threading/mutex.h"
+#include "recorders.h"
 
 namespace tessaly::bridge::testing {
 
@@ -54,29 +55,11 @@ class AnswerLog {
   std::atomic<int> extra_{0};
 };
 
+using bridge::RecordingOpener;
+using bridge::RecordingWindow;
+
 // Calls and waits for the answer.
 Answer call(Dispatcher& dispatcher, std::string_view operation, const nlohmann::json& args,
             std::string_view label = "main");
-
-class RecordingWindow : public WindowOperations {
- public:
-  void perform(const WindowCall& call, ReplyFn reply) override;
-  std::vector<WindowCall> calls() const;
-  bool maximized = false;
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<WindowCall> calls_;
-};
-
-class RecordingOpener : public UrlOpener {
- public:
-  std::string open(const std::string& url) override;
-  std::vector<std::string> opened() const;
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<std::string> opened_;
-};
 
 }  // namespace tessaly::bridge::testing

@@ -1,19 +1,14 @@
 #include "window_operations.h"
 
+#include <cstdint>
 #include <string>
 
-#include "allow_list.h"
 #include "arguments.h"
 
 namespace tessaly::bridge {
 namespace {
 
-// The largest window side a page may ask for, far beyond any screen. Checked while the size is
-// still the page's double, so that no window shell ever converts a size outside the range of
-// its integers.
-constexpr int kMaxWindowSide = 100'000;
-
-// Message texts of the window group.
+// Message texts of the window operations.
 std::string unknown_window(std::string_view label) {
   return "window not found: " + std::string(label);
 }
@@ -23,20 +18,24 @@ std::string invalid_size(std::string_view operation) {
          "and at most " +
          std::to_string(kMaxWindowSide) + " logical pixels";
 }
+std::string invalid_paper(std::string_view operation) {
+  return "invalid args for command " + std::string(operation) +
+         ": expected {\"widthMm\": number, \"heightMm\": number} with sizes above 0 and at most " +
+         std::to_string(static_cast<int>(kMaxPaperSideMm)) + " millimetres";
+}
 
-struct WindowCommand {
-  std::string_view command;
-  WindowCall::Op op;
-};
+bool within(const Result<double>& side, double largest) {
+  return side && side.value() > 0 && side.value() <= largest;
+}
 
-constexpr WindowCommand kCommands[] = {
-    {"maximize", WindowCall::Op::kMaximize},
-    {"minimize", WindowCall::Op::kMinimize},
-    {"is_maximized", WindowCall::Op::kIsMaximized},
-    {"set_size", WindowCall::Op::kSetSize},
-    {"center", WindowCall::Op::kCenter},
-    {"close", WindowCall::Op::kClose},
-};
+// The label argument, which must name the main window. Fails with the message to answer.
+Result<std::string> read_label(const Arguments& args) {
+  auto label = args.text("label");
+  if (!label) return label;
+  if (label.value() != kMainWindowLabel)
+    return Result<std::string>::fail(unknown_window(label.value()));
+  return label;
+}
 
 // Reads value.Logical.width and .height into the call.
 bool read_logical_size(const Arguments& args, WindowCall& call) {
@@ -47,36 +46,86 @@ bool read_logical_size(const Arguments& args, WindowCall& call) {
   const Arguments size = args.nested(*logical.value());
   const auto width = size.number("width");
   const auto height = size.number("height");
-  const auto fits = [](const Result<double>& side) {
-    return side && side.value() > 0 && side.value() <= kMaxWindowSide;
-  };
-  if (!fits(width) || !fits(height)) return false;
+  if (!within(width, kMaxWindowSide) || !within(height, kMaxWindowSide)) return false;
   call.width = width.value();
   call.height = height.value();
   return true;
 }
 
-void perform(WindowOperations& window, WindowCall::Op op, const OperationCall& call) {
-  const Arguments args(call.operation, call.args);
-  const auto label = args.text("label");
-  if (!label) return call.responder.error(label.message());
-  if (label.value() != kMainWindowLabel) return call.responder.error(unknown_window(label.value()));
+bool read_paper_size(const Arguments& args, WindowCall& call) {
+  const auto width = args.number("widthMm");
+  const auto height = args.number("heightMm");
+  if (!within(width, kMaxPaperSideMm) || !within(height, kMaxPaperSideMm)) return false;
+  call.paper = PaperSize{width.value(), height.value()};
+  return true;
+}
 
-  WindowCall window_call{op, label.value()};
-  if (op == WindowCall::Op::kSetSize && !read_logical_size(args, window_call)) {
-    return call.responder.error(invalid_size(call.operation));
+// The call the page asked for, or the message to answer it with.
+Result<WindowCall> read_call(const WindowOperation& row, const OperationCall& call) {
+  using R = Result<WindowCall>;
+  const Arguments args(call.operation, call.args);
+  WindowCall window_call{row.op, std::string(call.window_label)};
+  switch (row.args) {
+    case WindowArgs::kLabel:
+    case WindowArgs::kLabelAndSize: {
+      auto label = read_label(args);
+      if (!label) return R::fail(label.message());
+      window_call.label = std::move(label.value());
+      if (row.args == WindowArgs::kLabelAndSize && !read_logical_size(args, window_call)) {
+        return R::fail(invalid_size(call.operation));
+      }
+      break;
+    }
+    case WindowArgs::kPaperSize:
+      if (!read_paper_size(args, window_call)) return R::fail(invalid_paper(call.operation));
+      break;
   }
-  window.perform(window_call, call.responder.as_reply_fn());
+  return R::ok(std::move(window_call));
+}
+
+// Whole sizes are written as integers, as the page sent them.
+nlohmann::json number(double value) {
+  const auto whole = static_cast<std::int64_t>(value);
+  if (static_cast<double>(whole) == value) return whole;
+  return value;
 }
 
 }  // namespace
 
+const WindowOperation& window_operation(WindowOp op) {
+  for (const auto& row : kWindowOperations) {
+    if (row.op == op) return row;
+  }
+  return kWindowOperations[0];  // unreachable: every WindowOp has a row (window_operations_test)
+}
+
+nlohmann::json recorded_window_call(const WindowCall& call) {
+  const WindowOperation& row = window_operation(call.op);
+  nlohmann::json entry = {{"op", row.command}, {"label", call.label}};
+  switch (row.args) {
+    case WindowArgs::kLabel:
+      break;
+    case WindowArgs::kLabelAndSize:
+      entry["width"] = number(call.width);
+      entry["height"] = number(call.height);
+      break;
+    case WindowArgs::kPaperSize:
+      entry["widthMm"] = number(call.paper.width_mm);
+      entry["heightMm"] = number(call.paper.height_mm);
+      break;
+  }
+  return entry;
+}
+
 bool register_window_operations(OperationRegistry& registry, WindowOperations& window) {
   bool added = true;
-  for (const auto& command : kCommands) {
-    const auto op = command.op;
-    added &= registry.add(operation_name(OperationGroup::kWindow, command.command),
-                          [&window, op](const OperationCall& call) { perform(window, op, call); });
+  for (const auto& row : kWindowOperations) {
+    added &= registry.add(operation_name(row.group, row.command),
+                          [&window, &row](const OperationCall& call) {
+                            auto window_call = read_call(row, call);
+                            if (!window_call) return call.responder.error(window_call.message());
+                            window.perform(window_call.value(), call.responder.as_reply_fn());
+                          });
   }
   return added;
 }

@@ -16,7 +16,6 @@
 #include "harness/page_secrets.h"
 #include "harness/queued_dialogs.h"
 #include "harness/random_token.h"
-#include "harness/recorder.h"
 #include "shell/invoke_message.h"
 #include "shell/script_api.h"
 
@@ -80,13 +79,6 @@ std::optional<Refusal> body_refusal(const httplib::Request& request, bool takes_
 std::string raw_path(const httplib::Request& request) {
   const std::string& target = request.target;
   return target.substr(0, target.find_first_of("?#"));
-}
-
-std::string answer_json(const bridge::Reply& reply) {
-  if (reply.ok) return R"({"ok":true,"value":)" + reply.body + "}";
-  // A message may quote the page's own text; ill-formed UTF-8 in it becomes U+FFFD.
-  return nlohmann::json{{"ok", false}, {"message", reply.body}}.dump(
-      -1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 // Hands the body over with its length, so the server writes it as it is. Given the body itself,
@@ -155,21 +147,20 @@ struct HarnessServer::Impl {
   void invoke(const httplib::Request& request, httplib::Response& response) const {
     auto message = shell::parse_invoke_message(request.body);
     if (!message.ok) {
-      send_json(response, answer_json(bridge::Reply::error(message.error)));
+      send_json(response, shell::answer_text(bridge::Reply::error(message.error)));
       return;
     }
     // Shared with the reply function, which may run after this request gave up waiting.
     auto answered = std::make_shared<std::promise<bridge::Reply>>();
     auto reply = answered->get_future();
-    options.dispatcher->call_with_args(
-        "main", message.operation, std::move(message.args),
-        [answered](bridge::Reply r) { answered->set_value(std::move(r)); });
+    options.dispatcher->call("main", message.operation, std::move(message.args),
+                             [answered](bridge::Reply r) { answered->set_value(std::move(r)); });
     if (reply.wait_for(options.answer_wait) != std::future_status::ready) {
-      send_json(response, answer_json(bridge::Reply::error(
+      send_json(response, shell::answer_text(bridge::Reply::error(
                               no_answer_in_time(message.operation, options.answer_wait))));
       return;
     }
-    send_json(response, answer_json(reply.get()));
+    send_json(response, shell::answer_text(reply.get()));
   }
 
   void routes() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bridge/dispatcher.h"
+#include "bridge/recorders.h"
 
 namespace tessaly::harness {
 
@@ -13,8 +14,8 @@ struct HarnessOptions {
   std::string settings_json;                 // the interface settings object handed to every page
   std::string token;                         // the per-run secret the bridge endpoints require
   bridge::Dispatcher* dispatcher = nullptr;  // not owned
-  const class RecordingWindow* window = nullptr;  // not owned; read by /__tessaly/window-ops
-  const class RecordingOpener* opener = nullptr;  // not owned; read by /__tessaly/opened-urls
+  const bridge::RecordingWindow* window = nullptr;  // not owned; read by /__tessaly/window-ops
+  const bridge::RecordingOpener* opener = nullptr;  // not owned; read by /__tessaly/opened-urls
   class QueuedDialogs* dialogs = nullptr;  // not owned; /__tessaly/dialog-answers and /dialogs
   // How long a bridge call's request waits for the answer before it is answered without one
   // (the call itself may still complete later).

@@ -14,10 +14,10 @@
 #include "app/app_config.h"
 #include "app/startup.h"
 #include "bridge/dispatcher.h"
+#include "bridge/recorders.h"
 #include "harness/harness_server.h"
 #include "harness/queued_dialogs.h"
 #include "harness/random_token.h"
-#include "harness/recorder.h"
 
 namespace {
 
@@ -90,8 +90,8 @@ int main(int argc, char** argv) {
   const auto token = harness::random_token();
   if (!token) return fail("cannot read /dev/urandom for the session token");
 
-  harness::RecordingWindow window;
-  harness::RecordingOpener opener;
+  bridge::RecordingWindow window;
+  bridge::RecordingOpener opener;
   harness::QueuedDialogs dialogs;
   bridge::Dispatcher dispatcher(
       bridge::DispatcherOptions{startup.context->folders.config, &window, &opener, &dialogs});

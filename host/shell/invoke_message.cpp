@@ -5,8 +5,9 @@
 namespace tessaly::shell {
 namespace {
 
-InvokeMessage refused(std::string why) {
+InvokeMessage refused(std::string why, std::optional<std::uint64_t> id = std::nullopt) {
   InvokeMessage message;
+  message.id = id;
   message.error = "invalid bridge call: " + std::move(why);
   return message;
 }
@@ -17,22 +18,40 @@ InvokeMessage parse_invoke_message(std::string_view text) {
   auto document = bridge::read_page_json(text);
   if (!document) return refused(document.message());
   if (!document.value().is_object()) return refused("not a JSON object");
-  const auto operation = document.value().find("operation");
-  if (operation == document.value().end() || !operation->is_string()) {
-    return refused("\"operation\" must be a text");
+  auto& object = document.value();
+
+  std::optional<std::uint64_t> id;
+  if (const auto found = object.find("id"); found != object.end()) {
+    if (!found->is_number_unsigned()) return refused("\"id\" must be a whole number");
+    id = found->get<std::uint64_t>();
+  }
+  const auto operation = object.find("operation");
+  if (operation == object.end() || !operation->is_string()) {
+    return refused("\"operation\" must be a text", id);
   }
   InvokeMessage message;
+  message.id = id;
   message.operation = operation->get<std::string>();
-  const auto args = document.value().find("args");
-  if (args == document.value().end() || args->is_null()) {
+  const auto args = object.find("args");
+  if (args == object.end() || args->is_null()) {
     message.args = nlohmann::json::object();
   } else if (args->is_object()) {
     message.args = std::move(*args);
   } else {
-    return refused("\"args\" must be an object");
+    return refused("\"args\" must be an object", id);
   }
   message.ok = true;
   return message;
+}
+
+std::string answer_text(const bridge::Reply& reply, std::optional<std::uint64_t> id) {
+  std::string text = "{";
+  if (id) text += "\"id\":" + std::to_string(*id) + ",";
+  if (reply.ok) return text + "\"ok\":true,\"value\":" + reply.body + "}";
+  // A message may quote the page's own text; ill-formed UTF-8 in it becomes U+FFFD.
+  return text + "\"ok\":false,\"message\":" +
+         nlohmann::json(reply.body).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+         "}";
 }
 
 }  // namespace tessaly::shell

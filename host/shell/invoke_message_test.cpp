@@ -43,6 +43,44 @@ TEST(InvokeMessage, RefusesWhatIsNotACall) {
   }
 }
 
+TEST(InvokeMessage, ReadsTheNumberOfANumberedCall) {
+  auto message = parse_invoke_message(R"({"id":7,"operation":"greet","args":{"name":"x"}})");
+  ASSERT_TRUE(message.ok) << message.error;
+  EXPECT_EQ(message.id, 7u);
+  EXPECT_FALSE(parse_invoke_message(R"({"operation":"greet"})").id);
+
+  // A numbered message that is not a call still has its number, so its refusal reaches the call.
+  auto refused = parse_invoke_message(R"({"id":8,"operation":3})");
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.id, 8u);
+  for (const char* text : {R"({"id":-1,"operation":"greet"})", R"({"id":1.5,"operation":"greet"})",
+                           R"({"id":"1","operation":"greet"})"}) {
+    auto bad = parse_invoke_message(text);
+    EXPECT_FALSE(bad.ok) << text;
+    EXPECT_EQ(bad.error, "invalid bridge call: \"id\" must be a whole number") << text;
+  }
+}
+
+TEST(InvokeMessage, WritesTheAnswerTexts) {
+  using bridge::Reply;
+  EXPECT_EQ(answer_text(Reply::value(R"([1,2])")), R"({"ok":true,"value":[1,2]})");
+  EXPECT_EQ(answer_text(Reply::value("null"), 12), R"({"id":12,"ok":true,"value":null})");
+  EXPECT_EQ(answer_text(Reply::error("no such table: \"T\"")),
+            R"({"ok":false,"message":"no such table: \"T\""})");
+  EXPECT_EQ(answer_text(Reply::error("bad \xff byte"), 3),
+            "{\"id\":3,\"ok\":false,\"message\":\"bad \xEF\xBF\xBD byte\"}");
+}
+
+TEST(InvokeMessage, ReadsArgumentsNestedUpTo128LevelsDeep) {
+  const auto nested = [](int levels) {  // {"args": {"deep": [[...]]}}: levels counts every one
+    return R"({"operation":"greet","args":{"deep":)" + std::string(levels - 2, '[') +
+           std::string(levels - 2, ']') + "}}";
+  };
+  EXPECT_TRUE(parse_invoke_message(nested(128)).ok);
+  EXPECT_EQ(parse_invoke_message(nested(129)).error,
+            "invalid bridge call: nested more than 128 levels deep");
+}
+
 // Deep enough to overflow the main thread's stack if the value were built and written out again.
 TEST(InvokeMessage, RefusesArgumentsNestedTooDeeply) {
   constexpr std::size_t kLevels = 100'000;

@@ -25,9 +25,14 @@ std::string script_safe(std::string_view json_text) {
 std::string js_string(std::string_view text) { return script_safe(nlohmann::json(text).dump()); }
 
 std::string transport_source(const Transport& transport) {
-  if (transport.kind == Transport::Kind::kHttp) {
-    return std::string("(") + js::transport_http + ")(" + js_string(transport.endpoint) + ", " +
-           js_string(transport.token) + ")";
+  switch (transport.kind) {
+    case Transport::Kind::kHttp:
+      return std::string("(") + js::transport_http + ")(" + js_string(transport.endpoint) + ", " +
+             js_string(transport.token) + ")";
+    case Transport::Kind::kWebMessage:
+      return std::string("(") + js::transport_web_message + ")()";
+    case Transport::Kind::kScriptMessage:
+      break;
   }
   return std::string("(") + js::transport_script_message + ")(" + js_string(kInvokeHandlerName) +
          ")";
@@ -39,10 +44,6 @@ std::string script_api_source(std::string_view label, std::string_view settings_
                               const Transport& transport) {
   return std::string("(") + js::script_api + ")(" + js_string(label) + ", " +
          script_safe(settings_json) + ", " + transport_source(transport) + ");\n";
-}
-
-std::string print_page_source() {
-  return std::string("(") + js::print_page + ")(" + js_string(kPrintPagePrompt) + ");\n";
 }
 
 }  // namespace tessaly::shell

@@ -1,6 +1,7 @@
-// The scripts the host adds to every page of the main window (and the test harness to every
-// document it serves), ahead of the page's own scripts. One JavaScript source for both; only
-// the transport that carries a call to the host differs.
+// The script the host adds to every page of the main window (and the test harness to every
+// document it serves), ahead of the page's own scripts. One JavaScript source (host/shell/js) for
+// every backend and the harness; only the transport that carries a call's text to the host and
+// its answer text back differs. The texts themselves are those of invoke_message.h.
 #pragma once
 
 #include <string>
@@ -8,15 +9,17 @@
 
 namespace tessaly::shell {
 
-// Name of the WebKit script-message handler that carries bridge calls in the native window.
+// Name of the WebKit script-message handler that carries bridge calls in the GTK window.
 inline constexpr char kInvokeHandlerName[] = "tessaly";
-// Message of the prompt() by which the page reports its paper size; the window answers it
-// itself and shows nothing.
-inline constexpr char kPrintPagePrompt[] = "tessaly:print-page";
 
 // How a call travels from the page to the host.
 struct Transport {
-  enum class Kind { kScriptMessage, kHttp };
+  enum class Kind {
+    kScriptMessage,  // WebKitGTK: a script message to kInvokeHandlerName, answered by its reply
+    kWebMessage,     // WebView2: window.chrome.webview.postMessage, each call with an "id"; the
+                     // answers come back as web messages (PostWebMessageAsString), in any order
+    kHttp,           // the harness: POST to `endpoint` with the X-Tessaly-Token header
+  };
   Kind kind = Kind::kScriptMessage;
   std::string endpoint;  // kHttp: path to POST calls to
   std::string token;     // kHttp: value of the X-Tessaly-Token header
@@ -27,9 +30,5 @@ struct Transport {
 // <script> element: no "<" of the data reaches the text unescaped.
 std::string script_api_source(std::string_view label, std::string_view settings_json,
                               const Transport& transport);
-
-// Script (native window only) that reports window.__tessalyPrintPage to the host, as the
-// default text of a prompt() with the message kPrintPagePrompt.
-std::string print_page_source();
 
 }  // namespace tessaly::shell

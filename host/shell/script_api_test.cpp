@@ -22,6 +22,18 @@ TEST(ScriptApi, CarriesLabelAndTransportArguments) {
   const auto native = script_api_source("main", "{}", Transport{});
   EXPECT_NE(native.find(std::string("(\"") + kInvokeHandlerName + "\")"), std::string::npos);
   EXPECT_EQ(native.find("X-Tessaly-Token"), std::string::npos);
+
+  const auto web_message =
+      script_api_source("main", "{}", Transport{Transport::Kind::kWebMessage, "", ""});
+  EXPECT_NE(web_message.find("window.chrome.webview"), std::string::npos);
+  EXPECT_EQ(web_message.find("messageHandlers"), std::string::npos);
+}
+
+TEST(ScriptApi, NoPrintPromptAnyMore) {
+  // The paper size travels as the bridge operation plugin:print|set_paper_size.
+  const auto source = script_api_source("main", "{}", Transport{});
+  EXPECT_EQ(source.find("prompt"), std::string::npos);
+  EXPECT_EQ(source.find("__tessalyPrintPage"), std::string::npos);
 }
 
 }  // namespace

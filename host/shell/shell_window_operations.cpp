@@ -8,34 +8,35 @@ namespace {
 
 int logical_pixels(double value) { return static_cast<int>(std::lround(value)); }
 
+bridge::Reply answer(const WindowStatus& status) {
+  return status ? bridge::Reply::value("null") : bridge::Reply::error(status.message());
+}
+
 }  // namespace
 
 void apply_window_call(WindowShell& shell, const bridge::WindowCall& call,
                        const bridge::ReplyFn& reply) {
-  using Op = bridge::WindowCall::Op;
+  using Op = bridge::WindowOp;
   switch (call.op) {
     case Op::kMaximize:
-      shell.maximize();
-      break;
+      return reply(answer(shell.maximize()));
     case Op::kMinimize:
-      shell.minimize();
-      break;
-    case Op::kIsMaximized:
-      reply(bridge::Reply::value(shell.is_maximized() ? "true" : "false"));
-      return;
+      return reply(answer(shell.minimize()));
+    case Op::kIsMaximized: {
+      const auto maximized = shell.is_maximized();
+      if (!maximized) return reply(bridge::Reply::error(maximized.message()));
+      return reply(bridge::Reply::value(maximized.value() ? "true" : "false"));
+    }
     case Op::kSetSize:
-      shell.set_size(logical_pixels(call.width), logical_pixels(call.height));
-      break;
+      return reply(answer(shell.set_size(logical_pixels(call.width), logical_pixels(call.height))));
     case Op::kCenter:
-      shell.center();
-      break;
+      return reply(answer(shell.center()));
     case Op::kClose:
-      // Answer first: the page that asked goes away with the window.
-      reply(bridge::Reply::value("null"));
-      shell.close();
-      return;
+      return reply(answer(shell.close()));  // the window goes after this task has ended
+    case Op::kSetPaperSize:
+      return reply(answer(shell.set_print_paper(call.paper)));
   }
-  reply(bridge::Reply::value("null"));
+  reply(bridge::Reply::error("window operation not implemented by this window"));
 }
 
 void ShellWindowOperations::perform(const bridge::WindowCall& call, bridge::ReplyFn reply) {

@@ -1,7 +1,7 @@
 // The bridge's window operations acted out on a WindowShell.
 #pragma once
 
-#include "bridge/dispatcher.h"
+#include "bridge/window_operations.h"
 #include "shell/window_shell.h"
 
 namespace tessaly::shell {
@@ -17,7 +17,8 @@ class ShellWindowOperations final : public bridge::WindowOperations {
   WindowShell& shell_;
 };
 
-// Applies one call to a shell on the window thread and answers it. Shared with tests.
+// Applies one call to a shell on the window thread and answers it: the answer of its row of
+// bridge::kWindowOperations when done, the shell's message when it failed. Shared with tests.
 void apply_window_call(WindowShell& shell, const bridge::WindowCall& call,
                        const bridge::ReplyFn& reply);
 

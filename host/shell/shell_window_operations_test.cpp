@@ -9,12 +9,14 @@
 namespace tessaly::shell {
 namespace {
 
-// A shell that queues dispatched tasks and logs what is done to it.
+// A shell that queues dispatched tasks and logs what is done to it. An operation named in
+// `refuse` fails with a message.
 class FakeShell final : public WindowShell {
  public:
   std::vector<std::string> log;
   std::deque<std::function<void()>> queued;
   bool maximized = false;
+  std::string refuse;
 
   void run_queued() {
     while (!queued.empty()) {
@@ -29,21 +31,36 @@ class FakeShell final : public WindowShell {
   void load_start_page() override {}
   int run() override { return 0; }
   void dispatch(std::function<void()> task) override { queued.push_back(std::move(task)); }
-  void maximize() override {
+  WindowStatus maximize() override {
     maximized = true;
-    log.push_back("maximize");
+    return did("maximize");
   }
-  void minimize() override { log.push_back("minimize"); }
-  bool is_maximized() const override { return maximized; }
-  void set_size(int w, int h) override {
+  WindowStatus minimize() override { return did("minimize"); }
+  bridge::Result<bool> is_maximized() const override {
+    if (refuse == "is_maximized") return bridge::Result<bool>::fail("no state");
+    return bridge::Result<bool>::ok(maximized);
+  }
+  WindowStatus set_size(int w, int h) override {
     maximized = false;
-    log.push_back("set_size " + std::to_string(w) + "x" + std::to_string(h));
+    return did("set_size " + std::to_string(w) + "x" + std::to_string(h));
   }
-  void center() override { log.push_back("center"); }
-  void close() override { log.push_back("close"); }
+  WindowStatus center() override { return did("center"); }
+  WindowStatus close() override { return did("close"); }
+  WindowStatus set_print_paper(const bridge::PaperSize& paper) override {
+    return did("paper " + std::to_string(paper.width_mm) + "x" + std::to_string(paper.height_mm));
+  }
+
+ private:
+  WindowStatus did(std::string what) {
+    if (what.rfind(refuse, 0) == 0 && !refuse.empty()) {
+      return WindowStatus::failed("cannot " + what);
+    }
+    log.push_back(std::move(what));
+    return WindowStatus::done();
+  }
 };
 
-using Op = bridge::WindowCall::Op;
+using Op = bridge::WindowOp;
 
 TEST(ShellWindowOperations, ActsOnTheWindowThreadInOrderAndAnswers) {
   FakeShell shell;
@@ -56,21 +73,38 @@ TEST(ShellWindowOperations, ActsOnTheWindowThreadInOrderAndAnswers) {
   operations.perform({Op::kSetSize, "main", 800.4, 500.6}, record);
   operations.perform({Op::kIsMaximized, "main"}, record);
   operations.perform({Op::kCenter, "main"}, record);
+  operations.perform({Op::kSetPaperSize, "main", 0, 0, {210, 297}}, record);
   EXPECT_TRUE(shell.log.empty()) << "nothing may happen off the window thread";
   EXPECT_TRUE(answers.empty());
 
   shell.run_queued();
-  EXPECT_EQ(shell.log, (std::vector<std::string>{"maximize", "set_size 800x501", "center"}));
-  EXPECT_EQ(answers, (std::vector<std::string>{"null", "true", "null", "false", "null"}));
+  EXPECT_EQ(shell.log, (std::vector<std::string>{"maximize", "set_size 800x501", "center",
+                                                 "paper 210.000000x297.000000"}));
+  EXPECT_EQ(answers, (std::vector<std::string>{"null", "true", "null", "false", "null", "null"}));
 }
 
-TEST(ShellWindowOperations, CloseAnswersBeforeTheWindowGoes) {
+TEST(ShellWindowOperations, AFailureIsAnsweredWithTheWindowsMessage) {
+  FakeShell shell;
+  std::vector<std::string> answers;
+  auto record = [&](bridge::Reply r) { answers.push_back((r.ok ? "" : "error ") + r.body); };
+  shell.refuse = "set_size";
+  apply_window_call(shell, {Op::kSetSize, "main", 10, 10}, record);
+  shell.refuse = "is_maximized";
+  apply_window_call(shell, {Op::kIsMaximized, "main"}, record);
+  shell.refuse = "close";
+  apply_window_call(shell, {Op::kClose, "main"}, record);
+  EXPECT_EQ(answers, (std::vector<std::string>{"error cannot set_size 10x10", "error no state",
+                                               "error cannot close"}));
+  EXPECT_TRUE(shell.log.empty());
+}
+
+TEST(ShellWindowOperations, CloseIsAnsweredOnceTheWindowIsClosing) {
   FakeShell shell;
   std::vector<std::string> order;
   apply_window_call(shell, {Op::kClose, "main"}, [&](bridge::Reply r) {
     order.push_back("answer " + r.body + " after " + std::to_string(shell.log.size()) + " ops");
   });
-  EXPECT_EQ(order, (std::vector<std::string>{"answer null after 0 ops"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"answer null after 1 ops"}));
   EXPECT_EQ(shell.log, (std::vector<std::string>{"close"}));
 }
 

@@ -1,12 +1,40 @@
 // The window shell: one top-level window holding one web view, seen from the portable code.
-// A backend (host/shell/gtk for Linux) implements it; nothing else includes a toolkit header.
+// A backend (host/shell/gtk for Linux, host/shell/win32 for Windows) implements it; nothing else
+// includes a toolkit header.
+//
+// The seam, for whoever writes a backend:
+// - A backend implements WindowShell below and nothing of the bridge: no operation names, no
+//   argument reading, no JSON of calls or answers, no page script of its own.
+// - The page protocol is one library, host/shell (page_protocol.h, script_api.h, js/): the
+//   application (host/app/application.cpp) adds script_api_source(label, settings, transport)
+//   with add_document_start_script and connects the page's messages to the bridge with
+//   serve_page_messages(shell, dispatcher, label), which reads each message once and hands the
+//   backend the answer text to carry back. A backend only carries texts: the page's message
+//   text in (MessageHandler), the answer text out (AnswerFn), over its web view's channel:
+//     WebKitGTK: Transport::Kind::kScriptMessage (a script message with a reply);
+//     WebView2:  Transport::Kind::kWebMessage (window.chrome.webview.postMessage; the answer
+//                goes back with PostWebMessageAsString; calls carry an id, so answers may come
+//                back in any order);
+//     harness:   Transport::Kind::kHttp.
+// - Window operations: the one table is bridge::kWindowOperations (bridge/window_operations.h);
+//   ShellWindowOperations carries each call to the window thread (dispatch) in the order the
+//   calls arrived and calls the method below that apply_window_call names for it. Each method
+//   reports what happened: WindowStatus::done(), or WindowStatus::failed(message), whose message
+//   becomes the rejection of the page's promise. Adding an operation: a row in that table, a case
+//   in apply_window_call, a method here, implemented by each backend and the test shells.
+// - Printing: the page asks for the paper through the bridge (plugin:print|set_paper_size, a
+//   window operation like the others) and awaits the answer before it calls print(), so
+//   set_print_paper has run on the window thread before the web view's print request arrives;
+//   the backend then prints with that paper, zero margins, at scale 1.
 #pragma once
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
-#include "bridge/dispatcher.h"
+#include "bridge/result.h"
+#include "bridge/window_operations.h"
 
 namespace tessaly::shell {
 
@@ -22,8 +50,27 @@ struct WindowSettings {
   std::filesystem::path profile_folder;   // persistent web view data (local storage, IndexedDB)
 };
 
-// A message from the page with its way back. reply may be called once, from any thread.
-using MessageHandler = std::function<void(std::string message, bridge::ReplyFn reply)>;
+// Carries one answer text back to the page that sent the message. Called exactly once, from any
+// thread; the backend moves it to its window thread.
+using AnswerFn = std::function<void(std::string answer)>;
+// A message text from the page, with its way back.
+using MessageHandler = std::function<void(std::string message, AnswerFn answer)>;
+
+// What a window operation did: done, or the message the page's promise is rejected with.
+class [[nodiscard]] WindowStatus {
+ public:
+  static WindowStatus done() { return WindowStatus(); }
+  static WindowStatus failed(std::string message) {
+    WindowStatus status;
+    status.failure_ = std::move(message);
+    return status;
+  }
+  explicit operator bool() const { return !failure_.has_value(); }
+  const std::string& message() const { return *failure_; }  // when failed
+
+ private:
+  std::optional<std::string> failure_;
+};
 
 // Owns the window and the web view. Unless noted, every member must be called on the window
 // thread (the thread that created the shell and runs run()).
@@ -34,7 +81,7 @@ class WindowShell {
   // Adds a script run at document start in the top frame of every page, before the page's own
   // scripts. Call before load_start_page().
   virtual void add_document_start_script(const std::string& source) = 0;
-  // Receives every bridge call the page sends. Call before load_start_page().
+  // Receives every message the page sends. Call before load_start_page().
   virtual void set_message_handler(MessageHandler handler) = 0;
   // Shows the window and loads the start page.
   virtual void load_start_page() = 0;
@@ -43,15 +90,23 @@ class WindowShell {
   // Runs task on the window thread, after every task dispatched before it. Any thread.
   virtual void dispatch(std::function<void()> task) = 0;
 
-  virtual void maximize() = 0;
-  virtual void minimize() = 0;
-  virtual bool is_maximized() const = 0;
-  // Leaves the maximized state, then gives the window this inner size in logical pixels.
-  virtual void set_size(int width, int height) = 0;
+  // The window operations (bridge::kWindowOperations), each on the window thread.
+  virtual WindowStatus maximize() = 0;
+  virtual WindowStatus minimize() = 0;
+  // Whether the window is maximized, or the message of a failure.
+  virtual bridge::Result<bool> is_maximized() const = 0;
+  // Leaves the maximized state, then gives the window this inner size in logical pixels
+  // (each side from 1 to bridge::kMaxWindowSide).
+  virtual WindowStatus set_size(int width, int height) = 0;
   // Centres the window on the monitor it is on.
-  virtual void center() = 0;
-  // Closes the window, which ends run().
-  virtual void close() = 0;
+  virtual WindowStatus center() = 0;
+  // Starts closing the window, which then ends run(). The window and its web view must still
+  // exist when this returns (they go once the task that called it has ended), so that the
+  // page's call is answered.
+  virtual WindowStatus close() = 0;
+  // The paper of the web view's next print requests: the page box prints on it at scale 1 from
+  // the paper's corner, with zero margins.
+  virtual WindowStatus set_print_paper(const bridge::PaperSize& paper) = 0;
 };
 
 }  // namespace tessaly::shell

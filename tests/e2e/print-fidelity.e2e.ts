@@ -57,6 +57,12 @@ const margin = {
 };
 
 /** Prints the print frame's document to PDF the way the print dialog would for that frame. */
+/** The paper the page last asked the host to print on, as the harness recorded it. */
+async function lastPaperSize() {
+  const asked = (await harness.windowOps()).filter((op) => op.op === 'set_paper_size').at(-1);
+  return asked && { widthMm: asked.widthMm, heightMm: asked.heightMm };
+}
+
 async function printFrameToPdf(label: string): Promise<string> {
   const html = await page.evaluate(
     (attr) =>
@@ -104,10 +110,8 @@ describe('printing a page box', () => {
 
       await page.getByRole('button', { name: 'PRINT' }).click();
       await page.locator(`iframe[${PRINT_FRAME_ATTRIBUTE}]`).waitFor({ state: 'attached' });
-      expect(await page.evaluate(() => window.__tessalyPrintPage)).toEqual({
-        widthMm: design.w,
-        heightMm: design.h,
-      });
+      // The page asked the host for its paper before it printed (plugin:print|set_paper_size).
+      await expect.poll(lastPaperSize).toEqual({ widthMm: design.w, heightMm: design.h });
       expect((await previewArea.screenshot()).equals(visibleBefore)).toBe(true);
 
       const label = design.name.replace(/\s/g, '-');

@@ -28,17 +28,37 @@ export interface PrintedFrame {
 }
 
 /**
- * A script for every page before its own: each frame's print() is recorded in
- * window.__journeyPrinted instead of opening the print dialog.
+ * A script for every page: each frame's print() is recorded in window.__journeyPrinted instead
+ * of opening the print dialog, with the paper the page last asked the host for
+ * (plugin:print|set_paper_size). It runs before the script API in chromium (an init script) and
+ * after it in the window (the test build's page script), so it wraps the API's invoke whenever
+ * the API is set.
  */
 export const RECORD_PRINTS_SCRIPT = `(() => {
   const printed = (window.__journeyPrinted = []);
+  let paper;
+  const watch = (api) => {
+    if (!api || api.__journeyWatched) return api;
+    const invoke = api.invoke;
+    api.invoke = (operation, args) => {
+      if (operation === 'plugin:print|set_paper_size') paper = args;
+      return invoke(operation, args);
+    };
+    api.__journeyWatched = true;
+    return api;
+  };
+  let api = watch(window.__TESSALY__);
+  Object.defineProperty(window, '__TESSALY__', {
+    configurable: true,
+    get: () => api,
+    set: (value) => { api = watch(value); },
+  });
   const getter = Object.getOwnPropertyDescriptor(HTMLIFrameElement.prototype, 'contentWindow').get;
   Object.defineProperty(HTMLIFrameElement.prototype, 'contentWindow', {
     configurable: true,
     get() {
       const frameWindow = getter.call(this);
-      if (frameWindow) frameWindow.print = () => printed.push({ html: frameWindow.document.body.innerHTML, page: window.__tessalyPrintPage });
+      if (frameWindow) frameWindow.print = () => printed.push({ html: frameWindow.document.body.innerHTML, page: paper });
       return frameWindow;
     },
   });

@@ -336,8 +336,8 @@ describe('printing from the window', () => {
       '<span style="position:absolute;left:20mm;top:10mm;font:12px sans-serif">LEFTMARK</span>' +
       '<span style="position:absolute;left:80mm;top:10mm;font:12px sans-serif">RIGHTMARK</span>' +
       '</div></body>';
-    window.__tessalyPrintPage = { widthMm: 100, heightMm: 50 };
-    window.print();
+    window.__TESSALY__.invoke('plugin:print|set_paper_size', { widthMm: 100, heightMm: 50 })
+      .then(() => window.print());
   }, 300));`;
 
   it('prints a page box on paper of its own size at scale 1 from the paper corner', async () => {

@@ -25,7 +25,9 @@ describe('bridge client', () => {
     host = installFakeHost(() => {
       throw reason;
     });
-    const failure = await invoke('plugin:sql|select').catch((e: unknown) => e);
+    const failure = await invoke('plugin:sql|select', { db: 'sqlite:a.db', query: 'x' }).catch(
+      (e: unknown) => e,
+    );
     expect(failure).toBeInstanceOf(Error);
     expect((failure as Error).message).toBe('no such table: T');
   });

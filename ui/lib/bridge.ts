@@ -1,31 +1,10 @@
 // The one way from the interface to the host: named operations over the script API that the
-// host adds to the page before its own scripts.
+// host adds to the page before its own scripts, typed by the contract of bridge-contract.ts.
+import type { AnswerOf, ArgsParameter, OperationName } from '@/lib/bridge-contract';
 
-/** Every operation the host admits for the "main" window that this interface calls. */
-export type OperationName =
-  | 'plugin:sql|load'
-  | 'plugin:sql|execute'
-  | 'plugin:sql|select'
-  | 'plugin:sql|close'
-  | 'plugin:sql|batch'
-  | 'plugin:window|maximize'
-  | 'plugin:window|minimize'
-  | 'plugin:window|is_maximized'
-  | 'plugin:window|set_size'
-  | 'plugin:window|center'
-  | 'plugin:window|close'
-  | 'plugin:opener|open_url'
-  | 'plugin:dialog|save'
-  | 'plugin:dialog|open'
-  | 'plugin:dialog|write_chosen'
-  | 'plugin:dialog|read_chosen'
-  | 'plugin:company_files|backup'
-  | 'plugin:company_files|describe_backup'
-  | 'plugin:company_files|restore'
-  | 'plugin:company_files|daily_backup'
-  | 'plugin:company_files|list_backups'
-  | 'greet';
+export type { AnswerOf, ArgsOf, OperationName } from '@/lib/bridge-contract';
 
+/** Arguments as the host's script API takes them: any JSON object. */
 export type OperationArgs = Record<string, unknown>;
 
 /** What the host puts on `window.__TESSALY__`. */
@@ -65,11 +44,15 @@ function asError(reason: unknown): Error {
 
 /**
  * Calls a host operation. Resolves with the host's parsed JSON answer; rejects with an Error
- * carrying the host's message text.
+ * carrying the host's message text. The operation's name, arguments and answer are those of the
+ * bridge contract.
  */
-export async function invoke<T>(operation: OperationName, args: OperationArgs = {}): Promise<T> {
+export async function invoke<N extends OperationName>(
+  operation: N,
+  ...[args]: ArgsParameter<N>
+): Promise<AnswerOf<N>> {
   try {
-    return (await hostApi().invoke(operation, args)) as T;
+    return (await hostApi().invoke(operation, (args ?? {}) as OperationArgs)) as AnswerOf<N>;
   } catch (reason) {
     throw asError(reason);
   }

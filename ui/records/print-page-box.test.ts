@@ -5,6 +5,8 @@ import {
   printPageBox,
   printPageRules,
 } from '@/records/print-page-box';
+import { deferred } from '@/testing/deferred';
+import { installFakeHost, type FakeHost } from '@/testing/fake-host';
 
 function pageBoxInDocument(): HTMLElement {
   const style = document.createElement('style');
@@ -18,11 +20,25 @@ function pageBoxInDocument(): HTMLElement {
   return box;
 }
 
+let host: FakeHost | undefined;
+
 afterEach(() => {
   document.head.innerHTML = '';
   document.body.innerHTML = '';
-  delete window.__tessalyPrintPage;
+  host?.uninstall();
+  host = undefined;
+  vi.restoreAllMocks();
 });
+
+/** print() of every print frame made from now on. */
+function printOfFrames(print: () => void): void {
+  const append = document.body.appendChild.bind(document.body);
+  vi.spyOn(document.body, 'appendChild').mockImplementation((node) => {
+    const added = append(node);
+    if (node instanceof HTMLIFrameElement) node.contentWindow!.print = print;
+    return added;
+  });
+}
 
 describe('the print frame', () => {
   it('holds a copy of the page box with the interface rules and the zero-margin page of its size', () => {
@@ -73,23 +89,35 @@ describe('the print frame', () => {
     expect(document.querySelectorAll(`style[${PRINT_FRAME_ATTRIBUTE}]`)).toHaveLength(1);
   });
 
-  it('tells the window the paper size before the print dialog opens', () => {
+  it('prints only once the host has answered the paper size of the print', async () => {
+    const answered = deferred<null>();
+    host = installFakeHost(() => answered.promise);
     const box = pageBoxInDocument();
-    let sizeAtPrint: unknown;
-    const print = vi.fn(() => {
-      sizeAtPrint = window.__tessalyPrintPage;
-    });
-    const append = document.body.appendChild.bind(document.body);
-    vi.spyOn(document.body, 'appendChild').mockImplementation((node) => {
-      const added = append(node);
-      if (node instanceof HTMLIFrameElement) node.contentWindow!.print = print;
-      return added;
-    });
+    const print = vi.fn();
+    printOfFrames(print);
 
-    printPageBox(box, { widthMm: 210, heightMm: 290 });
+    const printing = printPageBox(box, { widthMm: 210, heightMm: 290 });
+    await Promise.resolve();
+    expect(host.calls).toEqual([
+      { operation: 'plugin:print|set_paper_size', args: { widthMm: 210, heightMm: 290 } },
+    ]);
+    expect(print).not.toHaveBeenCalled();
 
+    answered.resolve(null);
+    await printing;
     expect(print).toHaveBeenCalledTimes(1);
-    expect(sizeAtPrint).toEqual({ widthMm: 210, heightMm: 290 });
+  });
+
+  it('does not print when the host refuses the paper', async () => {
+    host = installFakeHost(() => {
+      throw new Error('invalid args for command plugin:print|set_paper_size');
+    });
+    const print = vi.fn();
+    printOfFrames(print);
+    await expect(
+      printPageBox(pageBoxInDocument(), { widthMm: 210, heightMm: 290 }),
+    ).rejects.toThrow('invalid args for command plugin:print|set_paper_size');
+    expect(print).not.toHaveBeenCalled();
   });
 });
 

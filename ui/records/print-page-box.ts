@@ -4,18 +4,10 @@
 // Some web views print the top document even when a frame asked to print; for them the top
 // document gets print rules too, which show nothing but the frame, at the paper's corner.
 import { palette } from '@/components/palette';
+import { requestPrint, type PaperSizeMm } from '@/lib/print-request';
 
-/** Paper size of the next print, read by the window backend when the web view asks to print. */
-export interface PrintPageSize {
-  widthMm: number;
-  heightMm: number;
-}
-
-declare global {
-  interface Window {
-    __tessalyPrintPage?: PrintPageSize;
-  }
-}
+/** Paper size of a print, in millimetres: the page's size. */
+export type PrintPageSize = PaperSizeMm;
 
 /** Marks the print frame, so a later print replaces it. */
 export const PRINT_FRAME_ATTRIBUTE = 'data-print-frame';
@@ -124,16 +116,17 @@ export function buildPrintFrame(
 
 /**
  * Prints the page box alone (or each of several, one a sheet, in one job) on paper of the page's
- * size, through the web view's print dialog.
+ * size, through the web view's print dialog. The host is told the paper first (requestPrint), and
+ * print() is called once it has it. Rejects with the host's message, without printing, when the
+ * host refuses the paper.
  */
-export function printPageBox(
+export async function printPageBox(
   boxes: HTMLElement | readonly HTMLElement[],
   size: PrintPageSize,
   adjust?: PrintedBoxAdjustment,
-): void {
+): Promise<void> {
   const frame = buildPrintFrame(boxes, size, adjust);
-  const view = frame.ownerDocument.defaultView;
-  if (view) view.__tessalyPrintPage = { ...size };
+  await requestPrint(size);
   frame.contentWindow?.focus();
   frame.contentWindow?.print();
 }

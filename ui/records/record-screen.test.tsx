@@ -4,6 +4,7 @@ import userEvent from '@testing-library/user-event';
 import { instantUser } from '@/testing/instant-user';
 import { renderWithProviders } from '@/testing/render-with-providers';
 import { deferred } from '@/testing/deferred';
+import { installFakeHost } from '@/testing/fake-host';
 import { newComponent, newPage, type PrintComponent } from '@/designer/print-config';
 import { RecordScreen } from '@/records/record-screen';
 import { CONFIG_NOT_FOUND } from '@/records/load-configuration';
@@ -285,6 +286,7 @@ describe('editing after a save', () => {
 
 describe('printing', () => {
   it('prints a copy of the page box at the page size and takes its frame along when the screen closes', async () => {
+    const host = installFakeHost();
     const user = instantUser();
     const { unmount } = openScreen();
     await user.type(await screen.findByLabelText('Party Name'), 'Ravi');
@@ -292,10 +294,14 @@ describe('printing', () => {
 
     const frame = document.querySelector('iframe[data-print-frame]') as HTMLIFrameElement;
     expect(frame.contentDocument!.body.textContent).toBe('Ravi');
-    expect(window.__tessalyPrintPage).toEqual({ widthMm: 100, heightMm: 50 });
+    expect(host.calls).toContainEqual({
+      operation: 'plugin:print|set_paper_size',
+      args: { widthMm: 100, heightMm: 50 },
+    });
     expect(statusLineText()).toBe('');
 
     unmount();
+    host.uninstall();
     expect(document.querySelectorAll('[data-print-frame]')).toHaveLength(0);
   });
 });

@@ -1,29 +1,42 @@
 // The main window's buttons as host requests. A refused request is ignored: the window simply
 // stays as it was.
-import { invoke, type OperationArgs, type OperationName } from '@/lib/bridge';
+import { invoke, type AnswerOf, type ArgsOf } from '@/lib/bridge';
 
 export const MAIN_WINDOW = 'main';
 
 /** The size the window returns to when it leaves the maximized state, in logical pixels. */
 export const RESTORED_SIZE = { width: 1024, height: 600 };
 
-function windowRequest<T>(
-  operation: OperationName,
-  extra: OperationArgs = {},
-): Promise<T | undefined> {
-  return invoke<T>(operation, { label: MAIN_WINDOW, ...extra }).catch(() => undefined);
+type WindowOperation =
+  | 'plugin:window|maximize'
+  | 'plugin:window|minimize'
+  | 'plugin:window|is_maximized'
+  | 'plugin:window|set_size'
+  | 'plugin:window|center'
+  | 'plugin:window|close';
+
+/** A window request for the main window; undefined when the host refused it. */
+function windowRequest<N extends WindowOperation>(
+  operation: N,
+  extra: Omit<ArgsOf<N>, 'label'>,
+): Promise<AnswerOf<N> | undefined> {
+  const args = { label: MAIN_WINDOW, ...extra } as ArgsOf<N>;
+  return invoke<WindowOperation>(operation, args).then(
+    (answer) => answer as AnswerOf<N>,
+    () => undefined,
+  );
 }
 
 export async function maximizeWindow(): Promise<void> {
-  await windowRequest('plugin:window|maximize');
+  await windowRequest('plugin:window|maximize', {});
 }
 
 export async function minimizeWindow(): Promise<void> {
-  await windowRequest('plugin:window|minimize');
+  await windowRequest('plugin:window|minimize', {});
 }
 
 export async function closeWindow(): Promise<void> {
-  await windowRequest('plugin:window|close');
+  await windowRequest('plugin:window|close', {});
 }
 
 /**
@@ -31,11 +44,11 @@ export async function closeWindow(): Promise<void> {
  * Otherwise: maximized.
  */
 export async function toggleMaximize(): Promise<void> {
-  const maximized = await windowRequest<boolean>('plugin:window|is_maximized');
+  const maximized = await windowRequest('plugin:window|is_maximized', {});
   if (maximized === undefined) return;
   if (maximized) {
     const resized = windowRequest('plugin:window|set_size', { value: { Logical: RESTORED_SIZE } });
-    const centred = windowRequest('plugin:window|center');
+    const centred = windowRequest('plugin:window|center', {});
     await Promise.all([resized, centred]);
   } else {
     await maximizeWindow();

@@ -1,6 +1,7 @@
 // The SQL bridge as the page sees it: a loaded database name with execute, select, batch and
 // close. Every failure is the host's message text, unchanged.
 import { invoke } from '@/lib/bridge';
+import type { ExecutePair } from '@/lib/bridge-contract';
 
 export type SqlValue = string | number | null;
 
@@ -24,8 +25,6 @@ export interface SqlDatabase {
   close(): Promise<boolean>;
 }
 
-type ExecutePair = [number, number];
-
 const asResult = ([rowsAffected, lastInsertId]: ExecutePair): ExecuteResult => ({
   rowsAffected,
   lastInsertId,
@@ -33,14 +32,16 @@ const asResult = ([rowsAffected, lastInsertId]: ExecutePair): ExecuteResult => (
 
 /** Loads (and on first use creates) the database `connection`, "sqlite:" + file name. */
 export async function loadDatabase(connection: string): Promise<SqlDatabase> {
-  const db = await invoke<string>('plugin:sql|load', { db: connection });
+  const db = await invoke('plugin:sql|load', { db: connection });
   return {
     name: db,
     execute: async (query, values = []) =>
-      asResult(await invoke<ExecutePair>('plugin:sql|execute', { db, query, values })),
-    select: (query, values = []) => invoke('plugin:sql|select', { db, query, values }),
+      asResult(await invoke('plugin:sql|execute', { db, query, values })),
+    // The rows' shape is the caller's to name: the host answers each row as a JSON object.
+    select: async <T>(query: string, values: unknown[] = []) =>
+      (await invoke('plugin:sql|select', { db, query, values })) as T[],
     batch: async (statements) =>
-      (await invoke<ExecutePair[]>('plugin:sql|batch', { db, statements })).map(asResult),
-    close: () => invoke<boolean>('plugin:sql|close', { db }),
+      (await invoke('plugin:sql|batch', { db, statements })).map(asResult),
+    close: () => invoke('plugin:sql|close', { db }),
   };
 }

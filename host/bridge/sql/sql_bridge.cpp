@@ -103,19 +103,17 @@ SqlBridge::SqlBridge(std::filesystem::path folder, TaskThreads& workers)
 SqlBridge::~SqlBridge() { close_all(); }
 
 bool SqlBridge::register_operations(OperationRegistry& registry) {
-  const auto name = [](std::string_view command) {
-    return operation_name(OperationGroup::kSql, command);
+  const auto kind = [this](StatementKind statement) {
+    return [this, statement](const OperationCall& call) { run_statement(call, statement); };
   };
-  bool added = registry.add(name("load"), [this](const OperationCall& call) { load(call); });
-  added &= registry.add(name("execute"), [this](const OperationCall& call) {
-    run_statement(call, StatementKind::kExecute);
-  });
-  added &= registry.add(name("select"), [this](const OperationCall& call) {
-    run_statement(call, StatementKind::kSelect);
-  });
-  added &= registry.add(name("batch"), [this](const OperationCall& call) { batch(call); });
-  added &= registry.add(name("close"), [this](const OperationCall& call) { close(call); });
-  return added;
+  return registry.add_group(OperationGroup::kSql,
+                            {
+                                {"load", [this](const OperationCall& call) { load(call); }},
+                                {"execute", kind(StatementKind::kExecute)},
+                                {"select", kind(StatementKind::kSelect)},
+                                {"batch", [this](const OperationCall& call) { batch(call); }},
+                                {"close", [this](const OperationCall& call) { close(call); }},
+                            });
 }
 
 std::shared_ptr<Connection> SqlBridge::find(std::string_view name) {

@@ -442,8 +442,8 @@ TEST_F(SqlBridgeTest, ManyCallsInFlightOnSeveralNamesAreEachAnsweredOnce) {
             {"query", write ? "INSERT INTO t VALUES (?)" : "SELECT COUNT(*) AS n FROM t"},
             {"values", write ? json::array({i}) : json::array()}};
         // Every caller also loads again now and then, as the interface does.
-        if (i % 10 == 0) dispatcher.call("main", "plugin:sql|load", args.dump(), [](Reply) {});
-        dispatcher.call("main", write ? "plugin:sql|execute" : "plugin:sql|select", args.dump(),
+        if (i % 10 == 0) dispatcher.call("main", "plugin:sql|load", args, [](Reply) {});
+        dispatcher.call("main", write ? "plugin:sql|execute" : "plugin:sql|select", args,
                         log.reply_for(which * kCallsPerName + i));
       }
     });
@@ -464,10 +464,9 @@ TEST_F(SqlBridgeTest, CloseWithStatementsQueuedAnswersEveryCall) {
   log.expect(kInserts + 1);
   for (std::size_t i = 0; i < kInserts; ++i) {
     if (i == kInserts / 2)
-      dispatcher.call("main", "plugin:sql|close", json({{"db", db}}).dump(),
-                      log.reply_for(kInserts));
+      dispatcher.call("main", "plugin:sql|close", json({{"db", db}}), log.reply_for(kInserts));
     const json args = {{"db", db}, {"query", "INSERT INTO t VALUES (?)"}, {"values", {i}}};
-    dispatcher.call("main", "plugin:sql|execute", args.dump(), log.reply_for(i));
+    dispatcher.call("main", "plugin:sql|execute", args, log.reply_for(i));
   }
   const auto answers = log.wait();
   EXPECT_EQ(answers[kInserts].body, "true");
@@ -499,7 +498,7 @@ TEST(SqlBridgeShutdown, DestroyingTheDispatcherAnswersQueuedCalls) {
             .ok);
     for (std::size_t i = 0; i < kCalls; ++i) {
       dispatcher.call("main", "plugin:sql|execute",
-                      json({{"db", "sqlite:s.db"}, {"query", "INSERT INTO t VALUES (1)"}}).dump(),
+                      json({{"db", "sqlite:s.db"}, {"query", "INSERT INTO t VALUES (1)"}}),
                       log.reply_for(i));
     }
   }
@@ -526,7 +525,7 @@ TEST(SqlBridgeShutdown, StatementsThatNeverEndAreStoppedAndShortOnesStillComplet
                      {{"db", db}, {"query", "CREATE TABLE t(n)"}, {"values", json::array()}})
                     .ok);
     const auto send = [&](std::size_t index, const char* operation, const json& args) {
-      dispatcher.call("main", operation, args.dump(), log.reply_for(index));
+      dispatcher.call("main", operation, args, log.reply_for(index));
     };
     send(0, "plugin:sql|select", {{"db", db}, {"query", kNeverEnding}});
     send(1, "plugin:sql|execute", {{"db", db}, {"query", kNeverEnding}});  // queued behind 0

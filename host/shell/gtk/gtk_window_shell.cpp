@@ -31,21 +31,19 @@ class PendingReply {
   PendingReply(const PendingReply&) = delete;
   PendingReply& operator=(const PendingReply&) = delete;
 
-  // Window thread only. The page's promise resolves with the JSON text (which the script API
-  // parses) or rejects with an Error carrying the message.
-  void answer(const bridge::Reply& reply) {
-    if (reply.ok) {
-      GObjectPtr<JSCValue> value(jsc_value_new_string(context_, reply.body.c_str()));
-      webkit_script_message_reply_return_value(reply_, value.get());
-    } else {
-      webkit_script_message_reply_return_error_message(reply_, reply.body.c_str());
-    }
+  // Window thread only. The page's script message resolves with the answer text, which the
+  // script API reads.
+  void answer(const std::string& text) {
+    GObjectPtr<JSCValue> value(jsc_value_new_string(context_, text.c_str()));
+    webkit_script_message_reply_return_value(reply_, value.get());
   }
 
  private:
   WebKitScriptMessageReply* reply_;
   JSCContext* context_;
 };
+
+WindowStatus window_gone() { return WindowStatus::failed("the window has been closed"); }
 
 bool is_zoom_key(const GdkEventKey* event) {
   if (!(event->state & GDK_CONTROL_MASK)) return false;
@@ -111,30 +109,40 @@ class GtkWindowShell final : public WindowShell {
     drain_source_ = g_idle_add_full(G_PRIORITY_DEFAULT, &GtkWindowShell::drain, this, nullptr);
   }
 
-  void maximize() override {
-    if (window_) gtk_window_maximize(GTK_WINDOW(window_));
+  WindowStatus maximize() override {
+    if (!window_) return window_gone();
+    gtk_window_maximize(GTK_WINDOW(window_));
+    return WindowStatus::done();
   }
-  void minimize() override {
-    if (window_) gtk_window_iconify(GTK_WINDOW(window_));
+  WindowStatus minimize() override {
+    if (!window_) return window_gone();
+    gtk_window_iconify(GTK_WINDOW(window_));
+    return WindowStatus::done();
   }
-  bool is_maximized() const override {
-    return window_ && gtk_window_is_maximized(GTK_WINDOW(window_));
+  bridge::Result<bool> is_maximized() const override {
+    if (!window_) return bridge::Result<bool>::fail(window_gone().message());
+    return bridge::Result<bool>::ok(gtk_window_is_maximized(GTK_WINDOW(window_)));
   }
-  void set_size(int width, int height) override;
-  void center() override;
-  void close() override {
-    if (window_) gtk_window_close(GTK_WINDOW(window_));
+  WindowStatus set_size(int width, int height) override;
+  WindowStatus center() override;
+  WindowStatus close() override {
+    if (!window_) return window_gone();
+    gtk_window_close(GTK_WINDOW(window_));  // delivered by the event loop, after this task
+    return WindowStatus::done();
+  }
+  WindowStatus set_print_paper(const bridge::PaperSize& paper) override {
+    paper_ = paper;
+    return WindowStatus::done();
   }
 
  private:
   static gboolean drain(gpointer self);
   static gboolean on_invoke(WebKitUserContentManager*, JSCValue* value,
                             WebKitScriptMessageReply* reply, gpointer self);
-  static gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self);
   static gboolean on_print(WebKitWebView*, WebKitPrintOperation* operation, gpointer self);
   static gboolean on_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
   static gboolean on_configure(GtkWidget*, GdkEventConfigure* event, gpointer self);
-  void move_to_center();
+  WindowStatus move_to_center();
   static void on_destroy(GtkWidget*, gpointer self);
   static void on_web_process_ended(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
                                    gpointer self);
@@ -145,7 +153,7 @@ class GtkWindowShell final : public WindowShell {
   GtkWidget* window_ = nullptr;  // owned by GTK once shown; cleared when destroyed
   WebKitWebView* view_ = nullptr;
   WebKitUserContentManager* content_manager_ = nullptr;  // owned by the view
-  std::optional<PaperSize> paper_;
+  std::optional<bridge::PaperSize> paper_;  // of the next print, once the page has named one
   // While the window manager takes the window out of the maximized state, a size and a
   // centring asked for meanwhile wait: it restores the size and place from before maximizing.
   bool leaving_maximized_ = false;
@@ -230,7 +238,6 @@ bool GtkWindowShell::build(std::string& error) {
                    }),
                    nullptr);
   g_signal_connect(view_, "print", G_CALLBACK(on_print), this);
-  g_signal_connect(view_, "script-dialog", G_CALLBACK(on_script_dialog), this);
   g_signal_connect(window_, "window-state-event", G_CALLBACK(on_state), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
@@ -255,32 +262,20 @@ gboolean GtkWindowShell::on_invoke(WebKitUserContentManager*, JSCValue* value,
   auto* shell = static_cast<GtkWindowShell*>(self);
   auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
   GCharPtr text(jsc_value_to_string(value));
-  auto answer = [shell, pending](bridge::Reply r) {
+  auto answer = [shell, pending](std::string text) {
     // Answered at once when the bridge replies within this call on the window thread (greet,
     // refusals); otherwise carried to the window thread.
     if (g_main_context_is_owner(g_main_context_default())) {
-      pending->answer(r);
+      pending->answer(text);
     } else {
-      shell->dispatch([pending, r = std::move(r)] { pending->answer(r); });
+      shell->dispatch([pending, text = std::move(text)] { pending->answer(text); });
     }
   };
   if (!shell->handler_) {
-    answer(bridge::Reply::error("the host takes no calls"));
+    webkit_script_message_reply_return_error_message(reply, "the host takes no calls");
   } else {
     shell->handler_(text ? std::string(text.get()) : std::string(), std::move(answer));
   }
-  return TRUE;
-}
-
-gboolean GtkWindowShell::on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog,
-                                          gpointer self) {
-  if (webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_PROMPT ||
-      g_strcmp0(webkit_script_dialog_get_message(dialog), kPrintPagePrompt) != 0) {
-    return FALSE;  // the page's own dialogs: WebKit shows them
-  }
-  const char* size = webkit_script_dialog_prompt_get_default_text(dialog);
-  static_cast<GtkWindowShell*>(self)->paper_ = parse_paper_size(size ? size : "");
-  webkit_script_dialog_prompt_set_text(dialog, "");
   return TRUE;
 }
 
@@ -294,8 +289,9 @@ gboolean GtkWindowShell::on_print(WebKitWebView*, WebKitPrintOperation* operatio
   return FALSE;  // WebKit opens the print dialog with the setup given above
 }
 
-void GtkWindowShell::set_size(int width, int height) {
-  if (!window_ || width <= 0 || height <= 0) return;
+WindowStatus GtkWindowShell::set_size(int width, int height) {
+  if (!window_) return window_gone();
+  if (width <= 0 || height <= 0) return WindowStatus::failed("the window size must be positive");
   GtkWindow* window = GTK_WINDOW(window_);
   requested_size_ = std::make_pair(width, height);
   if (gtk_window_is_maximized(window)) {
@@ -303,15 +299,16 @@ void GtkWindowShell::set_size(int width, int height) {
     gtk_window_unmaximize(window);
   }
   gtk_window_resize(window, width, height);
+  return WindowStatus::done();
 }
 
-void GtkWindowShell::center() {
-  if (!window_) return;
+WindowStatus GtkWindowShell::center() {
+  if (!window_) return window_gone();
   if (leaving_maximized_) {
     center_after_leaving_maximized_ = true;
-    return;
+    return WindowStatus::done();
   }
-  move_to_center();
+  return move_to_center();
 }
 
 gboolean GtkWindowShell::on_state(GtkWidget* widget, GdkEventWindowState* event, gpointer self) {
@@ -326,7 +323,7 @@ gboolean GtkWindowShell::on_state(GtkWidget* widget, GdkEventWindowState* event,
     }
     if (shell->center_after_leaving_maximized_) {
       shell->center_after_leaving_maximized_ = false;
-      shell->move_to_center();
+      static_cast<void>(shell->move_to_center());  // the page was answered when it asked
     }
   }
   return FALSE;
@@ -341,14 +338,14 @@ gboolean GtkWindowShell::on_configure(GtkWidget*, GdkEventConfigure* event, gpoi
   return FALSE;
 }
 
-void GtkWindowShell::move_to_center() {
+WindowStatus GtkWindowShell::move_to_center() {
   GtkWindow* window = GTK_WINDOW(window_);
   GdkWindow* gdk_window = gtk_widget_get_window(window_);
   GdkDisplay* display = gtk_widget_get_display(window_);
   GdkMonitor* monitor = gdk_window ? gdk_display_get_monitor_at_window(display, gdk_window)
                                    : gdk_display_get_primary_monitor(display);
   if (!monitor) monitor = gdk_display_get_monitor(display, 0);
-  if (!monitor) return;
+  if (!monitor) return WindowStatus::failed("no monitor to centre the window on");
   GdkRectangle area;
   gdk_monitor_get_workarea(monitor, &area);
   int width = 0;
@@ -359,6 +356,7 @@ void GtkWindowShell::move_to_center() {
     gtk_window_get_size(window, &width, &height);
   }
   gtk_window_move(window, area.x + (area.width - width) / 2, area.y + (area.height - height) / 2);
+  return WindowStatus::done();
 }
 
 void GtkWindowShell::on_web_process_ended(WebKitWebView* view,

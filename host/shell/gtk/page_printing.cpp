@@ -17,7 +17,7 @@ GObjectPtr<GtkPrintSettings> settings_of(WebKitPrintOperation* operation) {
 
 }  // namespace
 
-void prepare_print(WebKitPrintOperation* operation, const std::optional<PaperSize>& paper) {
+void prepare_print(WebKitPrintOperation* operation, const std::optional<bridge::PaperSize>& paper) {
   GtkPageSetup* current = webkit_print_operation_get_page_setup(operation);
   GObjectPtr<GtkPageSetup> setup(current ? gtk_page_setup_copy(current) : gtk_page_setup_new());
   auto settings = settings_of(operation);

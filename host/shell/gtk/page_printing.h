@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <optional>
 
-#include "shell/print_page.h"
+#include "bridge/window_operations.h"
 
 namespace tessaly::shell::gtk {
 
 // Gives the print operation zero margins and, when the page named one, that paper size, so a
 // page box of the paper's own size prints at scale 1 from the corner. Window thread.
-void prepare_print(WebKitPrintOperation* operation, const std::optional<PaperSize>& paper);
+void prepare_print(WebKitPrintOperation* operation, const std::optional<bridge::PaperSize>& paper);
 
 // Prints at once to a PDF file, without a dialog (test build only). Window thread.
 void print_to_pdf(WebKitPrintOperation* operation, const std::filesystem::path& file);

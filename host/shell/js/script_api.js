@@ -1,22 +1,27 @@
 // Installs the page's way to the host before any script of the page runs:
 //   window.__TESSALY__ = { label, settings, invoke(operation, args) }
 // and the handler that hands clicks on external links to the system's default handler.
-// `send(messageText)` carries one JSON text {"operation", "args"} to the host and returns a
-// promise of the parsed answer, rejected with an Error whose message is the host's text.
+// `send(call)` carries one call {operation, args} to the host: the transport writes its message
+// text (host/shell/invoke_message.h) and returns a promise of the host's answer, read from the
+// answer text: {ok: true, value} or {ok: false, message}. invoke resolves with the value, or
+// rejects with an Error whose message is the host's text.
 (function (label, settings, send) {
   'use strict';
 
+  function settle(answer) {
+    if (answer && answer.ok === true) return answer.value;
+    if (answer && typeof answer.message === 'string') throw new Error(answer.message);
+    throw new Error('the host sent an answer the page cannot read');
+  }
+
   function invoke(operation, args) {
-    var message;
+    var answer;
     try {
-      message = JSON.stringify({
-        operation: String(operation),
-        args: args === undefined ? {} : args,
-      });
+      answer = send({ operation: String(operation), args: args === undefined ? {} : args });
     } catch (error) {
       return Promise.reject(error);
     }
-    return send(message);
+    return Promise.resolve(answer).then(settle);
   }
 
   window.__TESSALY__ = { label: label, settings: settings, invoke: invoke };

@@ -1,5 +1,5 @@
-// Transport of the loopback test harness: POST to the harness with its per-run token. The
-// harness answers {"ok": true, "value": ...} or {"ok": false, "message": "..."}.
+// Transport of the loopback test harness: POST the message text to the harness with its per-run
+// token; the response's body is the answer text.
 // Window operations must reach the host in the order the page sent them, as they do over the
 // window's own channel; separate HTTP requests may be served in any order, so each window
 // operation is posted once the one before it has been answered. Other calls go out at once.
@@ -13,27 +13,15 @@
       method: 'POST',
       headers: { 'Content-Type': 'application/json', 'X-Tessaly-Token': token },
       body: message,
-    })
-      .then(function (response) {
-        if (!response.ok) throw new Error('host bridge answered HTTP ' + response.status);
-        return response.json();
-      })
-      .then(function (answer) {
-        if (answer.ok) return answer.value;
-        throw new Error(answer.message);
-      });
+    }).then(function (response) {
+      if (!response.ok) throw new Error('host bridge answered HTTP ' + response.status);
+      return response.json();
+    });
   }
 
-  function isWindowOperation(message) {
-    try {
-      return String(JSON.parse(message).operation).indexOf('plugin:window|') === 0;
-    } catch (error) {
-      return false;
-    }
-  }
-
-  return function (message) {
-    if (!isWindowOperation(message)) return send(message);
+  return function (call) {
+    var message = JSON.stringify(call);
+    if (String(call.operation).indexOf('plugin:window|') !== 0) return send(message);
     var sendNow = function () {
       return send(message);
     };

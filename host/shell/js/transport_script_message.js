@@ -1,10 +1,10 @@
-// Transport of the native window: WebKit's script-message channel with a reply. The host
-// answers with the JSON text of the answer, or an error carrying its message.
+// Transport of the WebKitGTK window: WebKit's script-message channel with a reply. The host
+// answers every message with the answer text.
 (function (handlerName) {
   'use strict';
   var handler = window.webkit.messageHandlers[handlerName];
-  return function (message) {
-    return handler.postMessage(message).then(function (answer) {
+  return function (call) {
+    return handler.postMessage(JSON.stringify(call)).then(function (answer) {
       return JSON.parse(answer);
     });
   };
