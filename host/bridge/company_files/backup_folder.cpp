@@ -48,10 +48,15 @@ std::string two(int number) {
 
 }  // namespace
 
-LocalTime LocalTime::now() {
-  const std::time_t now = std::time(nullptr);
+LocalTime LocalTime::now() { return at(std::time(nullptr)); }
+
+LocalTime LocalTime::at(std::time_t moment) {
   std::tm parts{};
-  localtime_r(&now, &parts);
+#ifdef _WIN32
+  localtime_s(&parts, &moment);
+#else
+  localtime_r(&moment, &parts);
+#endif
   return LocalTime{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
                    parts.tm_hour,        parts.tm_min,     parts.tm_sec};
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,6 +23,8 @@ inline constexpr std::size_t kKeptBackups = 14;
 struct LocalTime {
   int year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0;
   static LocalTime now();
+  // The local date and time of a moment.
+  static LocalTime at(std::time_t moment);
   std::string date_text() const;  // "YYYY-MM-DD"
 };
 

@@ -144,6 +144,14 @@ TEST_F(CompanyFilesTest, RestoreKeepsTheCurrentDatabaseThenSwapsTheBackupIn) {
     Db open_meanwhile(company);  // the current database's log holds uncheckpointed rows
     open_meanwhile.exec("INSERT INTO tbl_c1 (name) VALUES ('only in the log')");
     const auto restored = files.restore("sqlite:Acme_01.db", backup, now);
+#ifdef _WIN32
+    // Windows does not replace a file another connection holds open: the restore is refused
+    // and the current database stays as it was.
+    ASSERT_FALSE(restored);
+    EXPECT_NE(restored.message().find("could not be replaced"), std::string::npos);
+    EXPECT_EQ(open_meanwhile.text("SELECT COUNT(*) FROM tbl_c1"), "4");
+    return;
+#endif
     ASSERT_TRUE(restored) << restored.message();
     ASSERT_TRUE(restored.value().kept_as);
     EXPECT_EQ(*restored.value().kept_as, "Acme_01.2026-12-16-090507.before-restore.db");

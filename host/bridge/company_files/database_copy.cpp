@@ -1,8 +1,10 @@
 #include "company_files/database_copy.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <random>
@@ -11,6 +13,7 @@
 #include <thread>
 
 #include "company_files/foreign_database.h"
+#include "sql/sqlite_handle.h"
 
 namespace tessaly::bridge::company_files {
 namespace {
@@ -47,7 +50,8 @@ std::string set_journal(sqlite3* db, const char* pragma) {
 Result<sql::DatabaseHandle> open_own_file(const fs::path& file, int flags) {
   using H = Result<sql::DatabaseHandle>;
   sqlite3* raw = nullptr;
-  const int opened = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | flags, nullptr);
+  const int opened = sqlite3_open_v2(sql::sqlite_file_name(file).c_str(), &raw,
+                                     SQLITE_OPEN_READWRITE | flags, nullptr);
   sql::DatabaseHandle db(raw);
   if (opened != SQLITE_OK)
     return H::fail(raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(opened));
@@ -111,10 +115,15 @@ fs::path temporary_beside(const fs::path& target) {
 }
 
 void sync_folder(const fs::path& folder) {
+#ifdef _WIN32
+  // NTFS journals the rename itself; Windows offers no sync of a folder's entries.
+  (void)folder;
+#else
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+#endif
 }
 
 }  // namespace tessaly::bridge::company_files
