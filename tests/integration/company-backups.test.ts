@@ -4,19 +4,10 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { startHarness, type Harness } from '../support/services';
+import { queueDialogAnswers, startHarness, type Harness } from '../support/services';
 
 const DB = 'sqlite:TessalyKeep_01.db';
 const RECORDS = 'tbl_Cfg0000000000000Keep';
-
-async function queueDialogAnswers(harness: Harness, answers: (string | null)[]): Promise<void> {
-  const res = await fetch(`${harness.url}/__tessaly/dialog-answers`, {
-    method: 'POST',
-    headers: { 'X-Tessaly-Token': harness.token, 'Content-Type': 'application/json' },
-    body: JSON.stringify(answers),
-  });
-  expect(res.status).toBe(200);
-}
 
 /** Chooses `path` in the harness's next dialog of this kind, as the operator would. */
 async function choose(harness: Harness, kind: 'save' | 'open', path: string): Promise<void> {

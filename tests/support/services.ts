@@ -181,3 +181,16 @@ export function installHarnessBridge(harness: Harness, settings: Record<string, 
     invoke: (operation: string, args: Record<string, unknown>) => harness.invoke(operation, args),
   };
 }
+
+/** Queues the answers of the harness's next file dialogs, in order (null: cancelled). */
+export async function queueDialogAnswers(
+  harness: Harness,
+  answers: (string | null)[],
+): Promise<void> {
+  const res = await fetch(`${harness.url}/__tessaly/dialog-answers`, {
+    method: 'POST',
+    headers: { 'X-Tessaly-Token': harness.token, 'Content-Type': 'application/json' },
+    body: JSON.stringify(answers),
+  });
+  if (res.status !== 200) throw new Error(`The dialog answers were refused: ${res.status}`);
+}

@@ -134,7 +134,8 @@ export function CompanyDataCard() {
                 title={entry.fileName}
                 sx={{ display: 'flex', gap: 2, typography: 'body2' }}
               >
-                <span style={{ minWidth: 150 }}>
+                {/* Wide enough for a before-restore copy's time, so the sizes line up. */}
+                <span style={{ flex: '0 0 19em' }}>
                   {entry.date}
                   {entry.kind === 'before-restore' ? ' (before a restore)' : ''}
                 </span>

@@ -88,7 +88,7 @@ export function ExportDesignButton({
 
 export function ImportDesignButton({ transfer }: { transfer: DesignTransfer }) {
   return (
-    <Button disabled={transfer.busy} onClick={transfer.importDesign}>
+    <Button disabled={transfer.busy} onClick={transfer.importDesign} sx={{ mr: 1 }}>
       {IMPORT_LABEL}
     </Button>
   );

@@ -1,6 +1,8 @@
 // The record list's "EXPORT CSV": the rows the list shows (all, or the search's result) to a
-// chosen .csv file, with one short line beside the button telling how it went.
+// chosen .csv file, with one short line beside the button telling how it went: the file's name,
+// and its whole path when the pointer rests on the line.
 import { useState } from 'react';
+import Box from '@mui/material/Box';
 import Button from '@mui/material/Button';
 import { CSV_FILES, saveTextAs } from '@/storage/chosen-files';
 import { MessageLine, NO_MESSAGE, type ScreenMessage } from '@/components/message-line';
@@ -16,13 +18,20 @@ export interface ExportCsvButtonProps {
   records: readonly RecordRow[];
 }
 
+/** The last part of a path, whichever separator the system uses. */
+function lastPart(path: string): string {
+  return path.split(/[\\/]/).pop() || path;
+}
+
 export function ExportCsvButton({ configName, comps, records }: ExportCsvButtonProps) {
   const [message, setMessage] = useState<ScreenMessage>(NO_MESSAGE);
   const [busy, setBusy] = useState(false);
+  const [savedTo, setSavedTo] = useState('');
 
   async function exportRows() {
     setBusy(true);
     setMessage(NO_MESSAGE);
+    setSavedTo('');
     // The rows as they are at the press, whatever a search changes meanwhile.
     const text = recordsCsv(comps, records);
     const count = records.length;
@@ -33,11 +42,13 @@ export function ExportCsvButton({ configName, comps, records }: ExportCsvButtonP
         CSV_FILES,
         () => text,
       );
-      if (path)
+      if (path) {
+        setSavedTo(path);
         setMessage({
-          text: `${count} ${count === 1 ? 'row' : 'rows'} saved to ${path}`,
+          text: `${count} ${count === 1 ? 'row' : 'rows'} saved to ${lastPart(path)}`,
           error: false,
         });
+      }
     } catch (error) {
       setMessage({ text: error instanceof Error ? error.message : String(error), error: true });
     } finally {
@@ -55,19 +66,17 @@ export function ExportCsvButton({ configName, comps, records }: ExportCsvButtonP
       >
         {EXPORT_CSV_LABEL}
       </Button>
-      <MessageLine
-        message={message}
-        role={message.error ? 'alert' : 'status'}
-        variant="body2"
-        sx={{
-          alignSelf: 'center',
-          maxWidth: 260,
-          overflow: 'hidden',
-          textOverflow: 'ellipsis',
-          whiteSpace: 'nowrap',
-          flexShrink: 1,
-        }}
-      />
+      <Box
+        title={savedTo || message.text}
+        sx={{ alignSelf: 'center', flexShrink: 0, maxWidth: 260 }}
+      >
+        <MessageLine
+          message={message}
+          role={message.error ? 'alert' : 'status'}
+          variant="body2"
+          sx={{ overflow: 'hidden', textOverflow: 'ellipsis', whiteSpace: 'nowrap' }}
+        />
+      </Box>
     </>
   );
 }
