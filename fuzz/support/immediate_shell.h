@@ -7,29 +7,22 @@
 
 #include <mutex>
 
-#include "shell/window_shell.h"
+#include "shell/stub_window_shell.h"
 
 namespace tessaly::fuzz {
 
-class ImmediateShell final : public shell::WindowShell {
+class ImmediateShell final : public shell::StubWindowShell {
  public:
-  void add_document_start_script(const std::string&) override {}
-  void set_message_handler(shell::MessageHandler) override {}
-  void load_start_page() override {}
-  int run() override { return 0; }
   void dispatch(std::function<void()> task) override;
 
   shell::WindowStatus maximize() override {
     maximized_ = true;
     return shell::WindowStatus::done();
   }
-  shell::WindowStatus minimize() override { return shell::WindowStatus::done(); }
   bridge::Result<bool> is_maximized() const override {
     return bridge::Result<bool>::ok(maximized_);
   }
   shell::WindowStatus set_size(int width, int height) override;
-  shell::WindowStatus center() override { return shell::WindowStatus::done(); }
-  shell::WindowStatus close() override { return shell::WindowStatus::done(); }
   shell::WindowStatus set_print_paper(const bridge::PaperSize& paper) override;
 
  private:

@@ -72,16 +72,6 @@ constexpr AllowedOperation kMainWindowAllowed[] = {
     {G::kWebview, "get_all_webviews"},
     {G::kWebview, "webview_position"},
     {G::kWebview, "webview_size"},
-    // Files the operator chooses in a dialog, and the company databases' backups.
-    {G::kDialog, "save"},
-    {G::kDialog, "open"},
-    {G::kDialog, "write_chosen"},
-    {G::kDialog, "read_chosen"},
-    {G::kCompanyFiles, "backup"},
-    {G::kCompanyFiles, "describe_backup"},
-    {G::kCompanyFiles, "restore"},
-    {G::kCompanyFiles, "daily_backup"},
-    {G::kCompanyFiles, "list_backups"},
 };
 
 }  // namespace

@@ -210,9 +210,13 @@ TEST_F(DispatcherTest, ThePaperSizeOfTheNextPrintReachesTheWindow) {
 
 // What the groups' tables register is what the main window may call, and nothing else may.
 TEST_F(DispatcherTest, EveryOperationTheHostOffersIsAdmittedForTheMainWindowOnly) {
-  std::vector<std::string> offered = {"plugin:sql|load",   "plugin:sql|execute",
-                                      "plugin:sql|select", "plugin:sql|batch",
-                                      "plugin:sql|close",  "plugin:opener|open_url"};
+  std::vector<std::string> offered = {"plugin:sql|load",
+                                      "plugin:sql|execute",
+                                      "plugin:sql|select",
+                                      "plugin:sql|batch",
+                                      "plugin:sql|close",
+                                      "plugin:opener|open_url",
+                                      "plugin:company_files|list_backups"};
   for (const auto& row : kWindowOperations)
     offered.push_back(operation_name(row.group, row.command));
   for (const auto& operation : offered) {

@@ -6,8 +6,9 @@
 //
 // Adding a window operation: a row in kWindowOperations (and a WindowArgs kind with its reader
 // and recorder in window_operations.cpp if no kind fits), then in host/shell one case in
-// apply_window_call and one method of WindowShell, implemented by each backend and by the test
-// shells. The interface's side is one entry in ui/lib/bridge-contract.ts.
+// apply_window_call and one method of WindowShell, implemented by each backend (and its default
+// in stub_window_shell.h for the test shells). The interface's side is one entry in
+// ui/lib/bridge-contract.ts.
 #pragma once
 
 #include <nlohmann/json.hpp>

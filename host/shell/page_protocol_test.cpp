@@ -7,6 +7,8 @@
 #include <string>
 
 #include "bridge/recorders.h"
+#include "shell/shell_window_operations.h"
+#include "shell/stub_window_shell.h"
 
 namespace tessaly::shell {
 namespace {
@@ -71,26 +73,33 @@ TEST_F(PageProtocolTest, RefusalsCarryTheHostsMessageAndTheCallsNumber) {
 }
 
 TEST_F(PageProtocolTest, ServesTheShellsMessages) {
-  struct MessageShell final : WindowShell {
-    MessageHandler handler;
-    void add_document_start_script(const std::string&) override {}
-    void set_message_handler(MessageHandler h) override { handler = std::move(h); }
-    void load_start_page() override {}
-    int run() override { return 0; }
-    void dispatch(std::function<void()> task) override { task(); }
-    WindowStatus maximize() override { return WindowStatus::done(); }
-    WindowStatus minimize() override { return WindowStatus::done(); }
-    bridge::Result<bool> is_maximized() const override { return bridge::Result<bool>::ok(false); }
-    WindowStatus set_size(int, int) override { return WindowStatus::done(); }
-    WindowStatus center() override { return WindowStatus::done(); }
-    WindowStatus close() override { return WindowStatus::done(); }
-    WindowStatus set_print_paper(const bridge::PaperSize&) override { return WindowStatus::done(); }
-  } shell;
+  StubWindowShell shell;
   serve_page_messages(shell, dispatcher_, "main");
   std::string answer;
-  shell.handler(R"({"operation":"greet","args":{"name":"Ana"}})",
-                [&](std::string a) { answer = a; });
+  shell.message_handler()(R"({"operation":"greet","args":{"name":"Ana"}})",
+                          [&](std::string a) { answer = a; });
   EXPECT_NE(answer.find(R"("ok":true,"value":"Hello, Ana!)"), std::string::npos) << answer;
+}
+
+// A window operation the window cannot do rejects the page's call with the window's message.
+TEST(PageProtocol, AWindowsFailureReachesThePage) {
+  struct ClosedShell final : StubWindowShell {
+    WindowStatus maximize() override { return WindowStatus::failed("the window has been closed"); }
+  } shell;
+  ShellWindowOperations window(shell);
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("tessaly-page-protocol-" + std::to_string(std::random_device{}()));
+  {
+    bridge::Dispatcher dispatcher(bridge::DispatcherOptions{folder, &window, nullptr});
+    serve_page_messages(shell, dispatcher, "main");
+    std::string answer;
+    shell.message_handler()(
+        R"({"id":1,"operation":"plugin:window|maximize","args":{"label":"main"}})",
+        [&](std::string a) { answer = a; });
+    EXPECT_EQ(answer, R"({"id":1,"ok":false,"message":"the window has been closed"})");
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
 }
 
 }  // namespace

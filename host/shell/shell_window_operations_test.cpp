@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "shell/stub_window_shell.h"
+
 namespace tessaly::shell {
 namespace {
 
 // A shell that queues dispatched tasks and logs what is done to it. An operation named in
 // `refuse` fails with a message.
-class FakeShell final : public WindowShell {
+class FakeShell final : public StubWindowShell {
  public:
   std::vector<std::string> log;
   std::deque<std::function<void()>> queued;
@@ -26,10 +28,6 @@ class FakeShell final : public WindowShell {
     }
   }
 
-  void add_document_start_script(const std::string&) override {}
-  void set_message_handler(MessageHandler) override {}
-  void load_start_page() override {}
-  int run() override { return 0; }
   void dispatch(std::function<void()> task) override { queued.push_back(std::move(task)); }
   WindowStatus maximize() override {
     maximized = true;

@@ -21,7 +21,8 @@
 //   calls arrived and calls the method below that apply_window_call names for it. Each method
 //   reports what happened: WindowStatus::done(), or WindowStatus::failed(message), whose message
 //   becomes the rejection of the page's promise. Adding an operation: a row in that table, a case
-//   in apply_window_call, a method here, implemented by each backend and the test shells.
+//   in apply_window_call, a method here, implemented by each backend, and its default in
+//   stub_window_shell.h, from which the test shells derive.
 // - Printing: the page asks for the paper through the bridge (plugin:print|set_paper_size, a
 //   window operation like the others) and awaits the answer before it calls print(), so
 //   set_print_paper has run on the window thread before the web view's print request arrives;
