@@ -2,6 +2,7 @@
 # that scripts/setup-windows.sh puts under build/windows-deps, under the Linux build's target
 # names, so every folder's CMakeLists.txt links them unchanged.
 enable_language(C)
+enable_language(RC)  # the executable's icon, manifest and version
 set(TESSALY_WINDOWS_DEPS "${CMAKE_SOURCE_DIR}/build/windows-deps"
     CACHE PATH "pinned third-party sources and the WebView2 SDK (scripts/setup-windows.sh)")
 set(deps "${TESSALY_WINDOWS_DEPS}")

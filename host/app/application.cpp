@@ -17,37 +17,47 @@ shell::WindowSettings main_window_settings(const StartupContext& context) {
   return settings;
 }
 
+void report(const ShellBackend& backend, const std::string& error) {
+  const std::string message = "an error occurred while running the application: " + error;
+  if (backend.report_failure) {
+    backend.report_failure(message);
+  } else {
+    std::fprintf(stderr, "tessaly: %s\n", message.c_str());
+  }
+}
+
 }  // namespace
 
-int run_application(const StartupContext& context, const shell::gtk::TestOptions& test) {
+int run_application(const StartupContext& context, const ShellBackend& backend) {
   const auto settings = main_window_settings(context);
   std::string error;
-  auto window = shell::gtk::create_window_shell(settings, test, error);
+  auto window = backend.create_window(settings, error);
   if (!window) {
-    std::fprintf(stderr, "tessaly: an error occurred while running the application: %s\n",
-                 error.c_str());
+    report(backend, error);
     return kExitStartupFailure;
   }
   shell::ShellWindowOperations window_operations(*window);
-  const auto opener = shell::gtk::make_system_url_opener();
-  const auto dialogs = shell::gtk::make_file_dialogs(*window);
+  const auto opener = backend.make_url_opener();
+  const auto dialogs = backend.make_file_dialogs ? backend.make_file_dialogs(*window) : nullptr;
   // Declared after the window: destroyed first, answering what is still queued while the
   // window (where answers go) still exists.
   bridge::Dispatcher dispatcher(bridge::DispatcherOptions{
       context.folders.config, &window_operations, opener.get(), dialogs.get()});
 
+  shell::Transport transport;
+  transport.kind = backend.transport;
   window->add_document_start_script(
-      shell::script_api_source(settings.label, context.settings.json_text(), shell::Transport{}));
-  if (!test.extra_script.empty()) window->add_document_start_script(test.extra_script);
+      shell::script_api_source(settings.label, context.settings.json_text(), transport));
+  if (!backend.extra_script.empty()) window->add_document_start_script(backend.extra_script);
   shell::serve_page_messages(*window, dispatcher, settings.label);
   window->load_start_page();
   return window->run();
 }
 
-int run_host(const shell::gtk::TestOptions& test) {
+int run_host(const ShellBackend& backend) {
   auto context = start_up(platform_folder_lookup());
   if (!context) return kExitStartupFailure;
-  return run_application(*context, test);
+  return run_application(*context, backend);
 }
 
 }  // namespace tessaly::app

@@ -1,18 +1,42 @@
-// The running application: the main window, its web view and the bridge behind it.
+// The running application: the main window, its web view and the bridge behind it, over
+// whichever window backend the platform's entry point hands it.
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "app/startup.h"
-#include "shell/gtk/gtk_window_shell.h"
+#include "bridge/dispatcher.h"
+#include "shell/script_api.h"
+#include "shell/window_shell.h"
 
 namespace tessaly::app {
 
+// What a window backend gives the application.
+struct ShellBackend {
+  // Creates the main window (not shown yet); nullptr with a message in error when it cannot.
+  std::function<std::unique_ptr<shell::WindowShell>(const shell::WindowSettings&, std::string&)>
+      create_window;
+  // Opens addresses with the system's default handler.
+  std::function<std::unique_ptr<bridge::UrlOpener>()> make_url_opener;
+  // The system's file chooser over the window; empty where the backend has none.
+  std::function<std::unique_ptr<bridge::FileDialogs>(shell::WindowShell&)> make_file_dialogs;
+  // Shows why the application could not start; empty writes it on standard error.
+  std::function<void(const std::string&)> report_failure;
+  // How the page's calls reach the host over this backend's web view.
+  shell::Transport::Kind transport = shell::Transport::Kind::kScriptMessage;
+  // Added to every page after the script API (test builds only).
+  std::string extra_script;
+};
+
 // Creates the main window from the start-up context, connects the page's script API to the
 // bridge and runs the event loop on the calling (main) thread until the window closes.
-// Answers the exit status: 0 when the window closed; kExitStartupFailure, with a message on
-// standard error, when the window or the web view cannot be created.
-int run_application(const StartupContext& context, const shell::gtk::TestOptions& test = {});
+// Answers the exit status: what the event loop answers (0 when the window closed);
+// kExitStartupFailure, with the message reported, when the window cannot be created.
+int run_application(const StartupContext& context, const ShellBackend& backend);
 
 // The whole life of the host process: start-up context, then the application.
-int run_host(const shell::gtk::TestOptions& test = {});
+int run_host(const ShellBackend& backend);
 
 }  // namespace tessaly::app

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/application.h"
+#include "app/gtk_backend.h"
 
 int main(int argc, char** argv) {
   tessaly::shell::gtk::TestOptions test;
@@ -17,5 +17,5 @@ int main(int argc, char** argv) {
   if (const char* pdf = std::getenv("TESSALY_TEST_PRINT_PDF"); pdf && *pdf) test.print_to_pdf = pdf;
   if (const char* script = std::getenv("TESSALY_TEST_SCRIPT"); script && *script)
     test.extra_script = script;
-  return tessaly::app::run_host(test);
+  return tessaly::app::run_host(tessaly::app::gtk_backend(test));
 }
