@@ -25,3 +25,11 @@ cmake -S . -B build/windows -DCMAKE_BUILD_TYPE=Release \
   -DTESSALY_UI_DIST="$PWD/build/ui-dist" \
   -DTESSALY_EMBED_GENERATOR="$PWD/$generator" >/dev/null
 cmake --build build/windows -j"$(nproc)"
+
+# The installer, from the executable and the loader DLL just built (installer/tessaly.nsi).
+version="$(sed -n 's/^project(tessaly VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
+setup="build/windows/tessaly-setup-$version.exe"
+if [ ! -f "$setup" ] || [ installer/tessaly.nsi -nt "$setup" ] || [ build/windows/tessaly.exe -nt "$setup" ]; then
+  makensis -V2 -DVERSION="$version" -DBUILD_DIR="$PWD/build/windows" -DOUTPUT="$PWD/$setup" \
+    installer/tessaly.nsi
+fi

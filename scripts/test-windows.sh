@@ -35,6 +35,31 @@ for test in build/windows/host/*/*_test.exe build/windows/host/*/*/*_test.exe; d
   echo "$name: $status ($count passed)"
 done
 
+# One check of the program itself (its live window needs the WebView2 runtime, which Wine lacks):
+# without the loader DLL beside it, tessaly.exe names the missing DLL and exits 101.
+record() { # NAME STATUS(0 = passed) LOG
+  if [ "$2" -eq 0 ]; then
+    passed=$((passed + 1))
+    echo "$1: passed"
+  else
+    failed=$((failed + 1))
+    cat "$3"
+    echo "$1: failed"
+  fi
+}
+alone=build/windows/without-loader
+rm -rf "$alone" && mkdir -p "$alone"
+cp build/windows/tessaly.exe "$alone/"
+status=0
+timeout 120 wine "$alone/tessaly.exe" >"$alone/run.log" 2>&1 || status=$?
+echo "exit status $status" >>"$alone/run.log"
+check=1
+[ "$status" -eq 101 ] && grep -q "WebView2Loader.dll is missing" "$alone/run.log" && check=0
+record "tessaly.exe without WebView2Loader.dll" "$check" "$alone/run.log"
+
+bash scripts/test-windows-installer.sh >build/windows/installer.log 2>&1 && check=0 || check=1
+record "installer: silent install and uninstall" "$check" build/windows/installer.log
+
 echo "Windows part: $((SECONDS - started)) s"
 echo "windows: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
