@@ -18,9 +18,7 @@ export function chooseSaveFile(
   suggestedName: string,
   filter: FileFilter,
 ): Promise<string | null> {
-  return invoke('plugin:dialog|save', { title, suggestedName, filters: [filter] }) as Promise<
-    string | null
-  >;
+  return invoke('plugin:dialog|save', { title, suggestedName, filters: [filter] });
 }
 
 /** The path chosen to open, or null when the operator cancelled. */
@@ -33,18 +31,17 @@ export function chooseOpenFile(
     title,
     filters: [filter],
     ...(startIn ? { startIn } : {}),
-  }) as Promise<string | null>;
+  });
 }
 
 /** Writes the whole text (as UTF-8) to a file chosen in a save dialog; answers its size in bytes. */
 export async function writeChosenFile(path: string, text: string): Promise<number> {
-  const written = (await invoke('plugin:dialog|write_chosen', { path, text })) as { size: number };
-  return written.size;
+  return (await invoke('plugin:dialog|write_chosen', { path, text })).size;
 }
 
 /** The text of a file chosen in an open dialog. */
 export function readChosenFile(path: string): Promise<string> {
-  return invoke('plugin:dialog|read_chosen', { path }) as Promise<string>;
+  return invoke('plugin:dialog|read_chosen', { path });
 }
 
 /**

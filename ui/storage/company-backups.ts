@@ -25,15 +25,12 @@ function sessionDb(): string {
 
 /** Writes a consistent copy of the company's database to `path`; answers its size in bytes. */
 export async function backUpCompany(path: string): Promise<number> {
-  const copy = (await invoke('plugin:company_files|backup', { db: sessionDb(), path })) as {
-    size: number;
-  };
-  return copy.size;
+  return (await invoke('plugin:company_files|backup', { db: sessionDb(), path })).size;
 }
 
 /** The date and size of a chosen backup file, once its bytes look like a database. */
 export function describeBackup(path: string): Promise<BackupFacts> {
-  return invoke('plugin:company_files|describe_backup', { path }) as Promise<BackupFacts>;
+  return invoke('plugin:company_files|describe_backup', { path });
 }
 
 /**
@@ -41,10 +38,7 @@ export function describeBackup(path: string): Promise<BackupFacts> {
  * file name under which the replaced database was kept, or null when there was none.
  */
 export async function restoreCompany(path: string): Promise<string | null> {
-  const restored = (await invoke('plugin:company_files|restore', { db: sessionDb(), path })) as {
-    keptAs: string | null;
-  };
-  return restored.keptAs;
+  return (await invoke('plugin:company_files|restore', { db: sessionDb(), path })).keptAs;
 }
 
 /** The company's backups in the backups folder, newest first; none when the host lists none. */
@@ -52,7 +46,7 @@ export async function listBackups(): Promise<BackupEntry[]> {
   const listed = await invoke('plugin:company_files|list_backups', {
     db: sessionDb(),
   });
-  return Array.isArray(listed) ? (listed as BackupEntry[]) : [];
+  return Array.isArray(listed) ? listed : [];
 }
 
 // The outcome of this run's automatic backup, for the company page.
