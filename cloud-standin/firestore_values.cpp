@@ -72,7 +72,9 @@ Status check_fields_at_depth(const Json& fields, const std::string& where, int d
   if (!fields.is_object()) return bad(where, "fields must be an object");
   for (const auto& [name, value] : fields.items()) {
     if (name.empty()) return bad(where, "a field name is empty");
-    if (auto failed = check_value_at_depth(value, where + "." + name, depth)) return failed;
+    if (auto failed =
+            check_value_at_depth(value, std::string(where).append(".").append(name), depth))
+      return failed;
   }
   return std::nullopt;
 }

@@ -184,9 +184,10 @@ void StandinServer::add_routes() {
   s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
     if (res.body.empty()) send_failure(res, failure_for_status(res.status));
   });
-  s.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-    send_failure(res, Failure::internal("the stand-in failed to answer"));
-  });
+  s.set_exception_handler(
+      [](const httplib::Request&, httplib::Response& res, const std::exception_ptr&) {
+        send_failure(res, Failure::internal("the stand-in failed to answer"));
+      });
   s.set_logger([](const httplib::Request& req, const httplib::Response& res) {
     if (res.status >= 400) {
       std::fprintf(stderr, "tessaly-standin: %s %s -> %d\n", printable(req.method).c_str(),

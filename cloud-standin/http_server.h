@@ -25,7 +25,7 @@ struct ServerConfig {
   std::string whatsapp_token;                // empty: every WhatsApp send is refused
   std::string project = "demo-tessaly";      // the one Firestore project it answers for
   std::vector<std::string> allowed_origins;  // further origins, as origin_option() writes them
-  std::size_t max_body_bytes = 1024 * 1024;
+  std::size_t max_body_bytes = std::size_t{1024} * 1024;
   std::size_t threads = 16;
 };
 
@@ -48,9 +48,9 @@ class StandinServer {
   using BodyHandler =
       std::function<void(const httplib::Request&, const std::string& body, httplib::Response&)>;
   void add_routes();
-  void answer_firestore(const httplib::Request& req, const std::string& body,
+  void answer_firestore(const httplib::Request& req, const std::string& text,
                         httplib::Response& res);
-  void answer_whatsapp(const httplib::Request& req, const std::string& body,
+  void answer_whatsapp(const httplib::Request& req, const std::string& text,
                        httplib::Response& res);
   StandinStore& store_;
   ServerConfig config_;

@@ -80,8 +80,9 @@ int main(int argc, char** argv) {
   std::cout << "{\"url\":\"http://127.0.0.1:" << port << "\"}" << std::endl;
   const bool served = server.run();
   finished.store(true);
-  // Wakes the waiter when no signal came (it stays blocked, so nothing else sees it).
-  pthread_kill(signal_waiter.native_handle(), SIGTERM);
+  // Wakes the waiter when no signal came (it stays blocked, so nothing else sees it); SIGINT
+  // wakes it as SIGTERM would, without reading as a request to end the thread.
+  pthread_kill(signal_waiter.native_handle(), SIGINT);
   signal_waiter.join();
   return served ? 0 : fail(1, "the server stopped unexpectedly");
 }

@@ -30,7 +30,7 @@ struct Seed {
 };
 
 // Checks and reads seed data; the failure names the offending entry.
-Result<Seed> parse_seed(const Json& seed);
+Result<Seed> parse_seed(const Json& json);
 // Reads and parses a seed file.
 Result<Seed> load_seed_file(const std::filesystem::path& file);
 

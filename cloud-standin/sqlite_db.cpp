@@ -88,10 +88,10 @@ Status Database::run(Statement& statement) {
   return statement.failed();
 }
 
-Transaction::Transaction(Database& db, Mode mode) : db_(db) {
-  begin_failure_ = db_.exec(mode == Mode::kWrite ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
-  open_ = !begin_failure_;
-}
+Transaction::Transaction(Database& db, Mode mode)
+    : db_(db),
+      begin_failure_(db_.exec(mode == Mode::kWrite ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED")),
+      open_(!begin_failure_) {}
 
 Transaction::~Transaction() {
   if (open_) db_.exec("ROLLBACK");

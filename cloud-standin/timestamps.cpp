@@ -117,7 +117,7 @@ std::optional<Instant> parse_rfc3339(std::string_view text) {
   std::int64_t offset_seconds = 0;
   if (expect(text, pos, 'Z') || expect(text, pos, 'z')) {
   } else if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-    const int sign = text[pos++] == '+' ? 1 : -1;
+    const std::int64_t sign = text[pos++] == '+' ? 1 : -1;
     int oh, om;
     if (!read_digits(text, pos, 2, oh) || !expect(text, pos, ':') ||
         !read_digits(text, pos, 2, om) || oh > 23 || om > 59) {
@@ -128,9 +128,10 @@ std::optional<Instant> parse_rfc3339(std::string_view text) {
     return std::nullopt;
   }
   if (pos != text.size()) return std::nullopt;
+  const int time_of_day = hour * 3600 + minute * 60 + second;
   const std::int64_t seconds =
       days_from_civil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 +
-      hour * 3600 + minute * 60 + second - offset_seconds;
+      time_of_day - offset_seconds;
   return Instant{seconds, nanos};
 }
 

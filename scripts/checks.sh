@@ -33,7 +33,12 @@ check_tidy() {
     -DTESSALY_FUZZ=ON -DTESSALY_UI_DIST="$PWD/$build/no-interface" >/dev/null
   # Sources include the generated page scripts of the shell.
   cmake --build "$build" --target tessaly_shell_scripts >/dev/null
+  # Only the sources this build compiles: the Windows-only ones (known folders, the Win32
+  # backend) have no compile commands here and are built by the mingw cross build instead.
   cpp_sources | grep '\.cpp$' \
+    | while IFS= read -r file; do
+      if grep -q -F "\"file\": \"$PWD/$file\"" "$build/compile_commands.json"; then echo "$file"; fi
+    done \
     | xargs -r -n 1 -P 2 clang-tidy-14 -p "$build" --quiet 2>&1 \
     | grep -v -E '^[0-9]+ warnings? generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter' \
     | tee "$build/findings.txt"

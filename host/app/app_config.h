@@ -12,14 +12,14 @@ struct AppConfig {
   // web view profile.
   std::string_view identifier = "com.tessaly.app";
   // Content-security policy of the served pages: none.
-  std::string_view content_security_policy = "";
+  std::string_view content_security_policy;
 
   // Settings of the Windows (WebView2) backend, kept so that both backends read one
   // configuration. The WebKitGTK backend has no browser command line and uses the system's
   // WebKit, so neither applies to it.
   std::string_view webview2_extra_browser_arguments =
       "--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection";
-  std::string_view webview2_fixed_runtime_folder = "";  // none: the installed runtime
+  std::string_view webview2_fixed_runtime_folder;  // none: the installed runtime
 };
 
 inline constexpr AppConfig kAppConfig{};

@@ -12,7 +12,7 @@
 
 namespace tessaly::app {
 
-inline constexpr std::size_t kStartupStackBytes = 8 * 1024 * 1024;
+inline constexpr std::size_t kStartupStackBytes = std::size_t{8} * 1024 * 1024;
 inline constexpr char kStartupThreadError[] = "unable to create thread with 8MiB stack";
 
 // Everything the host builds before it creates a window.
@@ -29,7 +29,7 @@ struct StartupResult {
 
 // Builds the context: the per-user folders, the interface settings, and a check that the
 // embedded asset table serves the document. Any thread; touches no window.
-StartupResult build_startup_context(const FolderLookup& folders);
+StartupResult build_startup_context(const FolderLookup& lookup);
 
 // Runs task on a new thread whose stack is stack_bytes, and waits for it to finish.
 // Answers false when the thread cannot be created (task has then not run).
