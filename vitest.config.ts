@@ -9,7 +9,14 @@ export default defineConfig({
     projects: [
       {
         resolve: { alias },
-        test: { name: 'unit', include: ['ui/**/*.test.{ts,tsx}'], environment: 'jsdom' },
+        // Screen tests render whole screens in jsdom, which takes seconds on a loaded machine:
+        // the limit only catches a test that hangs.
+        test: {
+          name: 'unit',
+          include: ['ui/**/*.test.{ts,tsx}'],
+          environment: 'jsdom',
+          testTimeout: 30_000,
+        },
       },
       {
         resolve: { alias },
