@@ -12,7 +12,7 @@ namespace {
 TEST(RecordingWindow, RecordsInOrderWithAPretendMaximizedState) {
   RecordingWindow window;
   std::vector<std::string> answers;
-  auto record = [&](Reply r) { answers.push_back(r.body); };
+  auto record = [&](const Reply& r) { answers.push_back(r.body); };
   window.perform({WindowOp::kIsMaximized, "main"}, record);
   window.perform({WindowOp::kMaximize, "main"}, record);
   window.perform({WindowOp::kIsMaximized, "main"}, record);

@@ -11,7 +11,7 @@ void serve_page_message(bridge::Dispatcher& dispatcher, std::string_view window_
   auto message = parse_invoke_message(text);
   if (!message.ok) return answer(answer_text(bridge::Reply::error(message.error), message.id));
   dispatcher.call(window_label, message.operation, std::move(message.args),
-                  [answer = std::move(answer), id = message.id](bridge::Reply reply) {
+                  [answer = std::move(answer), id = message.id](const bridge::Reply& reply) {
                     answer(answer_text(reply, id));
                   });
 }
@@ -19,7 +19,7 @@ void serve_page_message(bridge::Dispatcher& dispatcher, std::string_view window_
 void serve_page_messages(WindowShell& shell, bridge::Dispatcher& dispatcher,
                          std::string window_label) {
   shell.set_message_handler(
-      [&dispatcher, label = std::move(window_label)](std::string text, AnswerFn answer) {
+      [&dispatcher, label = std::move(window_label)](const std::string& text, AnswerFn answer) {
         serve_page_message(dispatcher, label, text, std::move(answer));
       });
 }

@@ -2,27 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <random>
 #include <string>
 
 #include "bridge/recorders.h"
 #include "shell/shell_window_operations.h"
 #include "shell/stub_window_shell.h"
+#include "tessaly/test_folder.h"
 
 namespace tessaly::shell {
 namespace {
 
 class PageProtocolTest : public ::testing::Test {
  protected:
-  PageProtocolTest()
-      : folder_(std::filesystem::temp_directory_path() /
-                ("tessaly-page-protocol-" + std::to_string(std::random_device{}()))) {}
-  ~PageProtocolTest() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-
   // Serves one message and answers the answer text (every call here answers at once).
   std::string serve(std::string_view text, std::string_view label = "main") {
     std::string answer;
@@ -35,10 +26,10 @@ class PageProtocolTest : public ::testing::Test {
     return answer;
   }
 
-  std::filesystem::path folder_;
+  TestFolder folder_;
   bridge::RecordingWindow window_;
   bridge::RecordingOpener opener_;
-  bridge::Dispatcher dispatcher_{bridge::DispatcherOptions{folder_, &window_, &opener_}};
+  bridge::Dispatcher dispatcher_{bridge::DispatcherOptions{folder_.path(), &window_, &opener_}};
 };
 
 TEST_F(PageProtocolTest, AnswersEachMessageWithItsAnswerText) {
@@ -77,7 +68,7 @@ TEST_F(PageProtocolTest, ServesTheShellsMessages) {
   serve_page_messages(shell, dispatcher_, "main");
   std::string answer;
   shell.message_handler()(R"({"operation":"greet","args":{"name":"Ana"}})",
-                          [&](std::string a) { answer = a; });
+                          [&](std::string a) { answer = std::move(a); });
   EXPECT_NE(answer.find(R"("ok":true,"value":"Hello, Ana!)"), std::string::npos) << answer;
 }
 
@@ -87,19 +78,14 @@ TEST(PageProtocol, AWindowsFailureReachesThePage) {
     WindowStatus maximize() override { return WindowStatus::failed("the window has been closed"); }
   } shell;
   ShellWindowOperations window(shell);
-  const auto folder = std::filesystem::temp_directory_path() /
-                      ("tessaly-page-protocol-" + std::to_string(std::random_device{}()));
-  {
-    bridge::Dispatcher dispatcher(bridge::DispatcherOptions{folder, &window, nullptr});
-    serve_page_messages(shell, dispatcher, "main");
-    std::string answer;
-    shell.message_handler()(
-        R"({"id":1,"operation":"plugin:window|maximize","args":{"label":"main"}})",
-        [&](std::string a) { answer = a; });
-    EXPECT_EQ(answer, R"({"id":1,"ok":false,"message":"the window has been closed"})");
-  }
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
+  TestFolder folder;
+  bridge::Dispatcher dispatcher(bridge::DispatcherOptions{folder.path(), &window, nullptr});
+  serve_page_messages(shell, dispatcher, "main");
+  std::string answer;
+  shell.message_handler()(
+      R"({"id":1,"operation":"plugin:window|maximize","args":{"label":"main"}})",
+      [&](std::string a) { answer = std::move(a); });
+  EXPECT_EQ(answer, R"({"id":1,"ok":false,"message":"the window has been closed"})");
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST(ShellWindowOperations, ActsOnTheWindowThreadInOrderAndAnswers) {
   FakeShell shell;
   ShellWindowOperations operations(shell);
   std::vector<std::string> answers;
-  auto record = [&](bridge::Reply r) { answers.push_back((r.ok ? "" : "error ") + r.body); };
+  auto record = [&](const bridge::Reply& r) { answers.push_back((r.ok ? "" : "error ") + r.body); };
 
   operations.perform({Op::kMaximize, "main"}, record);
   operations.perform({Op::kIsMaximized, "main"}, record);
@@ -84,7 +84,7 @@ TEST(ShellWindowOperations, ActsOnTheWindowThreadInOrderAndAnswers) {
 TEST(ShellWindowOperations, AFailureIsAnsweredWithTheWindowsMessage) {
   FakeShell shell;
   std::vector<std::string> answers;
-  auto record = [&](bridge::Reply r) { answers.push_back((r.ok ? "" : "error ") + r.body); };
+  auto record = [&](const bridge::Reply& r) { answers.push_back((r.ok ? "" : "error ") + r.body); };
   shell.refuse = "set_size";
   apply_window_call(shell, {Op::kSetSize, "main", 10, 10}, record);
   shell.refuse = "is_maximized";
@@ -99,7 +99,7 @@ TEST(ShellWindowOperations, AFailureIsAnsweredWithTheWindowsMessage) {
 TEST(ShellWindowOperations, CloseIsAnsweredOnceTheWindowIsClosing) {
   FakeShell shell;
   std::vector<std::string> order;
-  apply_window_call(shell, {Op::kClose, "main"}, [&](bridge::Reply r) {
+  apply_window_call(shell, {Op::kClose, "main"}, [&](const bridge::Reply& r) {
     order.push_back("answer " + r.body + " after " + std::to_string(shell.log.size()) + " ops");
   });
   EXPECT_EQ(order, (std::vector<std::string>{"answer null after 1 ops"}));
