@@ -128,6 +128,7 @@ describe('print designer', () => {
       '148',
       '105',
       '',
+      '',
     ]);
 
     const [config] = await storedRows('SELECT * FROM PRINT_CONFIG');
@@ -198,7 +199,7 @@ describe('print designer', () => {
     }
     await page.goBack();
     await page.waitForURL('**/conf/list');
-    await page.getByRole('cell', { name: 'Config 40' }).waitFor();
+    await page.getByRole('cell', { name: 'Config 40', exact: true }).waitFor();
 
     const header = page.getByRole('columnheader', { name: 'CONFIG NAME' });
     const firstRow = page.getByRole('row').nth(1);
@@ -207,7 +208,7 @@ describe('print designer', () => {
     await expect.poll(async () => (await firstRow.boundingBox())!.y).toBeLessThan(before[1] - 300);
     expect((await header.boundingBox())!.y).toBe(before[0]);
 
-    const longCell = page.getByRole('cell', { name: longName });
+    const longCell = page.getByRole('cell', { name: longName, exact: true });
     await longCell.scrollIntoViewIfNeeded();
     const cut = await longCell.locator('span').evaluate((span) => ({
       overflow: getComputedStyle(span).textOverflow,

@@ -132,12 +132,12 @@ describe('records', () => {
 
   it('shows the database message in red when a save fails and lets SAVE be pressed again', async () => {
     await page.goto(`${session.harness.url}/prnt/${badId}/n/save`);
-    await page.getByLabel('Order').fill('42');
+    await page.getByRole('textbox', { name: 'Order' }).fill('42');
     await saveButton().click();
     await expect.poll(() => status().innerText()).toMatch(/CHECK constraint failed/);
     expect(await status().evaluate((el) => getComputedStyle(el).color)).toBe('rgb(211, 47, 47)');
     expect(await saveButton().isEnabled()).toBe(true);
-    expect(await page.getByLabel('Order').inputValue()).toBe('42');
+    expect(await page.getByRole('textbox', { name: 'Order' }).inputValue()).toBe('42');
   });
 
   it('shows one clear line for a configuration id that names nothing', async () => {
