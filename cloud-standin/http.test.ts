@@ -44,7 +44,12 @@ describe('CORS', () => {
       ],
       ['/v15.0/100000000000001/messages', 'authorization,content-type'],
     ];
-    for (const origin of [ORIGIN, 'tessaly://app', 'http://localhost:47811']) {
+    for (const origin of [
+      ORIGIN,
+      'tessaly://app',
+      'https://tessaly.localhost',
+      'http://localhost:47811',
+    ]) {
       for (const [path, headers] of requests) {
         const res = await preflight(path, origin, headers);
         expect(res.status, path).toBeGreaterThanOrEqual(200);
@@ -94,6 +99,7 @@ describe('other web pages', () => {
     'null',
     'http://127.0.0.1.forms.example.com:5173',
     'tessaly://app.example',
+    'https://tessaly.localhost.forms.example.com',
   ];
   const user = { tableName: 'CRM_SOFT_USER', params: { id: 'U1' } };
 

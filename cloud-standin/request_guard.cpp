@@ -49,7 +49,8 @@ bool is_scheme_char(char c, bool first) {
 bool is_loopback_host(std::string_view host_header) { return names_loopback(host_header, ""); }
 
 bool is_interface_origin(std::string_view origin, const std::vector<std::string>& allowed) {
-  if (origin == kWindowOrigin || names_loopback(origin, "http://")) return true;
+  if (origin == kWindowOrigin || origin == kWindowsWindowOrigin) return true;
+  if (names_loopback(origin, "http://")) return true;
   return std::find(allowed.begin(), allowed.end(), lower_ascii(origin)) != allowed.end();
 }
 

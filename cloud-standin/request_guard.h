@@ -3,10 +3,11 @@
 // - the Host header must name the loopback address (127.0.0.1 or localhost, any port), which
 //   turns away pages whose own host name was made to resolve to 127.0.0.1;
 // - a request that carries an Origin must come from the interface: the window's own origin
-//   "tessaly://app", a page on the loopback address ("http://127.0.0.1:PORT",
-//   "http://localhost:PORT": the test harness and the stand-in's own pages), or an origin named
-//   with --allow-origin. Others are refused before their body is read, so a page elsewhere can
-//   neither read an answer nor change anything with a request that needs no preflight.
+//   ("tessaly://app" in the Linux window, "https://tessaly.localhost" in the Windows one), a page
+//   on the loopback address ("http://127.0.0.1:PORT", "http://localhost:PORT": the test harness and
+//   the stand-in's own pages), or an origin named with --allow-origin. Others are refused before
+//   their body is read, so a page elsewhere can neither read an answer nor change anything with a
+//   request that needs no preflight.
 #pragma once
 
 #include <optional>
@@ -17,6 +18,7 @@
 namespace tessaly::standin {
 
 inline constexpr char kWindowOrigin[] = "tessaly://app";
+inline constexpr char kWindowsWindowOrigin[] = "https://tessaly.localhost";
 
 bool is_loopback_host(std::string_view host_header);
 

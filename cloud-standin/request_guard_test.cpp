@@ -20,15 +20,17 @@ TEST(RequestGuard, TakesOnlyLoopbackNamesAsHost) {
 
 TEST(RequestGuard, TakesTheInterfaceOriginsAndThoseNamed) {
   const std::vector<std::string> allowed = {"http://192.168.1.5:8080", "https://tessaly.test"};
-  for (const char* origin :
-       {"tessaly://app", "http://127.0.0.1:47811", "http://localhost:5173", "http://127.0.0.1",
-        "http://192.168.1.5:8080", "HTTPS://Tessaly.Test"}) {
+  for (const char* origin : {"tessaly://app", "https://tessaly.localhost", "http://127.0.0.1:47811",
+                             "http://localhost:5173", "http://127.0.0.1", "http://192.168.1.5:8080",
+                             "HTTPS://Tessaly.Test"}) {
     EXPECT_TRUE(is_interface_origin(origin, allowed)) << origin;
   }
-  for (const char* origin : {"", "null", "*", "https://evil.example", "http://evil.example:47811",
-                             "http://127.0.0.1.evil.example", "https://127.0.0.1:47811",
-                             "http://localhost:47811/x", "tessaly://app.evil", "tessaly://other",
-                             "http://192.168.1.5:8081", "http://localhost.:47811"}) {
+  for (const char* origin :
+       {"", "null", "*", "https://evil.example", "http://evil.example:47811",
+        "http://127.0.0.1.evil.example", "https://127.0.0.1:47811", "http://localhost:47811/x",
+        "tessaly://app.evil", "tessaly://other", "http://192.168.1.5:8081",
+        "http://localhost.:47811", "http://tessaly.localhost", "https://tessaly.localhost:8443",
+        "https://tessaly.localhost.evil.example", "https://evil.tessaly.localhost"}) {
     EXPECT_FALSE(is_interface_origin(origin, allowed)) << origin;
   }
 }
