@@ -2,17 +2,10 @@
 // batch (button to print request: the pages drawn, copied into the print frame with the page
 // rules), beside the record screen's PRINT pressed 300 times (each a one-page print request).
 // The print dialog itself is not part of it: the harness's chromium answers print() at once.
-import { afterAll, beforeAll, it } from 'vitest';
-import type { Browser, Page } from 'playwright-core';
-import { launchChromium } from '../../tests/support/browser';
-import {
-  installHarnessBridge,
-  settingsFor,
-  startHarness,
-  type Harness,
-} from '../../tests/support/services';
-import { installMemoryLocalStorage } from '../../tests/integration/cloud-env';
-import { createBaseTables } from '@/storage/base-schema';
+import { beforeAll, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { e2eSession } from '../../tests/support/e2e-session';
+import { settingsFor, type Harness } from '../../tests/support/services';
 import {
   getPrintComponents,
   newComponent,
@@ -28,8 +21,14 @@ const RECORDS = RECORD_LIMIT;
 const AIM_MS = 3000;
 const FIELDS = Array.from({ length: 10 }, (_, i) => `Field ${i + 1}`);
 
+// No stand-in: the design and its records are stored through the bridge.
+const session = e2eSession({
+  standin: false,
+  settings: settingsFor('http://127.0.0.1:9'),
+  viewport: { width: 1366, height: 768 },
+  storeThroughBridge: true,
+});
 let harness: Harness;
-let browser: Browser;
 let page: Page;
 let configId: string;
 
@@ -60,11 +59,7 @@ const PRINT_REQUEST_PROBE = `
 `;
 
 beforeAll(async () => {
-  const settings = settingsFor('http://127.0.0.1:9');
-  harness = await startHarness({ settings });
-  installMemoryLocalStorage();
-  installHarnessBridge(harness, settings);
-  await createBaseTables();
+  ({ harness, page } = session);
   const comps = FIELDS.map((cname, i) => ({
     ...newComponent(),
     cname,
@@ -89,14 +84,7 @@ beforeAll(async () => {
       }),
     ),
   );
-  browser = await launchChromium();
-  page = await browser.newPage({ viewport: { width: 1366, height: 768 } });
   await page.addInitScript(PRINT_REQUEST_PROBE);
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await harness?.stop();
 });
 
 async function batchRun(): Promise<number> {

@@ -2,30 +2,23 @@
 // stacked at the page's corner, the arrows place them (Shift for 10 px), a component dragged
 // above the page comes back by keys, a whole drag undoes and redoes as one step, keys typed into
 // a field move nothing, Escape clears the selection, and Enter saves from the save dialog.
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, Page } from 'playwright-core';
-import { launchChromium } from '../support/browser';
-import { installHarnessBridge, settingsFor, startHarness, type Harness } from '../support/services';
-import { installMemoryLocalStorage } from '../integration/cloud-env';
-import { createBaseTables } from '@/storage/base-schema';
+import { beforeAll, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { e2eSession } from '../support/e2e-session';
+import { settingsFor, type Harness } from '../support/services';
 
+// No stand-in: nothing here signs in.
+const session = e2eSession({
+  standin: false,
+  settings: settingsFor('http://127.0.0.1:9'),
+  viewport: { width: 1024, height: 600 },
+  storeThroughBridge: true,
+});
 let harness: Harness;
-let browser: Browser;
 let page: Page;
 
-beforeAll(async () => {
-  const settings = settingsFor('http://127.0.0.1:9');
-  harness = await startHarness({ settings });
-  installMemoryLocalStorage();
-  installHarnessBridge(harness, settings);
-  await createBaseTables();
-  browser = await launchChromium();
-  page = await browser.newPage({ viewport: { width: 1024, height: 600 } });
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await harness?.stop();
+beforeAll(() => {
+  ({ harness, page } = session);
 });
 
 const panel = () => page.getByRole('region', { name: 'Properties' });

@@ -6,9 +6,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
-import { installHarnessBridge, settingsFor, type Harness } from '../support/services';
+import { settingsFor, type Harness } from '../support/services';
 import { e2eSession } from '../support/e2e-session';
-import { installMemoryLocalStorage } from '../integration/cloud-env';
 import {
   DESIGNS,
   MM_PER_PX,
@@ -18,7 +17,6 @@ import {
   readPdf,
   type Design,
 } from './print-fidelity-pdf';
-import { createBaseTables } from '@/storage/base-schema';
 import { newComponent, newPage, savePrintConfig } from '@/designer/print-config';
 import { PRINT_FRAME_ATTRIBUTE } from '@/records/print-page-box';
 import { DEFAULT_PRINTER_SETTINGS, savePrinterSettings } from '@/records/printer-settings';
@@ -29,6 +27,7 @@ const session = e2eSession({
   standin: false,
   settings: settingsFor('http://127.0.0.1:9'),
   viewport: { width: 1600, height: 900 },
+  storeThroughBridge: true,
 });
 let harness: Harness;
 let browser: Browser;
@@ -37,9 +36,6 @@ let workDir: string;
 
 beforeAll(async () => {
   ({ harness, browser, page } = session);
-  installMemoryLocalStorage();
-  installHarnessBridge(harness, session.settings!);
-  await createBaseTables();
   workDir = mkdtempSync(join(tmpdir(), 'tessaly-print-'));
 });
 

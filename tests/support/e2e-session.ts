@@ -8,7 +8,16 @@ import { afterAll, beforeAll } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
 import { launchChromium } from './browser';
 import { signInAsDemo } from './demo-session';
-import { settingsFor, startHarness, startStandin, type Harness, type Standin } from './services';
+import {
+  installHarnessBridge,
+  settingsFor,
+  startHarness,
+  startStandin,
+  type Harness,
+  type Standin,
+} from './services';
+import { installMemoryLocalStorage } from '../integration/cloud-env';
+import { createBaseTables } from '@/storage/base-schema';
 
 export interface E2eOptions {
   /** The stand-in's seed file; null for none; default the demo seed. */
@@ -25,6 +34,11 @@ export interface E2eOptions {
   signInTimeout?: number;
   /** Runs on the new config home before the harness starts, e.g. to put a database there. */
   prepare?: (configHome: string) => void;
+  /**
+   * The tests' own process stores designs and records through the harness's bridge, as the
+   * interface does: the base tables are made before the tests.
+   */
+  storeThroughBridge?: boolean;
 }
 
 export interface E2eSession {
@@ -57,6 +71,7 @@ export function e2eSession(options: E2eOptions = {}): E2eSession {
       const port = Number(new URL(session.harness.url).port);
       await session.harness.stop();
       session.harness = await startHarness({ configHome: session.configHome, port });
+      if (options.storeThroughBridge) installHarnessBridge(session.harness, session.settings ?? {});
       return session.harness;
     },
   } as E2eSession;
@@ -74,6 +89,11 @@ export function e2eSession(options: E2eOptions = {}): E2eSession {
       settings: session.settings,
       configHome: session.configHome,
     });
+    if (options.storeThroughBridge) {
+      installMemoryLocalStorage();
+      installHarnessBridge(session.harness, session.settings ?? {});
+      await createBaseTables();
+    }
     session.browser = await launchChromium();
     if (options.viewport) {
       session.page = await session.browser.newPage({ viewport: options.viewport });

@@ -4,7 +4,6 @@ import Grid from '@mui/material/Grid';
 import TextField from '@mui/material/TextField';
 import { CardDialog } from '@/components/card-dialog';
 import { DialogForm } from '@/components/dialog-form';
-import { ErrorLine } from '@/components/message-line';
 import type { PrintConfig } from '@/designer/print-config';
 
 export const SAVE_TITLE = 'SAVE';
@@ -45,27 +44,20 @@ export function SaveDialog({
         </Button>
       }
     >
-      <DialogForm id="save-dialog-form" enabled={!saving} onSubmit={onSave}>
-        <Grid container spacing={2}>
-          <Grid size={12}>
-            <TextField
-              label={TYPE_LABEL}
-              value={page.configType ?? ''}
-              onChange={(event) => onChange({ configType: event.target.value })}
-            />
-          </Grid>
-          <Grid size={12}>
-            <TextField
-              label={CONFIG_NAME_LABEL}
-              value={page.configName ?? ''}
-              onChange={(event) => onChange({ configName: event.target.value })}
-            />
-          </Grid>
-          {problem && (
-            <Grid size={12}>
-              <ErrorLine text={problem} variant="body2" />
-            </Grid>
-          )}
+      <DialogForm id="save-dialog-form" enabled={!saving} onSubmit={onSave} problem={problem}>
+        <Grid size={12}>
+          <TextField
+            label={TYPE_LABEL}
+            value={page.configType ?? ''}
+            onChange={(event) => onChange({ configType: event.target.value })}
+          />
+        </Grid>
+        <Grid size={12}>
+          <TextField
+            label={CONFIG_NAME_LABEL}
+            value={page.configName ?? ''}
+            onChange={(event) => onChange({ configName: event.target.value })}
+          />
         </Grid>
       </DialogForm>
     </CardDialog>

@@ -7,7 +7,6 @@ import TextField from '@mui/material/TextField';
 import Typography from '@mui/material/Typography';
 import { CardDialog } from '@/components/card-dialog';
 import { DialogForm } from '@/components/dialog-form';
-import { ErrorLine } from '@/components/message-line';
 import {
   OFFSET_OUT_OF_RANGE,
   SCALE_OUT_OF_RANGE,
@@ -105,37 +104,31 @@ function CalibrationForm({
         </>
       }
     >
-      <DialogForm id="calibration-form" enabled={!saving} onSubmit={() => void save()}>
-        <Grid container spacing={2}>
-          <Grid size={12}>
-            <Typography variant="body2">{CALIBRATE_HELP}</Typography>
-          </Grid>
-          <Grid size={6}>
-            <TextField
-              label={LANDED_RIGHT_LABEL}
-              value={right}
-              onChange={(e) => setRight(e.target.value)}
-            />
-          </Grid>
-          <Grid size={6}>
-            <TextField
-              label={LANDED_DOWN_LABEL}
-              value={down}
-              onChange={(e) => setDown(e.target.value)}
-            />
-          </Grid>
-          <Grid size={6}>
-            <TextField
-              label={SCALE_LABEL}
-              value={scale}
-              onChange={(e) => setScale(e.target.value)}
-            />
-          </Grid>
-          {problem && (
-            <Grid size={12}>
-              <ErrorLine text={problem} variant="body2" />
-            </Grid>
-          )}
+      <DialogForm
+        id="calibration-form"
+        enabled={!saving}
+        onSubmit={() => void save()}
+        problem={problem}
+      >
+        <Grid size={12}>
+          <Typography variant="body2">{CALIBRATE_HELP}</Typography>
+        </Grid>
+        <Grid size={6}>
+          <TextField
+            label={LANDED_RIGHT_LABEL}
+            value={right}
+            onChange={(e) => setRight(e.target.value)}
+          />
+        </Grid>
+        <Grid size={6}>
+          <TextField
+            label={LANDED_DOWN_LABEL}
+            value={down}
+            onChange={(e) => setDown(e.target.value)}
+          />
+        </Grid>
+        <Grid size={6}>
+          <TextField label={SCALE_LABEL} value={scale} onChange={(e) => setScale(e.target.value)} />
         </Grid>
       </DialogForm>
     </CardDialog>
