@@ -78,6 +78,8 @@ constexpr AllowedOperation kMainWindowAllowed[] = {
 
 std::string_view group_name(OperationGroup group) {
   switch (group) {
+    case G::kCommand:
+      return {};
     case G::kSql:
       return "sql";
     case G::kWindow:
@@ -113,6 +115,7 @@ std::string_view group_name(OperationGroup group) {
 }
 
 std::string operation_name(OperationGroup group, std::string_view command) {
+  if (group == G::kCommand) return std::string(command);
   std::string name(kGroupPrefix);
   name += group_name(group);
   name += '|';

@@ -17,6 +17,7 @@ namespace tessaly::bridge {
 inline constexpr std::string_view kMainWindowLabel = "main";
 
 enum class OperationGroup {
+  kCommand,  // the application's own commands, named by the command alone ("greet")
   kSql,
   kWindow,
   kEvent,
@@ -34,10 +35,10 @@ enum class OperationGroup {
   kCompanyFiles
 };
 
-// "sql", "window", ... as it appears in operation names.
+// "sql", "window", ... as it appears in operation names; empty for kCommand.
 std::string_view group_name(OperationGroup group);
 
-// "plugin:" + group_name(group) + "|" + command.
+// "plugin:" + group_name(group) + "|" + command; the command alone for kCommand.
 std::string operation_name(OperationGroup group, std::string_view command);
 
 struct AllowedOperation {

@@ -21,6 +21,8 @@ void greet(const OperationCall& call) {
 
 }  // namespace
 
-bool register_app_commands(OperationRegistry& registry) { return registry.add("greet", greet); }
+bool register_app_commands(OperationRegistry& registry) {
+  return registry.add_group(OperationGroup::kCommand, {{"greet", greet}});
+}
 
 }  // namespace tessaly::bridge

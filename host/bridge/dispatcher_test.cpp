@@ -240,15 +240,26 @@ TEST(DispatcherWithoutCollaborators, WindowAndOpenerOperationsAreRefused) {
             "Command plugin:opener|open_url not allowed by ACL");
 }
 
-TEST(OperationRegistry, RefusesADuplicateName) {
+TEST(OperationRegistry, NamesEachRowByItsGroupAndRefusesADuplicateName) {
   OperationRegistry registry;
   int which = 0;
-  EXPECT_TRUE(registry.add("op", [&](const OperationCall&) { which = 1; }));
-  EXPECT_FALSE(registry.add("op", [&](const OperationCall&) { which = 2; }));
+  const auto mark = [&which](int value) {
+    return [&which, value](const OperationCall&) { which = value; };
+  };
+  EXPECT_TRUE(registry.add_group(OperationGroup::kCommand, {{"op", mark(1)}}));
+  EXPECT_FALSE(registry.add_group(OperationGroup::kCommand, {{"op", mark(2)}, {"next", mark(3)}}));
+  EXPECT_FALSE(registry.add(OperationGroup::kCommand, "op", mark(4)));
+  EXPECT_TRUE(registry.add_group(OperationGroup::kDialog, {{"op", mark(5)}}));
   const json args = json::object();
-  (*registry.find("op"))(OperationCall{"op", "main", args, Responder([](Reply) {}, "op")});
-  EXPECT_EQ(which, 1);
+  const auto run = [&](std::string_view name) {
+    (*registry.find(name))(OperationCall{name, "main", args, Responder([](Reply) {}, "op")});
+    return which;
+  };
+  EXPECT_EQ(run("op"), 1);
+  EXPECT_EQ(run("next"), 3);  // the rows after a taken name are still added
+  EXPECT_EQ(run("plugin:dialog|op"), 5);
   EXPECT_EQ(registry.find("other"), nullptr);
+  EXPECT_EQ(registry.find("plugin:dialog|next"), nullptr);
 }
 
 TEST(Responder, AnswersExactlyOnceEvenWhenDropped) {

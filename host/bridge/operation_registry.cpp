@@ -2,14 +2,14 @@
 
 namespace tessaly::bridge {
 
-bool OperationRegistry::add(std::string name, Operation operation) {
-  return operations_.emplace(std::move(name), std::move(operation)).second;
+bool OperationRegistry::add(OperationGroup group, std::string_view command, Operation operation) {
+  return operations_.emplace(operation_name(group, command), std::move(operation)).second;
 }
 
 bool OperationRegistry::add_group(OperationGroup group,
                                   std::initializer_list<GroupOperation> rows) {
   bool added = true;
-  for (const auto& row : rows) added &= add(operation_name(group, row.command), row.run);
+  for (const auto& row : rows) added &= add(group, row.command, row.run);
   return added;
 }
 

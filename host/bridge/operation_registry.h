@@ -39,13 +39,21 @@ struct GroupOperation {
   Operation run;
 };
 
+// An operation that runs handler(group, call), with the group (a struct of references to what
+// its operations use) copied into it.
+template <typename Group>
+Operation with_group(const Group& group, void (*handler)(const Group&, const OperationCall&)) {
+  return [group, handler](const OperationCall& call) { handler(group, call); };
+}
+
+// Every name it holds is a group's: operation_name(group, command).
 class OperationRegistry {
  public:
-  // Adds an operation. Returns false, and keeps the earlier one, when the name is taken.
-  bool add(std::string name, Operation operation);
   // Adds each row of a group's table as operation_name(group, command). Returns false when a
-  // name was taken (the other rows are still added).
+  // name was taken (the other rows are still added, the earlier operation kept).
   bool add_group(OperationGroup group, std::initializer_list<GroupOperation> rows);
+  // Adds one row, for tables whose rows name their groups (the window table).
+  bool add(OperationGroup group, std::string_view command, Operation operation);
   // The operation registered under name, or nullptr.
   const Operation* find(std::string_view name) const;
 

@@ -79,6 +79,8 @@ Result<WindowCall> read_call(const WindowOperation& row, const OperationCall& ca
     case WindowArgs::kPaperSize:
       if (!read_paper_size(args, window_call)) return R::fail(invalid_paper(call.operation));
       break;
+    case WindowArgs::kNone:
+      break;
   }
   return R::ok(std::move(window_call));
 }
@@ -104,6 +106,7 @@ nlohmann::json recorded_window_call(const WindowCall& call) {
   nlohmann::json entry = {{"op", row.command}, {"label", call.label}};
   switch (row.args) {
     case WindowArgs::kLabel:
+    case WindowArgs::kNone:
       break;
     case WindowArgs::kLabelAndSize:
       entry["width"] = number(call.width);
@@ -120,12 +123,11 @@ nlohmann::json recorded_window_call(const WindowCall& call) {
 bool register_window_operations(OperationRegistry& registry, WindowOperations& window) {
   bool added = true;
   for (const auto& row : kWindowOperations) {
-    added &= registry.add(operation_name(row.group, row.command),
-                          [&window, &row](const OperationCall& call) {
-                            auto window_call = read_call(row, call);
-                            if (!window_call) return call.responder.error(window_call.message());
-                            window.perform(window_call.value(), call.responder.as_reply_fn());
-                          });
+    added &= registry.add(row.group, row.command, [&window, &row](const OperationCall& call) {
+      auto window_call = read_call(row, call);
+      if (!window_call) return call.responder.error(window_call.message());
+      window.perform(window_call.value(), call.responder.as_reply_fn());
+    });
   }
   return added;
 }

@@ -116,21 +116,14 @@ void list_backups(const CompanyFilesGroup& group, const OperationCall& call) {
 }  // namespace
 
 bool register_company_file_operations(OperationRegistry& registry, const CompanyFilesGroup& group) {
-  using Handler = void (*)(const CompanyFilesGroup&, const OperationCall&);
-  const std::pair<std::string_view, Handler> commands[] = {
-      {"backup", backup},
-      {"describe_backup", describe_backup},
-      {"restore", restore},
-      {"daily_backup", daily_backup},
-      {"list_backups", list_backups},
-  };
-  bool added = true;
-  for (const auto& [command, handler] : commands) {
-    added &= registry.add(
-        operation_name(OperationGroup::kCompanyFiles, command),
-        [group, handler = handler](const OperationCall& call) { handler(group, call); });
-  }
-  return added;
+  return registry.add_group(OperationGroup::kCompanyFiles,
+                            {
+                                {"backup", with_group(group, backup)},
+                                {"describe_backup", with_group(group, describe_backup)},
+                                {"restore", with_group(group, restore)},
+                                {"daily_backup", with_group(group, daily_backup)},
+                                {"list_backups", with_group(group, list_backups)},
+                            });
 }
 
 }  // namespace tessaly::bridge

@@ -114,6 +114,14 @@ Result<std::uintmax_t> write_whole(const fs::path& file, const std::string& text
   return R::ok(text.size());
 }
 
+void choose_to_save(const DialogGroup& group, const OperationCall& call) {
+  choose(group, FileDialogRequest::Kind::kSave, call);
+}
+
+void choose_to_open(const DialogGroup& group, const OperationCall& call) {
+  choose(group, FileDialogRequest::Kind::kOpen, call);
+}
+
 void write_chosen(const DialogGroup& group, const OperationCall& call) {
   const Arguments args(call.operation, call.args);
   auto path = args.text("path");
@@ -180,20 +188,13 @@ std::string not_utf8_text() { return "The chosen file is not UTF-8 text."; }
 }  // namespace messages
 
 bool register_dialog_operations(OperationRegistry& registry, const DialogGroup& group) {
-  const auto name = [](std::string_view command) {
-    return operation_name(OperationGroup::kDialog, command);
-  };
-  bool added = registry.add(name("save"), [group](const OperationCall& call) {
-    choose(group, FileDialogRequest::Kind::kSave, call);
-  });
-  added &= registry.add(name("open"), [group](const OperationCall& call) {
-    choose(group, FileDialogRequest::Kind::kOpen, call);
-  });
-  added &= registry.add(name("write_chosen"),
-                        [group](const OperationCall& call) { write_chosen(group, call); });
-  added &= registry.add(name("read_chosen"),
-                        [group](const OperationCall& call) { read_chosen(group, call); });
-  return added;
+  return registry.add_group(OperationGroup::kDialog,
+                            {
+                                {"save", with_group(group, choose_to_save)},
+                                {"open", with_group(group, choose_to_open)},
+                                {"write_chosen", with_group(group, write_chosen)},
+                                {"read_chosen", with_group(group, read_chosen)},
+                            });
 }
 
 }  // namespace tessaly::bridge
