@@ -46,8 +46,8 @@ int run_application(const StartupContext& context, const ShellBackend& backend) 
 
   shell::Transport transport;
   transport.kind = backend.transport;
-  window->add_document_start_script(
-      shell::script_api_source(settings.label, context.settings.json_text(), transport));
+  window->add_document_start_script(shell::script_api_source(
+      settings.label, context.settings.json_text(), transport, backend.printing));
   if (!backend.extra_script.empty()) window->add_document_start_script(backend.extra_script);
   shell::serve_page_messages(*window, dispatcher, settings.label);
   window->load_start_page();

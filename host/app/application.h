@@ -26,6 +26,8 @@ struct ShellBackend {
   std::function<void(const std::string&)> report_failure;
   // How the page's calls reach the host over this backend's web view.
   shell::Transport::Kind transport = shell::Transport::Kind::kScriptMessage;
+  // Who prints the page: the page itself, or the host through print_page.
+  shell::PagePrinting printing = shell::PagePrinting::kPage;
   // Added to every page after the script API (test builds only).
   std::string extra_script;
 };

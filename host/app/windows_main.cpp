@@ -11,5 +11,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   backend.make_url_opener = tessaly::shell::win32::make_system_url_opener;
   backend.report_failure = tessaly::shell::win32::show_startup_failure;
   backend.transport = tessaly::shell::Transport::Kind::kWebMessage;
+  backend.printing = tessaly::shell::PagePrinting::kHost;
   return tessaly::app::run_host(backend);
 }

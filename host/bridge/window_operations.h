@@ -29,6 +29,7 @@ enum class WindowOp {
   kCenter,
   kClose,
   kSetPaperSize,
+  kPrintPage,
 };
 
 // What an operation reads from its arguments.
@@ -38,6 +39,7 @@ enum class WindowArgs {
                   // kMaxWindowSide logical pixels
   kPaperSize,     // {widthMm, heightMm}: each above 0 and at most kMaxPaperSideMm; the window is
                   // the calling page's own
+  kNone,          // {}: the window is the calling page's own
 };
 
 // What an operation answers when it succeeds.
@@ -65,6 +67,10 @@ inline constexpr WindowOperation kWindowOperations[] = {
     // The paper of the next print: the interface awaits it before it calls print().
     {OperationGroup::kPrint, "set_paper_size", WindowOp::kSetPaperSize, WindowArgs::kPaperSize,
      WindowAnswer::kNull},
+    // The page printed by the host on that paper, where the window prints that way (the script
+    // API tells the page): true once printed, false when the operator cancelled its dialog.
+    {OperationGroup::kPrint, "print_page", WindowOp::kPrintPage, WindowArgs::kNone,
+     WindowAnswer::kBool},
 };
 
 // The largest window side a page may ask for, far beyond any screen. Checked while the size is

@@ -41,9 +41,11 @@ std::string transport_source(const Transport& transport) {
 }  // namespace
 
 std::string script_api_source(std::string_view label, std::string_view settings_json,
-                              const Transport& transport) {
+                              const Transport& transport, PagePrinting printing) {
+  const char* printer = printing == PagePrinting::kHost ? "host" : "page";
   return std::string("(") + js::script_api + ")(" + js_string(label) + ", " +
-         script_safe(settings_json) + ", " + transport_source(transport) + ");\n";
+         script_safe(settings_json) + ", " + transport_source(transport) + ", " +
+         js_string(printer) + ");\n";
 }
 
 }  // namespace tessaly::shell

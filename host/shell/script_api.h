@@ -25,10 +25,18 @@ struct Transport {
   std::string token;     // kHttp: value of the X-Tessaly-Token header
 };
 
-// Script installing window.__TESSALY__ {label, settings, invoke} and the link-click handler.
-// settings_json must be a JSON object text. The result is safe to place inside an HTML
+// Who prints the page, as window.__TESSALY__.printing tells it ("page" or "host"):
+//   kPage  the page calls print() and the web view's print request takes the paper the page
+//          named (WebKitGTK, the harness);
+//   kHost  the page calls plugin:print|print_page instead, and window.print() does the same
+//          (WebView2: the host's print dialog and print settings).
+enum class PagePrinting { kPage, kHost };
+
+// Script installing window.__TESSALY__ {label, settings, printing, invoke} and the link-click
+// handler. settings_json must be a JSON object text. The result is safe to place inside an HTML
 // <script> element: no "<" of the data reaches the text unescaped.
 std::string script_api_source(std::string_view label, std::string_view settings_json,
-                              const Transport& transport);
+                              const Transport& transport,
+                              PagePrinting printing = PagePrinting::kPage);
 
 }  // namespace tessaly::shell

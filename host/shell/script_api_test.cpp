@@ -29,6 +29,14 @@ TEST(ScriptApi, CarriesLabelAndTransportArguments) {
   EXPECT_EQ(web_message.find("messageHandlers"), std::string::npos);
 }
 
+TEST(ScriptApi, TellsThePageWhoPrintsIt) {
+  const auto page = script_api_source("main", "{}", Transport{});
+  const auto host = script_api_source("main", "{}", Transport{Transport::Kind::kWebMessage, "", ""},
+                                      PagePrinting::kHost);
+  EXPECT_TRUE(page.ends_with(", \"page\");\n")) << page.substr(page.size() - 40);
+  EXPECT_TRUE(host.ends_with(", \"host\");\n")) << host.substr(host.size() - 40);
+}
+
 TEST(ScriptApi, NoPrintPromptAnyMore) {
   // The paper size travels as the bridge operation plugin:print|set_paper_size.
   const auto source = script_api_source("main", "{}", Transport{});

@@ -12,6 +12,11 @@ bridge::Reply answer(const WindowStatus& status) {
   return status ? bridge::Reply::value("null") : bridge::Reply::error(status.message());
 }
 
+bridge::Reply answer(const bridge::Result<bool>& result) {
+  if (!result) return bridge::Reply::error(result.message());
+  return bridge::Reply::value(result.value() ? "true" : "false");
+}
+
 }  // namespace
 
 void apply_window_call(WindowShell& shell, const bridge::WindowCall& call,
@@ -22,11 +27,8 @@ void apply_window_call(WindowShell& shell, const bridge::WindowCall& call,
       return reply(answer(shell.maximize()));
     case Op::kMinimize:
       return reply(answer(shell.minimize()));
-    case Op::kIsMaximized: {
-      const auto maximized = shell.is_maximized();
-      if (!maximized) return reply(bridge::Reply::error(maximized.message()));
-      return reply(bridge::Reply::value(maximized.value() ? "true" : "false"));
-    }
+    case Op::kIsMaximized:
+      return reply(answer(shell.is_maximized()));
     case Op::kSetSize:
       return reply(answer(shell.set_size(logical_pixels(call.width), logical_pixels(call.height))));
     case Op::kCenter:
@@ -35,6 +37,8 @@ void apply_window_call(WindowShell& shell, const bridge::WindowCall& call,
       return reply(answer(shell.close()));  // the window goes after this task has ended
     case Op::kSetPaperSize:
       return reply(answer(shell.set_print_paper(call.paper)));
+    case Op::kPrintPage:  // answered once printed or cancelled, still on the window thread
+      return shell.print_page([reply](bridge::Result<bool> printed) { reply(answer(printed)); });
   }
   reply(bridge::Reply::error("window operation not implemented by this window"));
 }

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/stub_window_shell.h"
@@ -47,6 +48,9 @@ class FakeShell final : public StubWindowShell {
   WindowStatus set_print_paper(const bridge::PaperSize& paper) override {
     return did("paper " + std::to_string(paper.width_mm) + "x" + std::to_string(paper.height_mm));
   }
+  void print_page(PrintDoneFn done) override { printing = std::move(done); }
+
+  PrintDoneFn printing;  // the print in progress: its dialog and job are the test's to end
 
  private:
   WindowStatus did(std::string what) {
@@ -94,6 +98,23 @@ TEST(ShellWindowOperations, AFailureIsAnsweredWithTheWindowsMessage) {
   EXPECT_EQ(answers, (std::vector<std::string>{"error cannot set_size 10x10", "error no state",
                                                "error cannot close"}));
   EXPECT_TRUE(shell.log.empty());
+}
+
+// The print's dialog and job outlast the task that started them: the answer waits for them.
+TEST(ShellWindowOperations, APrintIsAnsweredWhenItHasEnded) {
+  FakeShell shell;
+  std::vector<std::string> answers;
+  auto record = [&](const bridge::Reply& r) { answers.push_back((r.ok ? "" : "error ") + r.body); };
+  const bridge::Result<bool> endings[] = {bridge::Result<bool>::ok(true),
+                                          bridge::Result<bool>::ok(false),
+                                          bridge::Result<bool>::fail("The printer is offline.")};
+  for (const auto& ending : endings) {
+    apply_window_call(shell, {Op::kPrintPage, "main"}, record);
+    ASSERT_TRUE(shell.printing);
+    EXPECT_EQ(answers.size(), static_cast<std::size_t>(&ending - endings));
+    std::exchange(shell.printing, nullptr)(ending);
+  }
+  EXPECT_EQ(answers, (std::vector<std::string>{"true", "false", "error The printer is offline."}));
 }
 
 TEST(ShellWindowOperations, CloseIsAnsweredOnceTheWindowIsClosing) {

@@ -26,6 +26,7 @@ class StubWindowShell : public WindowShell {
   WindowStatus center() override { return WindowStatus::done(); }
   WindowStatus close() override { return WindowStatus::done(); }
   WindowStatus set_print_paper(const bridge::PaperSize&) override { return WindowStatus::done(); }
+  void print_page(PrintDoneFn done) override { done(bridge::Result<bool>::ok(true)); }
 
   // The handler set_message_handler was given (empty before).
   const MessageHandler& message_handler() const { return handler_; }

@@ -24,9 +24,12 @@
 //   in apply_window_call, a method here, implemented by each backend, and its default in
 //   stub_window_shell.h, from which the test shells derive.
 // - Printing: the page asks for the paper through the bridge (plugin:print|set_paper_size, a
-//   window operation like the others) and awaits the answer before it calls print(), so
-//   set_print_paper has run on the window thread before the web view's print request arrives;
-//   the backend then prints with that paper, zero margins, at scale 1.
+//   window operation like the others) and awaits the answer before it prints, so
+//   set_print_paper has run on the window thread first. Then, as the script API tells the page
+//   (PagePrinting, script_api.h): where the page prints itself (WebKitGTK), it calls print() and
+//   the backend prints the web view's request with that paper, zero margins, at scale 1; where
+//   the host prints (WebView2, whose own print preview keeps no paper of ours), it calls
+//   plugin:print|print_page and print_page shows the system's print dialog and prints so.
 #pragma once
 
 #include <filesystem>
@@ -56,6 +59,9 @@ struct WindowSettings {
 using AnswerFn = std::function<void(std::string answer)>;
 // A message text from the page, with its way back.
 using MessageHandler = std::function<void(std::string message, AnswerFn answer)>;
+
+// What print_page did: true printed, false cancelled, or the message of a failure.
+using PrintDoneFn = std::function<void(bridge::Result<bool> printed)>;
 
 // What a window operation did: done, or the message the page's promise is rejected with.
 class [[nodiscard]] WindowStatus {
@@ -108,6 +114,11 @@ class WindowShell {
   // The paper of the web view's next print requests: the page box prints on it at scale 1 from
   // the paper's corner, with zero margins.
   virtual WindowStatus set_print_paper(const bridge::PaperSize& paper) = 0;
+  // Prints the page on the paper of set_print_paper at scale 1 with zero margins, after the
+  // system's print dialog for printer and copies. Calls done once, on the window thread: true
+  // when printed, false when the operator cancelled the dialog, or the message of a failure.
+  // A backend whose page prints itself answers with a failure.
+  virtual void print_page(PrintDoneFn done) = 0;
 };
 
 }  // namespace tessaly::shell

@@ -13,14 +13,20 @@ const js = (name: string) =>
   readFileSync(join(repoRoot, 'host/shell/js', `${name}.js`), 'utf8').replace(/;\s*$/, '');
 
 interface PageApi {
+  printing: string;
   invoke(operation: string, args?: unknown): Promise<unknown>;
 }
 
 /** Runs the script API with `transport` (its source and arguments) in a fresh page stand-in. */
-function pageWith(transport: string, transportArgs: string, window: Record<string, unknown>) {
+function pageWith(
+  transport: string,
+  transportArgs: string,
+  window: Record<string, unknown>,
+  printing = 'page',
+) {
   Object.assign(window, { addEventListener: () => undefined });
-  const source = `(${js('script_api')})("main", {}, (${js(transport)})(${transportArgs}));`;
-  runInNewContext(source, { window });
+  const source = `(${js('script_api')})("main", {}, (${js(transport)})(${transportArgs}), "${printing}");`;
+  runInNewContext(source, { window, console: window.console ?? console });
   return window.__TESSALY__ as PageApi;
 }
 
@@ -59,6 +65,29 @@ describe('the WebView2 transport', () => {
     await expect(load).resolves.toBe('sqlite:a.db');
     await expect(maximized).resolves.toBe(false);
     await expect(refused).rejects.toThrow('Command plugin:fs|read_file not allowed by ACL');
+  });
+
+  it('has window.print() ask the host to print where the host prints, and leaves it alone elsewhere', async () => {
+    const host = webview();
+    const ownPrint = () => 'the web view prints';
+    const logged: unknown[] = [];
+    Object.assign(host.window, {
+      print: ownPrint,
+      console: { error: (e: unknown) => logged.push(e) },
+    });
+    const api = pageWith('transport_web_message', '', host.window, 'host');
+    expect(api.printing).toBe('host');
+    (host.window as unknown as { print: () => void }).print();
+    expect(host.posted).toEqual([{ id: 1, operation: 'plugin:print|print_page', args: {} }]);
+    host.answer('{"id":1,"ok":false,"message":"The printer is offline."}');
+    await new Promise((settled) => setTimeout(settled, 0));
+    expect(logged.map(String)).toEqual(['Error: The printer is offline.']);
+
+    const other = webview();
+    Object.assign(other.window, { print: ownPrint });
+    expect(pageWith('transport_web_message', '', other.window).printing).toBe('page');
+    expect((other.window as unknown as { print: () => string }).print).toBe(ownPrint);
+    expect(other.posted).toEqual([]);
   });
 
   it('rejects arguments that are not JSON without sending them', async () => {

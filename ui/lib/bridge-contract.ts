@@ -45,6 +45,8 @@ export interface BridgeContract {
 
   // The paper of the next print (ui/lib/print-request.ts).
   'plugin:print|set_paper_size': { args: { widthMm: number; heightMm: number }; answer: null };
+  /** Where the host prints the page: true once printed, false when the operator cancelled. */
+  'plugin:print|print_page': { args: Record<string, never>; answer: boolean };
 
   // Addresses opened with the system's handler: mailto, tel, http, https.
   'plugin:opener|open_url': { args: { url: string }; answer: null };

@@ -11,6 +11,8 @@ export type OperationArgs = Record<string, unknown>;
 export interface HostScriptApi {
   label: string;
   settings: unknown;
+  /** Who prints the page: "page" (its own print()) or "host" (plugin:print|print_page). */
+  printing?: 'page' | 'host';
   invoke(operation: string, args: OperationArgs): Promise<unknown>;
 }
 

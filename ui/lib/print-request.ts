@@ -1,6 +1,8 @@
-// The print request: before the interface calls print(), it tells the host the paper to print on
-// and awaits the answer, so the window backend has the paper size before the web view's print
-// request arrives and prints on it with zero margins at scale 1.
+// The print request: before the interface prints, it tells the host the paper to print on and
+// awaits the answer, so the window backend has the paper size before the print starts and prints
+// on it with zero margins at scale 1. Where the page prints itself it then calls print(), and the
+// web view's print request reaches the host; where the host prints (its script API says so), the
+// page asks it to with plugin:print|print_page.
 import { invoke } from '@/lib/bridge';
 
 /** Paper size of a print, in millimetres. */
@@ -16,4 +18,17 @@ export interface PaperSizeMm {
  */
 export async function requestPrint({ widthMm, heightMm }: PaperSizeMm): Promise<void> {
   await invoke('plugin:print|set_paper_size', { widthMm, heightMm });
+}
+
+/** Whether the host prints the page (plugin:print|print_page) instead of the page's print(). */
+export function hostPrintsPage(): boolean {
+  return typeof window !== 'undefined' && window.__TESSALY__?.printing === 'host';
+}
+
+/**
+ * Has the host print the page on the paper of the last requestPrint, after its print dialog.
+ * Resolves when printed or cancelled; rejects with the host's message when printing failed.
+ */
+export async function printThroughHost(): Promise<void> {
+  await invoke('plugin:print|print_page', {});
 }

@@ -119,6 +119,42 @@ describe('the print frame', () => {
     ).rejects.toThrow('invalid args for command plugin:print|set_paper_size');
     expect(print).not.toHaveBeenCalled();
   });
+
+  describe('where the host prints the page', () => {
+    function hostThatPrints(printPage: () => unknown): FakeHost {
+      const fake = installFakeHost((operation) =>
+        operation === 'plugin:print|print_page' ? printPage() : null,
+      );
+      window.__TESSALY__!.printing = 'host';
+      return fake;
+    }
+
+    it('asks the host to print after the paper, and never calls the frame print()', async () => {
+      host = hostThatPrints(() => true);
+      const print = vi.fn();
+      printOfFrames(print);
+      await printPageBox(pageBoxInDocument(), { widthMm: 210, heightMm: 290 });
+      expect(host.calls).toEqual([
+        { operation: 'plugin:print|set_paper_size', args: { widthMm: 210, heightMm: 290 } },
+        { operation: 'plugin:print|print_page', args: {} },
+      ]);
+      expect(print).not.toHaveBeenCalled();
+    });
+
+    it("resolves when the operator cancels and rejects with the host's message when printing fails", async () => {
+      host = hostThatPrints(() => false);
+      await expect(
+        printPageBox(pageBoxInDocument(), { widthMm: 100, heightMm: 50 }),
+      ).resolves.toBeUndefined();
+      host.answer((operation) => {
+        if (operation === 'plugin:print|print_page') throw new Error('The printer is offline.');
+        return null;
+      });
+      await expect(
+        printPageBox(pageBoxInDocument(), { widthMm: 100, heightMm: 50 }),
+      ).rejects.toThrow('The printer is offline.');
+    });
+  });
 });
 
 describe('printPageRules', () => {

@@ -4,7 +4,12 @@
 // Some web views print the top document even when a frame asked to print; for them the top
 // document gets print rules too, which show nothing but the frame, at the paper's corner.
 import { palette } from '@/components/palette';
-import { requestPrint, type PaperSizeMm } from '@/lib/print-request';
+import {
+  hostPrintsPage,
+  printThroughHost,
+  requestPrint,
+  type PaperSizeMm,
+} from '@/lib/print-request';
 
 /** Paper size of a print, in millimetres: the page's size. */
 export type PrintPageSize = PaperSizeMm;
@@ -116,9 +121,9 @@ export function buildPrintFrame(
 
 /**
  * Prints the page box alone (or each of several, one a sheet, in one job) on paper of the page's
- * size, through the web view's print dialog. The host is told the paper first (requestPrint), and
- * print() is called once it has it. Rejects with the host's message, without printing, when the
- * host refuses the paper.
+ * size, through the print dialog. The host is told the paper first (requestPrint), and print() is
+ * called once it has it, or the host prints where it does. Rejects with the host's message,
+ * without printing, when the host refuses the paper or its print fails.
  */
 export async function printPageBox(
   boxes: HTMLElement | readonly HTMLElement[],
@@ -127,6 +132,8 @@ export async function printPageBox(
 ): Promise<void> {
   const frame = buildPrintFrame(boxes, size, adjust);
   await requestPrint(size);
+  // The host prints the top document, whose print rules show the frame alone at the corner.
+  if (hostPrintsPage()) return printThroughHost();
   frame.contentWindow?.focus();
   frame.contentWindow?.print();
 }

@@ -134,6 +134,9 @@ class GtkWindowShell final : public WindowShell {
     paper_ = paper;
     return WindowStatus::done();
   }
+  void print_page(PrintDoneFn done) override {
+    done(bridge::Result<bool>::fail("this window prints through the page's own print()"));
+  }
 
  private:
   static gboolean drain(gpointer self);

@@ -1,11 +1,13 @@
 // Installs the page's way to the host before any script of the page runs:
-//   window.__TESSALY__ = { label, settings, invoke(operation, args) }
+//   window.__TESSALY__ = { label, settings, printing, invoke(operation, args) }
 // and the handler that hands clicks on external links to the system's default handler.
+// `printing` says who prints the page: "page" (its own print()) or "host" (the bridge operation
+// plugin:print|print_page, which window.print() then calls too).
 // `send(call)` carries one call {operation, args} to the host: the transport writes its message
 // text (host/shell/invoke_message.h) and returns a promise of the host's answer, read from the
 // answer text: {ok: true, value} or {ok: false, message}. invoke resolves with the value, or
 // rejects with an Error whose message is the host's text.
-(function (label, settings, send) {
+(function (label, settings, send, printing) {
   'use strict';
 
   function settle(answer) {
@@ -24,7 +26,17 @@
     return Promise.resolve(answer).then(settle);
   }
 
-  window.__TESSALY__ = { label: label, settings: settings, invoke: invoke };
+  var printer = printing === 'host' ? 'host' : 'page';
+  window.__TESSALY__ = { label: label, settings: settings, printing: printer, invoke: invoke };
+
+  if (printer === 'host') {
+    // The web view's own print preview would print on paper of its choosing: the host prints.
+    window.print = function () {
+      invoke('plugin:print|print_page', {}).catch(function (error) {
+        console.error(error);
+      });
+    };
+  }
 
   var externalProtocols = ['http:', 'https:', 'mailto:', 'tel:'];
 

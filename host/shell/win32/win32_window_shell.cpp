@@ -18,6 +18,7 @@
 #include "shell/win32/com_handler.h"
 #include "shell/win32/hand_off_queue.h"
 #include "shell/win32/local_origin.h"
+#include "shell/win32/page_print.h"
 #include "shell/win32/webview2_loader.h"
 #include "shell/win32/wide_text.h"
 #include "shell/win32/window_geometry.h"
@@ -147,6 +148,11 @@ class Win32WindowShell final : public WindowShell {
     paper_ = paper;
     return WindowStatus::done();
   }
+  void print_page(PrintDoneFn done) override {
+    if (window_ == nullptr) return done(bridge::Result<bool>::fail(window_gone().message()));
+    if (!view_) return done(bridge::Result<bool>::fail("the web view is not ready yet"));
+    printer_.print(window_, environment_.get(), view_.get(), paper_, std::move(done));
+  }
 
  private:
   static LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM w, LPARAM l);
@@ -178,6 +184,7 @@ class Win32WindowShell final : public WindowShell {
   bool navigated_ = false;
   int exit_status_ = 0;
   std::optional<bridge::PaperSize> paper_;
+  PagePrinter printer_;
   // The size asked for by set_size, applied once the window has left the maximized state.
   std::optional<PixelSize> requested_logical_size_;
   HandOffQueue queue_;
