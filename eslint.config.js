@@ -81,4 +81,31 @@ export default [
     files: ['ui/storage/session-hooks.ts'],
     rules: { 'no-restricted-imports': 'off' },
   },
+  {
+    // The first script's own screens and parts are drawn with plain elements: a static import
+    // of the component toolkit here would put it and its styling engine back into the first
+    // script (bench/bundle checks its size).
+    files: [
+      'ui/components/plain/**',
+      'ui/components/screen-message.ts',
+      'ui/shell/{main,app-root,app-routes,title-bar,startup-gate,screen-error-boundary,global-rules}.tsx',
+      'ui/accounts/{signin-screen,signin-form,code-panel}.tsx',
+      'ui/accounts/{use-signin,use-device-release}.ts',
+    ],
+    ignores: ['**/*.test.{ts,tsx}'],
+    rules: {
+      'no-restricted-imports': [
+        'error',
+        {
+          paths: [untypedHooks],
+          patterns: [
+            {
+              group: ['@mui/*', '@emotion/*'],
+              message: 'The first script draws with ui/components/plain, not the toolkit.',
+            },
+          ],
+        },
+      ],
+    },
+  },
 ];

@@ -59,7 +59,7 @@ describe('sign-in', () => {
       const context = await services.browser.newContext({ viewport: { width, height: 700 } });
       const page = await context.newPage();
       await openSignin(page);
-      const box = (await page.locator('.MuiCard-root').boundingBox())!;
+      const box = (await page.getByTestId('signin-card').boundingBox())!;
       expect(box.width).toBeCloseTo((width * columns) / 12, 0);
       expect(box.x + box.width / 2).toBeCloseTo(width / 2, 0);
       // The page area starts 50px down, below the space kept for the title bar.

@@ -1,11 +1,10 @@
 // The code panel of the device release: the one-time code is typed here.
 import { useState } from 'react';
-import Alert from '@mui/material/Alert';
-import Box from '@mui/material/Box';
-import Button from '@mui/material/Button';
-import Stack from '@mui/material/Stack';
-import TextField from '@mui/material/TextField';
-import Typography from '@mui/material/Typography';
+import { OutlinedField } from '@/components/plain/outlined-field';
+import { PlainAlert } from '@/components/plain/plain-alert';
+import { PlainButton } from '@/components/plain/plain-button';
+import { Column } from '@/components/plain/surfaces';
+import { PlainText } from '@/components/plain/text';
 
 export const VERIFY_HEADING = 'VERIFY';
 export const CODE_SENT_LINE = 'OTP sent to your whatsapp number';
@@ -29,27 +28,23 @@ export function CodePanel({ onLogout, onBack }: CodePanelProps) {
   }
 
   return (
-    <Box sx={{ width: '100%', p: '10px' }}>
-      <Stack spacing={2} useFlexGap>
-        <Typography component="h1" align="center" sx={{ fontSize: 24, fontWeight: 400 }}>
+    <div className="code-panel">
+      <Column>
+        <PlainText as="h1" look="body1" centred className="code-panel-heading">
           {VERIFY_HEADING}
-        </Typography>
-        <Typography variant="body2" align="center">
+        </PlainText>
+        <PlainText as="p" look="body2" centred>
           {CODE_SENT_LINE}
-        </Typography>
-        <TextField
-          label={CODE_FIELD_LABEL}
-          value={typed}
-          onChange={(event) => setTyped(event.target.value)}
-        />
-        {error && <Alert severity="error">{error}</Alert>}
-        <Button fullWidth color="warning" onClick={() => void logout()}>
+        </PlainText>
+        <OutlinedField label={CODE_FIELD_LABEL} value={typed} onChange={setTyped} />
+        {error && <PlainAlert severity="error">{error}</PlainAlert>}
+        <PlainButton fullWidth color="warning" onClick={() => void logout()}>
           {LOGOUT_CAPTION}
-        </Button>
-        <Button fullWidth variant="text" onClick={onBack}>
+        </PlainButton>
+        <PlainButton fullWidth variant="text" onClick={onBack}>
           {BACK_CAPTION}
-        </Button>
-      </Stack>
-    </Box>
+        </PlainButton>
+      </Column>
+    </div>
   );
 }

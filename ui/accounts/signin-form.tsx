@@ -1,15 +1,13 @@
 // The sign-in form: phone number, password, the attempt's progress and outcome, and the way to
 // the device release when the account is bound elsewhere.
-import Alert from '@mui/material/Alert';
-import Avatar from '@mui/material/Avatar';
-import Button from '@mui/material/Button';
-import LinearProgress from '@mui/material/LinearProgress';
-import Stack from '@mui/material/Stack';
-import TextField from '@mui/material/TextField';
-import Typography from '@mui/material/Typography';
-import LockOutlinedIcon from '@mui/icons-material/LockOutlined';
-import type { ScreenMessage } from '@/components/message-line';
-import { palette } from '@/components/palette';
+import type { ScreenMessage } from '@/components/screen-message';
+import { Glyph } from '@/components/plain/glyph';
+import { OutlinedField } from '@/components/plain/outlined-field';
+import { PlainAlert } from '@/components/plain/plain-alert';
+import { PlainButton } from '@/components/plain/plain-button';
+import { ProgressBar } from '@/components/plain/progress';
+import { Badge, ColumnForm } from '@/components/plain/surfaces';
+import { PlainText } from '@/components/plain/text';
 
 export const SIGNIN_HEADING = 'Sign in';
 export const PHONE_LABEL = 'Phone No';
@@ -41,44 +39,43 @@ export function SigninForm(props: SigninFormProps) {
   const { busy, message } = props;
   return (
     // A form, so Enter in either field signs in as the button does.
-    <Stack
-      component="form"
+    <ColumnForm
       noValidate
-      spacing={2}
-      useFlexGap
       onSubmit={(event) => {
         event.preventDefault();
         if (!busy) props.onSubmit();
       }}
     >
-      <Avatar sx={{ alignSelf: 'center', bgcolor: palette.primary }}>
-        <LockOutlinedIcon />
-      </Avatar>
-      <Typography component="h1" variant="h6" align="center" sx={{ mb: '1em' }}>
+      <Badge>
+        <Glyph name="lock" />
+      </Badge>
+      <PlainText as="h1" look="h6" centred className="signin-heading">
         {SIGNIN_HEADING}
-      </Typography>
-      <TextField
+      </PlainText>
+      <OutlinedField
         type="number"
         label={PHONE_LABEL}
         value={props.phoneNo}
-        onChange={(event) => props.onPhoneNo(event.target.value)}
+        onChange={props.onPhoneNo}
       />
-      <TextField
+      <OutlinedField
         type="password"
         label={PASSWORD_LABEL}
         value={props.password}
-        onChange={(event) => props.onPassword(event.target.value)}
+        onChange={props.onPassword}
       />
-      {busy && <LinearProgress />}
-      {message.text && <Alert severity={message.error ? 'error' : 'success'}>{message.text}</Alert>}
-      <Button type="submit" fullWidth disabled={busy}>
-        {mainCaption(busy, props.attempted)}
-      </Button>
-      {props.releaseShown && (
-        <Button fullWidth color="warning" onClick={props.onRelease}>
-          {RELEASE_CAPTION}
-        </Button>
+      {busy && <ProgressBar />}
+      {message.text && (
+        <PlainAlert severity={message.error ? 'error' : 'success'}>{message.text}</PlainAlert>
       )}
-    </Stack>
+      <PlainButton type="submit" fullWidth disabled={busy}>
+        {mainCaption(busy, props.attempted)}
+      </PlainButton>
+      {props.releaseShown && (
+        <PlainButton fullWidth color="warning" onClick={props.onRelease}>
+          {RELEASE_CAPTION}
+        </PlainButton>
+      )}
+    </ColumnForm>
   );
 }

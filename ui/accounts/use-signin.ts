@@ -6,7 +6,7 @@ import { routes } from '@/lib/routes';
 import { login } from '@/storage/session-slice';
 import { checkSignin, DIRECTORY_FAILED } from '@/accounts/signin-check';
 import type { AccountUser } from '@/cloud/directory';
-import { NO_MESSAGE, type ScreenMessage } from '@/components/message-line';
+import { NO_MESSAGE, type ScreenMessage } from '@/components/screen-message';
 
 export const LOGIN_SUCCESS = 'Login success';
 export const ALREADY_LOGGED_IN = 'You are already logged-in. Please logout from other device.';

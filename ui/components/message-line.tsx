@@ -3,13 +3,9 @@
 import Typography, { type TypographyProps } from '@mui/material/Typography';
 import type { SxProps, Theme } from '@mui/material/styles';
 import { palette } from '@/components/palette';
+import type { ScreenMessage } from '@/components/screen-message';
 
-export interface ScreenMessage {
-  text: string;
-  error: boolean;
-}
-
-export const NO_MESSAGE: ScreenMessage = { text: '', error: false };
+export { NO_MESSAGE, type ScreenMessage } from '@/components/screen-message';
 
 export interface MessageLineProps {
   message: ScreenMessage;

@@ -1,10 +1,9 @@
-// The application root: the baseline styles, the title bar and the frame every screen is drawn
-// in. The document store client is made by its first use (ui/cloud/firestore-client.ts).
-import Box from '@mui/material/Box';
-import CssBaseline from '@mui/material/CssBaseline';
+// The application root: the global style rules, the title bar and the frame every screen is
+// drawn in. The document store client is made by its first use (ui/cloud/firestore-client.ts).
 import { useEffect } from 'react';
 import { useLocation } from 'react-router-dom';
 import { AppRoutes } from '@/shell/app-routes';
+import { GlobalRules } from '@/shell/global-rules';
 import { prefetchScreens } from '@/shell/lazy-screens';
 import { ScreenErrorBoundary } from '@/shell/screen-error-boundary';
 import { TitleBar } from '@/shell/title-bar';
@@ -17,9 +16,9 @@ export const CONTENT_TOP_PADDING = '50px';
 export function ContentFrame() {
   const { pathname } = useLocation();
   return (
-    <Box
+    <div
       data-testid="content-frame"
-      sx={{
+      style={{
         display: 'flex',
         flexDirection: 'column',
         height: '100dvh',
@@ -29,7 +28,7 @@ export function ContentFrame() {
       <ScreenErrorBoundary resetKey={pathname}>
         <AppRoutes />
       </ScreenErrorBoundary>
-    </Box>
+    </div>
   );
 }
 
@@ -41,7 +40,7 @@ export function AppRoot() {
   }, [signedIn]);
   return (
     <>
-      <CssBaseline />
+      <GlobalRules />
       <TitleBar />
       <ContentFrame />
     </>

@@ -17,17 +17,25 @@ export function fetchedOnce(load: ScreenLoader): ScreenLoader {
   };
 }
 
+/** A screen fetched together with the theme it is drawn in. */
+function themedScreen(screen: () => Promise<ComponentType>): ScreenLoader {
+  return fetchedOnce(async () => {
+    const [{ themed }, Screen] = await Promise.all([import('@/shell/themed-screen'), screen()]);
+    return themed(Screen);
+  });
+}
+
 export const screenLoaders = {
-  home: fetchedOnce(() => import('@/records/dashboard-screen').then((m) => m.DashboardScreen)),
-  configList: fetchedOnce(() =>
+  home: themedScreen(() => import('@/records/dashboard-screen').then((m) => m.DashboardScreen)),
+  configList: themedScreen(() =>
     import('@/designer/config-list-screen').then((m) => m.ConfigListScreen),
   ),
-  designer: fetchedOnce(() => import('@/designer/designer-screen').then((m) => m.DesignerScreen)),
-  record: fetchedOnce(() => import('@/records/record-screen').then((m) => m.RecordScreen)),
-  recordList: fetchedOnce(() =>
+  designer: themedScreen(() => import('@/designer/designer-screen').then((m) => m.DesignerScreen)),
+  record: themedScreen(() => import('@/records/record-screen').then((m) => m.RecordScreen)),
+  recordList: themedScreen(() =>
     import('@/records/record-list-screen').then((m) => m.RecordListScreen),
   ),
-  company: fetchedOnce(() => import('@/accounts/company-screen').then((m) => m.CompanyScreen)),
+  company: themedScreen(() => import('@/accounts/company-screen').then((m) => m.CompanyScreen)),
 } satisfies Record<string, ScreenLoader>;
 
 export type LazyScreenName = keyof typeof screenLoaders;

@@ -1,9 +1,17 @@
 // Catches a screen that throws while drawing: instead of an empty window it shows one line
 // with the error and a button that reloads the window. Moving to another path tries again.
 import { Component, type ReactNode } from 'react';
-import Box from '@mui/material/Box';
-import Button from '@mui/material/Button';
-import Typography from '@mui/material/Typography';
+import { palette } from '@/components/palette';
+import { PlainButton } from '@/components/plain/plain-button';
+import { StyleRules } from '@/components/plain/style-rules';
+import { PlainText } from '@/components/plain/text';
+
+const rules = `
+.screen-failure { display: flex; align-items: center; gap: 16px; padding: 16px; min-width: 0; }
+.screen-failure > .screen-failure-line { color: ${palette.error}; min-width: 0; overflow: hidden;
+  text-overflow: ellipsis; white-space: nowrap; }
+.screen-failure > .plain-button { flex-shrink: 0; }
+`;
 
 export const SCREEN_FAILED_PREFIX = 'Something went wrong: ';
 export const RELOAD_LABEL = 'RELOAD';
@@ -46,19 +54,13 @@ export class ScreenErrorBoundary extends Component<
     if (failure === undefined) return this.props.children;
     const reload = this.props.onReload ?? (() => window.location.reload());
     return (
-      <Box role="alert" sx={{ display: 'flex', alignItems: 'center', gap: 2, p: 2, minWidth: 0 }}>
-        <Typography
-          variant="body1"
-          noWrap
-          title={failure}
-          sx={{ color: 'error.main', minWidth: 0 }}
-        >
+      <div role="alert" className="screen-failure">
+        <StyleRules name="screen-failure" rules={rules} />
+        <PlainText as="p" look="body1" title={failure} className="screen-failure-line">
           {failure}
-        </Typography>
-        <Button onClick={reload} sx={{ flexShrink: 0 }}>
-          {RELOAD_LABEL}
-        </Button>
-      </Box>
+        </PlainText>
+        <PlainButton onClick={reload}>{RELOAD_LABEL}</PlainButton>
+      </div>
     );
   }
 }

@@ -3,8 +3,7 @@
 // runs, or when it failed, only a spinner shows.
 import { useEffect } from 'react';
 import { useNavigate } from 'react-router-dom';
-import Box from '@mui/material/Box';
-import CircularProgress from '@mui/material/CircularProgress';
+import { ProgressRing } from '@/components/plain/progress';
 import { useLatestLoad } from '@/lib/use-latest-load';
 import { useAppSelector } from '@/storage/session-hooks';
 import { routes } from '@/lib/routes';
@@ -45,8 +44,8 @@ export function StartupGate() {
   );
 
   return (
-    <Box
-      sx={{
+    <div
+      style={{
         width: '100%',
         flexGrow: 1,
         display: 'flex',
@@ -54,7 +53,7 @@ export function StartupGate() {
         justifyContent: 'center',
       }}
     >
-      <CircularProgress size={24} />
-    </Box>
+      <ProgressRing size={24} />
+    </div>
   );
 }
