@@ -12,19 +12,17 @@
 #include <sqlite3.h>
 
 #include <condition_variable>
-#include <filesystem>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <string>
 
 #include "dispatcher.h"
 #include "sql/sqlite_handle.h"
 #include "shell/page_protocol.h"
+#include "tessaly/test_folder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 using tessaly::bridge::Dispatcher;
 using tessaly::bridge::DispatcherOptions;
@@ -39,12 +37,9 @@ const std::string kInsert = "INSERT INTO log(a, b) VALUES (?, ?)";
 
 // A database folder with the items table, shared by every case, removed at exit.
 struct Fixture {
-  fs::path folder;
+  tessaly::TestFolder folder;
   Fixture() {
-    folder = fs::temp_directory_path() /
-             ("tessaly-bridge-bench-" + std::to_string(std::random_device{}()));
-    fs::create_directories(folder);
-    Dispatcher dispatcher{DispatcherOptions{folder}};
+    Dispatcher dispatcher{DispatcherOptions{folder.path()}};
     std::string setup = "CREATE TABLE items(id INTEGER PRIMARY KEY";
     for (int c = 0; c < kColumns; ++c) setup += ", c" + std::to_string(c) + " TEXT";
     setup += "); CREATE TABLE log(id INTEGER PRIMARY KEY, a TEXT, b INTEGER);";
@@ -60,10 +55,6 @@ struct Fixture {
     const auto answer =
         call(dispatcher, "plugin:sql|batch", {{"db", kDbName}, {"statements", statements}});
     if (!answer.ok) throw std::runtime_error(answer.body);
-  }
-  ~Fixture() {
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
   }
 
   static Reply call(Dispatcher& dispatcher, const std::string& operation, const json& args) {
@@ -103,7 +94,7 @@ Fixture& fixture() {
 // The bridge side: a load and then the statement, each a call with JSON arguments.
 void run_through_bridge(benchmark::State& state, const std::string& operation,
                         const std::function<json(std::int64_t)>& args_for) {
-  Dispatcher dispatcher{DispatcherOptions{fixture().folder}};
+  Dispatcher dispatcher{DispatcherOptions{fixture().folder.path()}};
   const std::string load_message = Fixture::message("plugin:sql|load", {{"db", kDbName}});
   std::int64_t i = 0;
   std::size_t answer_bytes = 0;
@@ -125,8 +116,9 @@ void run_through_bridge(benchmark::State& state, const std::string& operation,
 struct DirectDatabase {
   sqlite3* db = nullptr;
   DirectDatabase() {
-    sqlite3_open_v2(tessaly::bridge::sql::sqlite_file_name(fixture().folder / "bench.db").c_str(),
-                    &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_open_v2(
+        tessaly::bridge::sql::sqlite_file_name(fixture().folder.file("bench.db")).c_str(), &db,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   }
   ~DirectDatabase() { sqlite3_close_v2(db); }
 };

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "app/test_folder.h"
+#include "tessaly/test_folder.h"
 
 namespace tessaly::app {
 namespace {

@@ -12,7 +12,7 @@
 #include <limits>
 #include <map>
 
-#include "app/test_folder.h"
+#include "tessaly/test_folder.h"
 
 namespace tessaly::app {
 namespace {

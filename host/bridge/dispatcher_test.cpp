@@ -5,6 +5,7 @@
 #include "opener_operations.h"
 #include "operation_registry.h"
 #include "responder.h"
+#include "tessaly/test_folder.h"
 #include "test_support.h"
 
 namespace tessaly::bridge {
@@ -15,7 +16,7 @@ using testing::call;
 
 class DispatcherTest : public ::testing::Test {
  protected:
-  testing::TempFolder folder;
+  TestFolder folder;
   testing::RecordingWindow window;
   testing::RecordingOpener opener;
   Dispatcher dispatcher{DispatcherOptions{folder.path() / "com.tessaly.app", &window, &opener}};
@@ -230,7 +231,7 @@ TEST_F(DispatcherTest, EveryOperationTheHostOffersIsAdmittedForTheMainWindowOnly
 
 // What a host does not offer, its page may not call: the allow-list admits what is registered.
 TEST(DispatcherWithoutCollaborators, WindowAndOpenerOperationsAreRefused) {
-  testing::TempFolder folder;
+  TestFolder folder;
   Dispatcher dispatcher{DispatcherOptions{folder.path(), nullptr, nullptr}};
   EXPECT_EQ(call(dispatcher, "plugin:window|maximize", {{"label", "main"}}).body,
             "Command plugin:window|maximize not allowed by ACL");

@@ -1,20 +1,6 @@
 #include "test_support.h"
 
-#include <random>
-
 namespace tessaly::bridge::testing {
-
-TempFolder::TempFolder() {
-  std::random_device random;
-  path_ = std::filesystem::temp_directory_path() /
-          ("tessaly-bridge-test-" + std::to_string(random()) + std::to_string(random()));
-  std::filesystem::create_directories(path_);
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
 
 void AnswerLog::expect(std::size_t calls) {
   const MutexLock lock(mutex_);

@@ -1,10 +1,9 @@
-// Helpers for the bridge's tests: blocking calls and a temporary folder. The window and opener
-// doubles are the recorders of recorders.h.
+// Helpers for the bridge's tests: blocking calls. The window and opener doubles are the
+// recorders of recorders.h; the temporary folder is tessaly/test_folder.h.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
-#include <filesystem>
 #include <future>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -16,19 +15,6 @@
 #include "recorders.h"
 
 namespace tessaly::bridge::testing {
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // One answer, with a count of how many times the reply function was called.
 struct Answer {

@@ -11,6 +11,7 @@
 
 #include "company_files/backup_checks.h"
 #include "sql/sqlite_handle.h"
+#include "tessaly/test_folder.h"
 #include "test_support.h"
 
 namespace tessaly::bridge::company_files {
@@ -83,7 +84,7 @@ class RecordingGate final : public DatabaseFileGate {
 
 class CompanyFilesTest : public ::testing::Test {
  protected:
-  testing::TempFolder temp;
+  TestFolder temp;
   const fs::path folder = temp.path() / "com.tessaly.app";
   const fs::path elsewhere = temp.path() / "usb stick";
   const fs::path company = folder / "Acme_01.db";

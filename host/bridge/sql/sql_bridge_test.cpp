@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "dispatcher.h"
+#include "tessaly/test_folder.h"
 #include "test_support.h"
 
 namespace tessaly::bridge {
@@ -25,7 +26,7 @@ std::string read_bytes(const fs::path& file) {
 
 class SqlBridgeTest : public ::testing::Test {
  protected:
-  testing::TempFolder temp;
+  TestFolder temp;
   const fs::path folder = temp.path() / "config" / "com.tessaly.app";
   Dispatcher dispatcher{DispatcherOptions{folder}};
 
@@ -485,7 +486,7 @@ TEST_F(SqlBridgeTest, CloseWithStatementsQueuedAnswersEveryCall) {
 }
 
 TEST(SqlBridgeShutdown, DestroyingTheDispatcherAnswersQueuedCalls) {
-  testing::TempFolder temp;
+  TestFolder temp;
   testing::AnswerLog log;
   constexpr std::size_t kCalls = 100;
   log.expect(kCalls);
@@ -512,7 +513,7 @@ constexpr char kNeverEnding[] =
     "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT COUNT(*) AS n FROM r";
 
 TEST(SqlBridgeShutdown, StatementsThatNeverEndAreStoppedAndShortOnesStillComplete) {
-  testing::TempFolder temp;
+  TestFolder temp;
   const std::string db = "sqlite:Company2.db";
   testing::AnswerLog log;
   log.expect(5);
