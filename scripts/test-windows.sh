@@ -57,6 +57,22 @@ check=1
 [ "$status" -eq 101 ] && grep -q "WebView2Loader.dll is missing" "$alone/run.log" && check=0
 record "tessaly.exe without WebView2Loader.dll" "$check" "$alone/run.log"
 
+# A settings.json that is not JSON stops the program before its window, with the same line on
+# standard error as on Linux (and a message box, which Wine without a display dismisses).
+config="$(winepath -u "$(wine cmd /c echo '%APPDATA%' 2>/dev/null | tr -d '\r')" 2>/dev/null)/com.tessaly.app"
+mkdir -p "$config"
+kept=""
+[ -f "$config/settings.json" ] && kept="$(mktemp)" && mv "$config/settings.json" "$kept"
+printf '{"directoryBaseUrl": ' >"$config/settings.json"
+status=0
+timeout 120 wine build/windows/tessaly.exe >build/windows/bad-settings.log 2>&1 || status=$?
+echo "exit status $status" >>build/windows/bad-settings.log
+rm -f "$config/settings.json"
+[ -n "$kept" ] && mv "$kept" "$config/settings.json"
+check=1
+[ "$status" -eq 101 ] && grep -q "^tessaly: the generated context failed during creation: .*settings.json.* is not valid JSON" build/windows/bad-settings.log && check=0
+record "tessaly.exe with a settings.json that is not JSON" "$check" build/windows/bad-settings.log
+
 bash scripts/test-windows-installer.sh >build/windows/installer.log 2>&1 && check=0 || check=1
 record "installer: silent install and uninstall" "$check" build/windows/installer.log
 

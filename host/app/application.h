@@ -22,7 +22,8 @@ struct ShellBackend {
   std::function<std::unique_ptr<bridge::UrlOpener>()> make_url_opener;
   // The system's file chooser over the window; empty where the backend has none.
   std::function<std::unique_ptr<bridge::FileDialogs>(shell::WindowShell&)> make_file_dialogs;
-  // Shows why the application could not start; empty writes it on standard error.
+  // Shows why the application could not start, before or after its window exists (the message
+  // without "tessaly: " in front); empty writes "tessaly: <message>" on standard error.
   std::function<void(const std::string&)> report_failure;
   // How the page's calls reach the host over this backend's web view.
   shell::Transport::Kind transport = shell::Transport::Kind::kScriptMessage;

@@ -63,18 +63,22 @@ StartupResult build_startup_context(const FolderLookup& lookup) {
   return {std::move(context), {}};
 }
 
-std::optional<StartupContext> start_up(const FolderLookup& folders) {
+std::optional<StartupContext> start_up(const FolderLookup& folders,
+                                       const StartupFailureReport& report) {
+  const auto fail = [&report](const std::string& message) {
+    if (report) {
+      report(message);
+    } else {
+      std::fprintf(stderr, "tessaly: %s\n", message.c_str());
+    }
+    return std::nullopt;
+  };
   StartupResult result;
   const bool ran = run_on_thread_with_stack(kStartupStackBytes,
                                             [&] { result = build_startup_context(folders); });
-  if (!ran) {
-    std::fprintf(stderr, "tessaly: %s\n", kStartupThreadError);
-    return std::nullopt;
-  }
+  if (!ran) return fail(kStartupThreadError);
   if (!result.context) {
-    std::fprintf(stderr, "tessaly: the generated context failed during creation: %s\n",
-                 result.error.c_str());
-    return std::nullopt;
+    return fail("the generated context failed during creation: " + result.error);
   }
   return std::move(result.context);
 }

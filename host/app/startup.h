@@ -35,8 +35,13 @@ StartupResult build_startup_context(const FolderLookup& lookup);
 // Answers false when the thread cannot be created (task has then not run).
 bool run_on_thread_with_stack(std::size_t stack_bytes, const std::function<void()>& task);
 
-// Builds the context on an 8 MiB start-up thread. On failure writes the reason on standard
-// error and answers nullopt; the caller then exits with kExitStartupFailure.
-std::optional<StartupContext> start_up(const FolderLookup& folders);
+// Shows why the program cannot start (the message has no "tessaly: " in front).
+using StartupFailureReport = std::function<void(const std::string& message)>;
+
+// Builds the context on an 8 MiB start-up thread. On failure reports the reason (by default
+// the line "tessaly: <reason>" on standard error) and answers nullopt; the caller then exits
+// with kExitStartupFailure.
+std::optional<StartupContext> start_up(const FolderLookup& folders,
+                                       const StartupFailureReport& report = {});
 
 }  // namespace tessaly::app

@@ -9,6 +9,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   tessaly::app::ShellBackend backend;
   backend.create_window = tessaly::shell::win32::create_window_shell;
   backend.make_url_opener = tessaly::shell::win32::make_system_url_opener;
+  backend.make_file_dialogs = tessaly::shell::win32::make_file_dialogs;
   backend.report_failure = tessaly::shell::win32::show_startup_failure;
   backend.transport = tessaly::shell::Transport::Kind::kWebMessage;
   backend.printing = tessaly::shell::PagePrinting::kHost;

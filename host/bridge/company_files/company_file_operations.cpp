@@ -6,6 +6,7 @@
 #include "arguments.h"
 #include "bridge_messages.h"
 #include "company_files/dialog_operations.h"
+#include "utf8_path.h"
 
 namespace tessaly::bridge {
 namespace {
@@ -35,7 +36,7 @@ void run(const CompanyFilesGroup& group, const OperationCall& call, Work work) {
 Result<fs::path> chosen_path(const CompanyFilesGroup& group, const Arguments& args, PathUse use) {
   auto path = args.text("path");
   if (!path) return Result<fs::path>::fail(path.message());
-  const fs::path file(path.value());
+  const fs::path file = path_from_utf8(path.value());
   const bool chosen =
       use == PathUse::kWrite ? group.chosen.may_write(file) : group.chosen.may_read(file);
   if (!chosen) {

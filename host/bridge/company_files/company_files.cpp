@@ -6,6 +6,7 @@
 #include "company_files/backup_checks.h"
 #include "company_files/database_copy.h"
 #include "sql/database_name.h"
+#include "utf8_path.h"
 
 namespace tessaly::bridge::company_files {
 namespace {
@@ -18,7 +19,7 @@ constexpr std::string_view kStagingEnding = ".restoring";
 void remove_quietly(const fs::path& file) {
   std::error_code ignored;
   for (const char* ending : {"", "-journal", "-wal", "-shm"}) {
-    fs::remove(fs::path(file.string() + ending), ignored);
+    fs::remove(with_ending(file, ending), ignored);
   }
 }
 
@@ -145,7 +146,7 @@ std::optional<std::string> CompanyFiles::swap_in(const Company& target, const fs
   // The replaced database's log must not be read as the new one's. The connection's close has
   // normally removed both already; whatever they held is in the copy just kept.
   for (const char* ending : {"-wal", "-shm"}) {
-    fs::remove(fs::path(target.file.string() + ending), error);
+    fs::remove(with_ending(target.file, ending), error);
   }
   fs::rename(staging, target.file, error);
   if (error) return messages::cannot_replace(error.message());

@@ -14,6 +14,7 @@
 
 #include "company_files/foreign_database.h"
 #include "sql/sqlite_handle.h"
+#include "utf8_path.h"
 
 namespace tessaly::bridge::company_files {
 namespace {
@@ -77,7 +78,7 @@ R copy_database(const fs::path& source, const fs::path& target) {
   const auto discard = [&temporary] {
     std::error_code ignored;
     for (const char* ending : {"", "-journal", "-wal", "-shm"}) {
-      fs::remove(fs::path(temporary.string() + ending), ignored);
+      fs::remove(with_ending(temporary, ending), ignored);
     }
   };
   if (auto failure = write_copy(source, temporary); !failure.empty()) {
@@ -110,8 +111,8 @@ R use_write_ahead_log(const fs::path& file) {
 
 fs::path temporary_beside(const fs::path& target) {
   std::random_device random;
-  return target.parent_path() /
-         ("." + target.filename().string() + ".partial-" + std::to_string(random()));
+  return target.parent_path() / path_from_utf8("." + utf8_text(target.filename()) + ".partial-" +
+                                               std::to_string(random()));
 }
 
 void sync_folder(const fs::path& folder) {

@@ -10,6 +10,7 @@
 #include "bridge_messages.h"
 #include "company_files/backup_folder.h"
 #include "company_files/database_copy.h"
+#include "utf8_path.h"
 
 namespace tessaly::bridge {
 namespace {
@@ -82,7 +83,7 @@ void choose(const DialogGroup& group, FileDialogRequest::Kind kind, const Operat
     } else {
       chosen.chosen_for_reading(*file);
     }
-    responder.value(json(file->string()).dump(-1, ' ', false, json::error_handler_t::replace));
+    responder.value(json(utf8_text(*file)).dump(-1, ' ', false, json::error_handler_t::replace));
   });
 }
 
@@ -128,7 +129,7 @@ void write_chosen(const DialogGroup& group, const OperationCall& call) {
   if (!path) return call.responder.error(path.message());
   auto text = args.text("text");
   if (!text) return call.responder.error(text.message());
-  const fs::path file(path.value());
+  const fs::path file = path_from_utf8(path.value());
   if (!group.chosen.may_write(file))
     return call.responder.error(messages::not_chosen_for_writing());
   if (in_folder(file, group.database_folder)) {
@@ -162,7 +163,7 @@ Result<std::string> read_whole(const fs::path& file) {
 void read_chosen(const DialogGroup& group, const OperationCall& call) {
   auto path = Arguments(call.operation, call.args).text("path");
   if (!path) return call.responder.error(path.message());
-  const fs::path file(path.value());
+  const fs::path file = path_from_utf8(path.value());
   if (!group.chosen.may_read(file)) return call.responder.error(messages::not_chosen_for_reading());
   const bool queued = group.workers.post([file, responder = call.responder] {
     auto read = read_whole(file);

@@ -19,6 +19,7 @@
 #include "shell/win32/hand_off_queue.h"
 #include "shell/win32/local_origin.h"
 #include "shell/win32/page_print.h"
+#include "shell/win32/process_failure.h"
 #include "shell/win32/webview2_loader.h"
 #include "shell/win32/wide_text.h"
 #include "shell/win32/window_geometry.h"
@@ -26,7 +27,6 @@
 namespace tessaly::shell::win32 {
 namespace {
 
-constexpr wchar_t kWindowClass[] = L"TessalyMainWindow";
 constexpr UINT kRunQueuedTasks = WM_APP + 1;
 constexpr int kExitRuntimeFailure = 101;
 // The band along the window's edges that resizes it (the window draws no frame of its own).
@@ -55,6 +55,9 @@ using NavigationStarting = ComHandler<ICoreWebView2NavigationStartingEventHandle
 using NewWindowRequested = ComHandler<ICoreWebView2NewWindowRequestedEventHandler,
                                       IID_ICoreWebView2NewWindowRequestedEventHandler,
                                       ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs*>;
+using ProcessFailed =
+    ComHandler<ICoreWebView2ProcessFailedEventHandler, IID_ICoreWebView2ProcessFailedEventHandler,
+               ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs*>;
 using ZoomChanged =
     ComHandler<ICoreWebView2ZoomFactorChangedEventHandler,
                IID_ICoreWebView2ZoomFactorChangedEventHandler, ICoreWebView2Controller*, IUnknown*>;
@@ -173,6 +176,7 @@ class Win32WindowShell final : public WindowShell {
   HRESULT on_resource(ICoreWebView2WebResourceRequestedEventArgs* args);
   HRESULT on_navigation(ICoreWebView2NavigationStartingEventArgs* args);
   HRESULT on_new_window(ICoreWebView2NewWindowRequestedEventArgs* args);
+  HRESULT on_process_failed(ICoreWebView2ProcessFailedEventArgs* args);
 
   WindowSettings settings_;
   DWORD thread_;
@@ -185,6 +189,7 @@ class Win32WindowShell final : public WindowShell {
   int exit_status_ = 0;
   std::optional<bridge::PaperSize> paper_;
   PagePrinter printer_;
+  ProcessFailurePolicy process_failures_;
   // The size asked for by set_size, applied once the window has left the maximized state.
   std::optional<PixelSize> requested_logical_size_;
   HandOffQueue queue_;
@@ -216,7 +221,7 @@ bool Win32WindowShell::create(std::string& error) {
   window_class.hInstance = instance;
   window_class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // the arrow
   window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  window_class.lpszClassName = kWindowClass;
+  window_class.lpszClassName = kMainWindowClass;
   window_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
   window_class.hIconSm = window_class.hIcon;
   if (RegisterClassExW(&window_class) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
@@ -241,9 +246,9 @@ bool Win32WindowShell::create(std::string& error) {
   // minimize and maximize animations and Alt+F4 (see WM_NCCALCSIZE below).
   DWORD style = WS_OVERLAPPEDWINDOW;
   if (!settings_.resizable) style &= ~(WS_THICKFRAME | WS_MAXIMIZEBOX);
-  window_ = CreateWindowExW(0, kWindowClass, to_wide(settings_.title).c_str(), style, place.left,
-                            place.top, place.right - place.left, place.bottom - place.top, nullptr,
-                            nullptr, instance, this);
+  window_ = CreateWindowExW(0, kMainWindowClass, to_wide(settings_.title).c_str(), style,
+                            place.left, place.top, place.right - place.left,
+                            place.bottom - place.top, nullptr, nullptr, instance, this);
   if (window_ == nullptr) {
     error = "cannot create the window (error " + std::to_string(GetLastError()) + ")";
     return false;
@@ -492,6 +497,13 @@ void Win32WindowShell::configure_view() {
       });
   view_->add_NewWindowRequested(new_window, &token);
   new_window->Release();
+
+  auto* process_failed =
+      ProcessFailed::create([this](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
+        return on_process_failed(args);
+      });
+  view_->add_ProcessFailed(process_failed, &token);
+  process_failed->Release();
 }
 
 void Win32WindowShell::add_scripts() {
@@ -599,6 +611,22 @@ HRESULT Win32WindowShell::on_new_window(ICoreWebView2NewWindowRequestedEventArgs
   if (SUCCEEDED(args->get_Uri(address.out())) && SUCCEEDED(args->get_IsUserInitiated(&by_user)) &&
       by_user) {
     static_cast<void>(open_externally(to_utf8(address.view())));
+  }
+  return S_OK;
+}
+
+HRESULT Win32WindowShell::on_process_failed(ICoreWebView2ProcessFailedEventArgs* args) {
+  COREWEBVIEW2_PROCESS_FAILED_KIND kind = COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED;
+  if (FAILED(args->get_ProcessFailedKind(&kind))) return S_OK;
+  switch (process_failures_.respond(static_cast<int>(kind))) {
+    case FailureResponse::kReload:
+      if (view_) view_->Reload();
+      break;
+    case FailureResponse::kQuit:
+      fail_runtime(process_failure_message(static_cast<int>(kind)));
+      break;
+    case FailureResponse::kIgnore:
+      break;
   }
   return S_OK;
 }
