@@ -88,8 +88,13 @@ function pageScript(calls) {
   }
   window.addEventListener('load', () => setTimeout(async () => {
     if (typeof waitForSignin === 'function') await waitForSignin();
+    // Where the time goes: the navigation's start, and the document's scripts run (a module
+    // script, the interface's bundle, has run when DOMContentLoaded comes).
+    const timing = performance.timing;
     report('loaded', {
       firstScript,
+      navigation: timing.navigationStart,
+      contentLoaded: timing.domContentLoadedEventStart,
       interfaceStart: typeof interfaceStart === 'undefined' ? undefined : interfaceStart,
       signinDrawn: typeof signinDrawn === 'undefined' ? undefined : signinDrawn,
     });
@@ -178,8 +183,9 @@ function runOnce(name, binary, extraEnv) {
       const message = JSON.parse(line.slice(at + 'CONSOLE LOG BENCH '.length));
       if (message.what === 'loaded') {
         out.start = message.firstScript - started;
-        if (message.interfaceStart) out.interfaceStart = message.interfaceStart - started;
-        if (message.signinDrawn) out.signinDrawn = message.signinDrawn - started;
+        for (const mark of ['navigation', 'contentLoaded', 'interfaceStart', 'signinDrawn']) {
+          if (message[mark]) out[mark] = message[mark] - started;
+        }
         setTimeout(() => (out.pss = pssOfDescendants(child.pid)), 2000);
       } else if (message.what === 'result') {
         Object.assign(out, message);
@@ -227,6 +233,16 @@ const figures = {
   signinDrawn: m(ours, (r) => r.signinDrawn ?? NaN),
   pss: m(ours, (r) => r.pss.mb),
 };
+const marks = (list) => {
+  const at = (mark) => m(list, (r) => r[mark] ?? NaN);
+  return {
+    navigation: at('navigation'),
+    start: at('start'),
+    contentLoaded: at('contentLoaded'),
+    interfaceStart: at('interfaceStart'),
+    signinDrawn: at('signinDrawn'),
+  };
+};
 const bytes = { bare: bare[0].rowsBytes, ours: ours[0].rowsBytes };
 const row = (label, value, unit, base, target) => {
   const ratio = value / base;
@@ -266,6 +282,25 @@ console.log(
 console.log(
   `    start to the sign-in screen drawn: ${figures.signinDrawn.toFixed(0)} ms (${(figures.signinDrawn / figures.bareStart).toFixed(2)}x the bare program's start to first script)`,
 );
+const ms = (value) => (Number.isNaN(value) ? 'n/a' : `${value.toFixed(0)} ms`);
+const timeline = (name, list) => {
+  const t = marks(list);
+  const parts = [
+    `navigation ${ms(t.navigation)}`,
+    `first page script ${ms(t.start)}`,
+    ...(name === 'tessaly'
+      ? [
+          `bundle run (DOMContentLoaded) ${ms(t.contentLoaded)}`,
+          `interface's first script ${ms(t.interfaceStart)}`,
+          `sign-in drawn ${ms(t.signinDrawn)}`,
+        ]
+      : [`DOMContentLoaded ${ms(t.contentLoaded)}`]),
+  ];
+  return `    ${name.padEnd(8)} from start: ${parts.join(', ')}`;
+};
+console.log('    where the start-up time goes (medians):');
+console.log(timeline('bare', bare));
+console.log(timeline('tessaly', ours));
 console.log(
   row(
     `(e) PSS host + web view vs bare (${ours[0].pss.processes} vs ${bare[0].pss.processes} proc.)`,
