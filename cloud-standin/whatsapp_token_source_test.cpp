@@ -14,7 +14,7 @@ constexpr char kSecret[] = "EAAG-secret-token-9";
 class WhatsappTokenSourceTest : public ::testing::Test {
  protected:
   std::filesystem::path file_with(const std::string& text) {
-    const auto file = folder_.path() / "token";
+    auto file = folder_.path() / "token";
     std::ofstream(file, std::ios::binary) << text;
     return file;
   }

@@ -5,6 +5,8 @@
 #   tidy    clang-tidy (.clang-tidy) over the project's C++, with the compile commands of a
 #           configured build in build/tidy (GTK backend and fuzz targets included), two at a time
 #   usage: bash scripts/checks.sh [format|tidy]...   (no argument: both)
+#   (TESSALY_TIDY_BUILD=FOLDER configures the tidy build elsewhere; TESSALY_TIDY_FILES="a.cpp b.cpp"
+#   checks only those sources, with the headers they include, while fixing them.)
 # To fix the formatting: clang-format -i FILE... and npx prettier --write FILE...
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,8 +25,13 @@ check_format() {
   return $status
 }
 
+# The sources tidy looks at: TESSALY_TIDY_FILES when set, else every tracked C++ file.
+tidy_candidates() {
+  if [ -n "${TESSALY_TIDY_FILES:-}" ]; then tr ' ' '\n' <<<"$TESSALY_TIDY_FILES"; else cpp_sources; fi
+}
+
 check_tidy() {
-  local build=build/tidy
+  local build=${TESSALY_TIDY_BUILD:-build/tidy}
   # -Wall -Wextra -Wpedantic and the thread-safety analysis in the compile commands: clang-tidy
   # reports compiler warnings too, so the GTK backend is held to them although the checks
   # build (scripts/sanitize.sh) leaves it out.
@@ -35,7 +42,7 @@ check_tidy() {
   cmake --build "$build" --target tessaly_shell_scripts >/dev/null
   # Only the sources this build compiles: the Windows-only ones (known folders, the Win32
   # backend) have no compile commands here and are built by the mingw cross build instead.
-  cpp_sources | grep '\.cpp$' \
+  tidy_candidates | grep '\.cpp$' \
     | while IFS= read -r file; do
       if grep -q -F "\"file\": \"$PWD/$file\"" "$build/compile_commands.json"; then echo "$file"; fi
     done \

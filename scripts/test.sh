@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Sets everything up and runs the checks and every test layer: formatting (clang-format,
-# Prettier), C++ unit tests (CTest; again in the checks build: warnings as errors, clang's
-# thread-safety analysis, address and undefined-behaviour sanitizers; the bridge's tests under the
-# thread sanitizer), each fuzz target for 30 s with its regression inputs, the interface's import
-# rules (ESLint), interface unit tests, integration tests against the real bridge and stand-in
-# services, end-to-end tests in chromium, and the native window under Xvfb.
+# Prettier), clang-tidy over the C++ a Linux build compiles, C++ unit tests (CTest; again in the
+# checks build: warnings as errors, clang's thread-safety analysis, address and
+# undefined-behaviour sanitizers; the bridge's tests under the thread sanitizer), each fuzz
+# target for 30 s with its regression inputs, the interface's import rules (ESLint), interface
+# unit tests, integration tests against the real bridge and stand-in services, end-to-end tests
+# in chromium, and the native window under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -22,6 +23,7 @@ run() {
   echo "== $name: $outcome in $((SECONDS - started)) s"
 }
 run "formatting (clang-format, Prettier)" bash scripts/checks.sh format
+run "clang-tidy" bash scripts/checks.sh tidy
 run "C++ unit tests" ctest --test-dir build/cmake --output-on-failure -j2 -LE native
 run "C++ checks build: warnings as errors, thread-safety analysis, address and undefined-behaviour sanitizers" bash scripts/sanitize.sh
 run "C++ bridge tests with the thread sanitizer" bash scripts/sanitize.sh thread

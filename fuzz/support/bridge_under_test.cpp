@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 constexpr auto kPatience = 3s;
 // After a stop, statements end "after a short while"; far longer than that means they do not.
 constexpr auto kStopDeadline = 60s;
-constexpr sqlite3_int64 kSqliteHeapLimit = 512 * 1024 * 1024;
+constexpr sqlite3_int64 kSqliteHeapLimit = sqlite3_int64{512} * 1024 * 1024;
 
 struct Mailbox {
   std::mutex mutex;

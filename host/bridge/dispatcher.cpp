@@ -68,7 +68,7 @@ struct Dispatcher::Impl {
   ChosenFiles chosen_files;
 };
 
-Dispatcher::Dispatcher(DispatcherOptions options) : impl_(std::make_unique<Impl>(options)) {}
+Dispatcher::Dispatcher(const DispatcherOptions& options) : impl_(std::make_unique<Impl>(options)) {}
 
 Dispatcher::~Dispatcher() = default;
 

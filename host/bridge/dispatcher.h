@@ -38,7 +38,7 @@ struct DispatcherOptions {
 // statements first (see stop_statements), so it never waits on one.
 class Dispatcher {
  public:
-  explicit Dispatcher(DispatcherOptions options);
+  explicit Dispatcher(const DispatcherOptions& options);
   ~Dispatcher();
   Dispatcher(const Dispatcher&) = delete;
   Dispatcher& operator=(const Dispatcher&) = delete;

@@ -152,7 +152,7 @@ TEST_F(DispatcherTest, OpenUrlOpensOnlyMailTelAndWebAddresses) {
     EXPECT_EQ(answer.ok, c.opens) << c.url;
     if (c.opens) {
       EXPECT_EQ(answer.body, "null");
-      expected_opened.push_back(c.url);
+      expected_opened.emplace_back(c.url);
     } else {
       EXPECT_EQ(answer.body,
                 "open_url refused \"" + std::string(c.url) +
@@ -253,7 +253,7 @@ TEST(OperationRegistry, NamesEachRowByItsGroupAndRefusesADuplicateName) {
   EXPECT_TRUE(registry.add_group(OperationGroup::kDialog, {{"op", mark(5)}}));
   const json args = json::object();
   const auto run = [&](std::string_view name) {
-    (*registry.find(name))(OperationCall{name, "main", args, Responder([](Reply) {}, "op")});
+    (*registry.find(name))(OperationCall{name, "main", args, Responder([](const Reply&) {}, "op")});
     return which;
   };
   EXPECT_EQ(run("op"), 1);
@@ -267,6 +267,7 @@ TEST(Responder, AnswersExactlyOnceEvenWhenDropped) {
   std::vector<Reply> replies;
   {
     Responder responder([&](Reply reply) { replies.push_back(std::move(reply)); }, "op");
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is under test
     const Responder copy = responder;
     copy.value("1");
     responder.error("late");

@@ -31,7 +31,7 @@ constexpr char kDialogAnswersPath[] = "/__tessaly/dialog-answers";
 constexpr std::chrono::seconds kHeadDeadline{5};
 // The largest body of a bridge call. A design's backdrop image (up to 20 MiB) travels in one,
 // as base64 text.
-constexpr std::size_t kMaxBodyBytes = 64 * 1024 * 1024;
+constexpr std::size_t kMaxBodyBytes = std::size_t{64} * 1024 * 1024;
 std::string no_answer_in_time(std::string_view operation, std::chrono::seconds waited) {
   return "Command " + std::string(operation) + " has not answered within " +
          std::to_string(waited.count()) + " s; it may still complete";
@@ -89,7 +89,7 @@ void send_uncompressed(httplib::Response& response, std::string body,
                        const std::string& content_type) {
   auto shared = std::make_shared<const std::string>(std::move(body));
   response.set_content_provider(
-      shared->size(), content_type.c_str(),
+      shared->size(), content_type,
       [shared](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
         return sink.write(shared->data() + offset, std::min(length, shared->size() - offset));
       });

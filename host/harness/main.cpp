@@ -113,8 +113,9 @@ int main(int argc, char** argv) {
   std::cout << nlohmann::ordered_json{{"url", url}, {"token", *token}}.dump() << std::endl;
   server.listen();
   // The stopper uses the server and the dispatcher: it must end before they are destroyed.
-  // Should listen() have ended without a signal, one wakes it (a second one is harmless).
-  pthread_kill(stopper.native_handle(), SIGTERM);
+  // Should listen() have ended without a signal, one wakes it (a second one is harmless): SIGINT,
+  // blocked and waited for like SIGTERM, without reading as a request to end the thread.
+  pthread_kill(stopper.native_handle(), SIGINT);
   stopper.join();
   return 0;
 }

@@ -38,7 +38,8 @@ void apply_window_call(WindowShell& shell, const bridge::WindowCall& call,
     case Op::kSetPaperSize:
       return reply(answer(shell.set_print_paper(call.paper)));
     case Op::kPrintPage:  // answered once printed or cancelled, still on the window thread
-      return shell.print_page([reply](bridge::Result<bool> printed) { reply(answer(printed)); });
+      return shell.print_page(
+          [reply](const bridge::Result<bool>& printed) { reply(answer(printed)); });
   }
   reply(bridge::Reply::error("window operation not implemented by this window"));
 }

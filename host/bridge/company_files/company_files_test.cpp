@@ -192,7 +192,8 @@ TEST_F(CompanyFilesTest, RestoreRefusesABadFileAndLeavesTheDatabaseByteForByte) 
   }
   // A page in the middle of the file overwritten: the header is fine, the tree is not.
   std::string damaged = good_bytes;
-  for (std::size_t i = 4096 * 3; i < 4096 * 3 + 200; ++i) damaged[i] = '\x5a';
+  constexpr std::size_t kThirdPage = std::size_t{4096} * 3;
+  for (std::size_t i = kThirdPage; i < kThirdPage + 200; ++i) damaged[i] = '\x5a';
 
   const struct Case {
     std::string name;

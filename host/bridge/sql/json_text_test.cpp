@@ -39,10 +39,10 @@ TEST(JsonText, SpecialBytesAreFoundAtEveryOffsetOfLongText) {
       {"\xC3\xA9", "\xC3\xA9"}, {"\xFF", "\xEF\xBF\xBD"}};
   for (const auto& [special, escaped] : specials) {
     for (std::size_t at = 0; at < 24; ++at) {
-      const std::string before(at, 'a');
-      const std::string after(24 - at, 'b');
-      EXPECT_EQ(as_json_string(before + special + after), "\"" + before + escaped + after + "\"")
-          << "at " << at;
+      const std::string text = std::string(at, 'a').append(special).append(24 - at, 'b');
+      const std::string json =
+          std::string("\"").append(at, 'a').append(escaped).append(24 - at, 'b').append("\"");
+      EXPECT_EQ(as_json_string(text), json) << "at " << at;
     }
   }
 }

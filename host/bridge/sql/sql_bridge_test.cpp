@@ -443,7 +443,7 @@ TEST_F(SqlBridgeTest, ManyCallsInFlightOnSeveralNamesAreEachAnsweredOnce) {
             {"query", write ? "INSERT INTO t VALUES (?)" : "SELECT COUNT(*) AS n FROM t"},
             {"values", write ? json::array({i}) : json::array()}};
         // Every caller also loads again now and then, as the interface does.
-        if (i % 10 == 0) dispatcher.call("main", "plugin:sql|load", args, [](Reply) {});
+        if (i % 10 == 0) dispatcher.call("main", "plugin:sql|load", args, [](const Reply&) {});
         dispatcher.call("main", write ? "plugin:sql|execute" : "plugin:sql|select", args,
                         log.reply_for(which * kCallsPerName + i));
       }

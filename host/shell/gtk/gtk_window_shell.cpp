@@ -368,7 +368,7 @@ void GtkWindowShell::on_web_process_ended(WebKitWebView* view,
   // such reload was a moment ago (a page that brings its process down at once would loop).
   if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
   auto* shell = static_cast<GtkWindowShell*>(self);
-  constexpr gint64 kMinimumIntervalUs = 10 * G_USEC_PER_SEC;
+  constexpr gint64 kMinimumIntervalUs = gint64{10} * G_USEC_PER_SEC;
   const gint64 now = g_get_monotonic_time();
   if (shell->last_reload_after_crash_us_ &&
       now - shell->last_reload_after_crash_us_ < kMinimumIntervalUs) {
