@@ -1,22 +1,7 @@
 // Prints medians and bridge/direct ratios from a Google Benchmark JSON report.
-import { readFileSync } from 'node:fs';
+import { labels, readMedians, targets } from './medians.mjs';
 
-const targets = { SelectById: 8, Insert: 8, Select300: 2 };
-const labels = {
-  SelectById: '(a) load + select one row by id',
-  Insert: '(b) load + insert one row',
-  Select300: '(c) select 300 rows x 10 text columns',
-};
-
-const report = JSON.parse(readFileSync(process.argv[2], 'utf8'));
-const medians = {};
-for (const b of report.benchmarks) {
-  if (b.aggregate_name !== 'median') continue;
-  const [, name, side] = b.run_name.match(/^BM_(\w+)_(Bridge|Direct)$/) ?? [];
-  if (!name) continue;
-  medians[name] ??= {};
-  medians[name][side] = b.real_time;  // microseconds
-}
+const medians = readMedians(process.argv[2]);
 
 let status = 'all within target';
 console.log('case                                      bridge µs   direct µs   ratio   target');
