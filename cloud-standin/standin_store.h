@@ -13,7 +13,7 @@
 
 #include "json.h"
 #include "result.h"
-#include "threading/mutex.h"
+#include "tessaly/mutex.h"
 #include "seed.h"
 
 namespace tessaly::standin {

@@ -5,7 +5,7 @@ namespace tessaly::bridge {
 void RecordingWindow::perform(const WindowCall& call, ReplyFn reply) {
   bool maximized = false;
   {
-    std::lock_guard lock(mutex_);
+    const MutexLock lock(mutex_);
     calls_.push_back(call);
     if (call.op == WindowOp::kMaximize) maximized_ = true;
     if (call.op == WindowOp::kSetSize) maximized_ = false;
@@ -20,7 +20,7 @@ void RecordingWindow::perform(const WindowCall& call, ReplyFn reply) {
 }
 
 std::vector<WindowCall> RecordingWindow::calls() const {
-  std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   return calls_;
 }
 
@@ -31,13 +31,13 @@ std::string RecordingWindow::recorded_json() const {
 }
 
 std::string RecordingOpener::open(const std::string& url) {
-  std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   urls_.push_back(url);
   return {};
 }
 
 std::vector<std::string> RecordingOpener::opened() const {
-  std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   return urls_;
 }
 

@@ -2,12 +2,12 @@
 // recorders. One of each, shared by tessaly-harness, the bridge's tests and the fuzz targets.
 #pragma once
 
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "dispatcher.h"
+#include "tessaly/mutex.h"
 #include "window_operations.h"
 
 namespace tessaly::bridge {
@@ -23,9 +23,9 @@ class RecordingWindow final : public WindowOperations {
   std::string recorded_json() const;
 
  private:
-  mutable std::mutex mutex_;
-  std::vector<WindowCall> calls_;
-  bool maximized_ = false;
+  mutable Mutex mutex_;
+  std::vector<WindowCall> calls_ GUARDED_BY(mutex_);
+  bool maximized_ GUARDED_BY(mutex_) = false;
 };
 
 // Records the addresses it is asked to open. Thread-safe.
@@ -36,8 +36,8 @@ class RecordingOpener final : public UrlOpener {
   std::string recorded_json() const;  // JSON array of texts
 
  private:
-  mutable std::mutex mutex_;
-  std::vector<std::string> urls_;
+  mutable Mutex mutex_;
+  std::vector<std::string> urls_ GUARDED_BY(mutex_);
 };
 
 }  // namespace tessaly::bridge

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "threading/mutex.h"
+#include "tessaly/mutex.h"
 
 namespace tessaly::bridge {
 

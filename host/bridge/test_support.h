@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "dispatcher.h"
-#include "threading/mutex.h"
+#include "tessaly/mutex.h"
 #include "recorders.h"
 
 namespace tessaly::bridge::testing {

@@ -5,7 +5,7 @@ namespace tessaly::harness {
 void QueuedDialogs::choose(const bridge::FileDialogRequest& request, bridge::FileChosenFn chosen) {
   std::optional<std::string> answer;
   {
-    std::lock_guard lock(mutex_);
+    const MutexLock lock(mutex_);
     if (!answers_.empty()) {
       answer = std::move(answers_.front());
       answers_.pop_front();
@@ -35,7 +35,7 @@ bool QueuedDialogs::queue_json(std::string_view answers) {
   for (const auto& answer : parsed) {
     if (!answer.is_string() && !answer.is_null()) return false;
   }
-  std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   for (const auto& answer : parsed) {
     answers_.push_back(answer.is_string() ? std::optional(answer.get<std::string>())
                                           : std::nullopt);
@@ -44,7 +44,7 @@ bool QueuedDialogs::queue_json(std::string_view answers) {
 }
 
 std::string QueuedDialogs::recorded_json() const {
-  std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   return recorded_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

@@ -3,13 +3,13 @@
 #pragma once
 
 #include <deque>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "bridge/company_files/file_dialogs.h"
+#include "tessaly/mutex.h"
 
 namespace tessaly::harness {
 
@@ -25,9 +25,9 @@ class QueuedDialogs final : public bridge::FileDialogs {
   std::string recorded_json() const;
 
  private:
-  mutable std::mutex mutex_;
-  std::deque<std::optional<std::string>> answers_;
-  nlohmann::json recorded_ = nlohmann::json::array();
+  mutable Mutex mutex_;
+  std::deque<std::optional<std::string>> answers_ GUARDED_BY(mutex_);
+  nlohmann::json recorded_ GUARDED_BY(mutex_) = nlohmann::json::array();
 };
 
 }  // namespace tessaly::harness

@@ -8,22 +8,22 @@ std::filesystem::path normal(const std::filesystem::path& file) { return file.le
 }  // namespace
 
 void ChosenFiles::chosen_for_writing(const std::filesystem::path& file) {
-  std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   writable_.insert(normal(file));
 }
 
 void ChosenFiles::chosen_for_reading(const std::filesystem::path& file) {
-  std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   readable_.insert(normal(file));
 }
 
 bool ChosenFiles::may_write(const std::filesystem::path& file) const {
-  std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   return writable_.contains(normal(file));
 }
 
 bool ChosenFiles::may_read(const std::filesystem::path& file) const {
-  std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   return readable_.contains(normal(file));
 }
 

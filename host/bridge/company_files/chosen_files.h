@@ -4,8 +4,9 @@
 #pragma once
 
 #include <filesystem>
-#include <mutex>
 #include <set>
+
+#include "tessaly/mutex.h"
 
 namespace tessaly::bridge {
 
@@ -17,9 +18,9 @@ class ChosenFiles {
   bool may_read(const std::filesystem::path& file) const;
 
  private:
-  mutable std::mutex mutex_;
-  std::set<std::filesystem::path> writable_;
-  std::set<std::filesystem::path> readable_;
+  mutable Mutex mutex_;
+  std::set<std::filesystem::path> writable_ GUARDED_BY(mutex_);
+  std::set<std::filesystem::path> readable_ GUARDED_BY(mutex_);
 };
 
 }  // namespace tessaly::bridge

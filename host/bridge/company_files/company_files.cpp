@@ -81,7 +81,7 @@ bool CompanyFiles::inside_database_folder(const fs::path& file) const {
 
 Result<std::uintmax_t> CompanyFiles::back_up(std::string_view db, const fs::path& target) {
   using R = Result<std::uintmax_t>;
-  std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   auto found = company(db);
   if (!found) return R::fail(found.message());
   std::error_code error;
@@ -94,7 +94,7 @@ Result<std::uintmax_t> CompanyFiles::back_up(std::string_view db, const fs::path
 Result<Restored> CompanyFiles::restore(std::string_view db, const fs::path& source,
                                        const LocalTime& now) {
   using R = Result<Restored>;
-  std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   auto found = company(db);
   if (!found) return R::fail(found.message());
   const Company& target = found.value();
@@ -156,7 +156,7 @@ std::optional<std::string> CompanyFiles::swap_in(const Company& target, const fs
 
 Result<DailyBackup> CompanyFiles::daily_backup(std::string_view db, const LocalTime& today) {
   using R = Result<DailyBackup>;
-  std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   auto found = company(db);
   if (!found) return R::fail(found.message());
   std::error_code error;
@@ -174,7 +174,7 @@ Result<DailyBackup> CompanyFiles::daily_backup(std::string_view db, const LocalT
 
 Result<std::vector<BackupEntry>> CompanyFiles::backups(std::string_view db) {
   using R = Result<std::vector<BackupEntry>>;
-  std::lock_guard lock(mutex_);
+  const MutexLock lock(mutex_);
   auto found = company(db);
   if (!found) return R::fail(found.message());
   return R::ok(list_backups(backup_folder(), found.value().stem));

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +12,7 @@
 
 #include "company_files/backup_folder.h"
 #include "result.h"
+#include "tessaly/mutex.h"
 
 namespace tessaly::bridge::company_files {
 
@@ -81,7 +81,9 @@ class CompanyFiles {
 
   const std::filesystem::path folder_;
   DatabaseFileGate& gate_;
-  std::mutex mutex_;  // one operation at a time
+  // One operation at a time: it guards the files of the folder, no member (the ones above are
+  // set once).
+  Mutex mutex_;
 };
 
 namespace messages {

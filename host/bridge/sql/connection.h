@@ -8,7 +8,7 @@
 
 #include "sqlite_handle.h"
 #include "task_threads.h"
-#include "threading/mutex.h"
+#include "tessaly/mutex.h"
 
 namespace tessaly::bridge::sql {
 

@@ -19,7 +19,7 @@
 #include "operation_registry.h"
 #include "stop_signal.h"
 #include "task_threads.h"
-#include "threading/mutex.h"
+#include "tessaly/mutex.h"
 
 namespace tessaly::bridge::sql {
 

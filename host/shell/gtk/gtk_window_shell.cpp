@@ -13,7 +13,7 @@
 #include "shell/gtk/gobject_ptr.h"
 #include "shell/gtk/page_printing.h"
 #include "shell/script_api.h"
-#include "threading/mutex.h"
+#include "tessaly/mutex.h"
 
 namespace tessaly::shell::gtk {
 namespace {

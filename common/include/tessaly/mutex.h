@@ -6,7 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "threading/thread_annotations.h"
+#include "tessaly/thread_annotations.h"
 
 namespace tessaly {
 
