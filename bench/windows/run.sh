@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows program beside the Linux one (a benchmark, not a test): the sizes of tessaly.exe and
-# of its installer beside the Linux tessaly that scripts/build.sh makes (build/cmake/host/app), and the bridge benchmark
-# (bench/bridge's cases, built for Windows against bench/windows/driver) run under Wine beside
-# the same benchmark on Linux, in one run: medians and bridge/direct ratios side by side.
+# of its installer beside the Linux tessaly that scripts/build.sh makes (build/cmake/host/app),
+# and the bridge benchmark (bench/bridge's cases, built for Windows against bench/windows/driver)
+# run under Wine beside the same benchmark on Linux, in one run: medians and bridge/direct ratios
+# side by side.
 #   bash bench/windows/run.sh
 # Needs the dotnet client for the Windows build (scripts/setup-windows.sh); skips without it.
 set -euo pipefail

@@ -10,10 +10,6 @@
 namespace tessaly::shell::win32 {
 namespace {
 
-using EnvironmentCompleted =
-    ComHandler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
-               IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, HRESULT,
-               ICoreWebView2Environment*>;
 using ControllerCompleted =
     ComHandler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
                IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, HRESULT,

@@ -42,6 +42,12 @@ class CoString {
   LPWSTR text_ = nullptr;
 };
 
+// Started by create() in the window's file, answered in the web view's.
+using EnvironmentCompleted =
+    ComHandler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
+               IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, HRESULT,
+               ICoreWebView2Environment*>;
+
 inline WindowStatus window_gone() { return WindowStatus::failed("the window has been closed"); }
 
 class Win32WindowShell final : public WindowShell {

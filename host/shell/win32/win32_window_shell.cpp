@@ -17,10 +17,6 @@
 namespace tessaly::shell::win32 {
 namespace {
 
-using EnvironmentCompleted =
-    ComHandler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
-               IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, HRESULT,
-               ICoreWebView2Environment*>;
 // The band along the window's edges that resizes it (the window draws no frame of its own).
 constexpr int kResizeBorderLogical = 6;
 
