@@ -3,7 +3,7 @@
 namespace tessaly::shell::win32 {
 
 bool HandOffQueue::push(std::function<void()> task) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   tasks_.push_back(std::move(task));
   return tasks_.size() == 1;
 }
@@ -13,7 +13,7 @@ int HandOffQueue::run_all() {
   for (;;) {
     std::function<void()> task;
     {
-      std::lock_guard lock(mutex_);
+      MutexLock lock(mutex_);
       if (tasks_.empty()) return ran;
       task = std::move(tasks_.front());
       tasks_.pop_front();

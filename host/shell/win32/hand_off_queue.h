@@ -5,7 +5,8 @@
 
 #include <deque>
 #include <functional>
-#include <mutex>
+
+#include "tessaly/mutex.h"
 
 namespace tessaly::shell::win32 {
 
@@ -18,8 +19,8 @@ class HandOffQueue {
   int run_all();
 
  private:
-  std::mutex mutex_;
-  std::deque<std::function<void()>> tasks_;
+  Mutex mutex_;
+  std::deque<std::function<void()>> tasks_ GUARDED_BY(mutex_);
 };
 
 }  // namespace tessaly::shell::win32
