@@ -10,40 +10,6 @@
 
 namespace tessaly::shell::win32 {
 
-template <typename Interface, const IID& kInterfaceId, typename... Args>
-class ComHandler final : public Interface {
- public:
-  using Function = std::function<HRESULT(Args...)>;
-
-  // A new handler with one reference, which the caller releases once it has passed it on.
-  static Interface* create(Function function) { return new ComHandler(std::move(function)); }
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
-    if (out == nullptr) return E_POINTER;
-    if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, kInterfaceId)) {
-      *out = static_cast<Interface*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
-  HRESULT STDMETHODCALLTYPE Invoke(Args... args) override { return function_(args...); }
-
- private:
-  explicit ComHandler(Function function) : function_(std::move(function)) {}
-  ~ComHandler() = default;
-
-  std::atomic<ULONG> references_{1};
-  Function function_;
-};
-
 // Holds one reference to a COM object and releases it.
 template <typename T>
 class ComPtr {
@@ -97,6 +63,42 @@ class ComPtr {
 
  private:
   T* pointer_ = nullptr;
+};
+
+template <typename Interface, const IID& kInterfaceId, typename... Args>
+class ComHandler final : public Interface {
+ public:
+  using Function = std::function<HRESULT(Args...)>;
+
+  // A new handler, held by the answer: whoever it is passed to adds a reference of their own.
+  static ComPtr<Interface> create(Function function) {
+    return ComPtr<Interface>::adopt(new ComHandler(std::move(function)));
+  }
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
+    if (out == nullptr) return E_POINTER;
+    if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, kInterfaceId)) {
+      *out = static_cast<Interface*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+  HRESULT STDMETHODCALLTYPE Invoke(Args... args) override { return function_(args...); }
+
+ private:
+  explicit ComHandler(Function function) : function_(std::move(function)) {}
+  ~ComHandler() = default;
+
+  std::atomic<ULONG> references_{1};
+  Function function_;
 };
 
 }  // namespace tessaly::shell::win32

@@ -62,11 +62,10 @@ HRESULT prepare(IFileDialog* dialog, const bridge::FileDialogRequest& request, b
     done = dialog->SetFileName(to_wide(request.suggested_name).c_str());
   }
   if (SUCCEEDED(done) && !request.start_folder.empty()) {
-    IShellItem* folder = nullptr;
+    ComPtr<IShellItem> folder;
     if (SUCCEEDED(SHCreateItemFromParsingName(request.start_folder.wstring().c_str(), nullptr,
-                                              IID_PPV_ARGS(&folder)))) {
-      dialog->SetFolder(folder);  // a folder it cannot open leaves its own choice
-      folder->Release();
+                                              IID_PPV_ARGS(folder.out())))) {
+      dialog->SetFolder(folder.get());  // a folder it cannot open leaves its own choice
     }
   }
   return done;

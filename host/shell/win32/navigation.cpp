@@ -43,19 +43,17 @@ class SystemUrlOpener final : public bridge::UrlOpener {
 
 void Win32WindowShell::keep_navigation_local() {
   EventRegistrationToken token;
-  auto* navigation = NavigationStarting::create(
+  const auto navigation = NavigationStarting::create(
       [this](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
         return on_navigation(args);
       });
-  view_->add_NavigationStarting(navigation, &token);
-  navigation->Release();
+  view_->add_NavigationStarting(navigation.get(), &token);
 
-  auto* new_window = NewWindowRequested::create(
+  const auto new_window = NewWindowRequested::create(
       [this](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
         return on_new_window(args);
       });
-  view_->add_NewWindowRequested(new_window, &token);
-  new_window->Release();
+  view_->add_NewWindowRequested(new_window.get(), &token);
 }
 
 HRESULT Win32WindowShell::on_navigation(ICoreWebView2NavigationStartingEventArgs* args) {

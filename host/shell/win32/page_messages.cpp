@@ -15,12 +15,11 @@ using MessageReceived = ComHandler<ICoreWebView2WebMessageReceivedEventHandler,
 
 void Win32WindowShell::receive_page_messages() {
   EventRegistrationToken token;
-  auto* message = MessageReceived::create(
+  const auto message = MessageReceived::create(
       [this](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) {
         return on_message(args);
       });
-  view_->add_WebMessageReceived(message, &token);
-  message->Release();
+  view_->add_WebMessageReceived(message.get(), &token);
 }
 
 void Win32WindowShell::post_answer(const std::string& answer) {

@@ -129,7 +129,7 @@ void PagePrinter::print(HWND owner, ICoreWebView2Environment* environment, ICore
   HRESULT started = environment6->CreatePrintSettings(settings.out());
   if (SUCCEEDED(started)) started = apply(settings.get(), job);
   if (FAILED(started)) return finish(failed(started));
-  auto* completed =
+  const auto completed =
       PrintCompleted::create([finish, printer](HRESULT error, COREWEBVIEW2_PRINT_STATUS status) {
         if (SUCCEEDED(error) && status == COREWEBVIEW2_PRINT_STATUS_SUCCEEDED) {
           finish(Printed::ok(true));
@@ -139,8 +139,7 @@ void PagePrinter::print(HWND owner, ICoreWebView2Environment* environment, ICore
         }
         return S_OK;
       });
-  started = view16->Print(settings.get(), completed);
-  completed->Release();
+  started = view16->Print(settings.get(), completed.get());
   if (FAILED(started)) finish(failed(started));
 }
 

@@ -22,12 +22,11 @@ void Win32WindowShell::serve_local_origin() {
   EventRegistrationToken token;
   view_->AddWebResourceRequestedFilter(to_wide(std::string(kLocalOrigin) + "/*").c_str(),
                                        COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
-  auto* resource = ResourceRequested::create(
+  const auto resource = ResourceRequested::create(
       [this](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
         return on_resource(args);
       });
-  view_->add_WebResourceRequested(resource, &token);
-  resource->Release();
+  view_->add_WebResourceRequested(resource.get(), &token);
 }
 
 HRESULT Win32WindowShell::on_resource(ICoreWebView2WebResourceRequestedEventArgs* args) {

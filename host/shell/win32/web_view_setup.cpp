@@ -33,12 +33,11 @@ HRESULT Win32WindowShell::on_environment(HRESULT result, ICoreWebView2Environmen
   }
   if (window_ == nullptr) return S_OK;
   environment_ = ComPtr<ICoreWebView2Environment>::share(environment);
-  auto* handler =
+  const auto handler =
       ControllerCompleted::create([this](HRESULT done, ICoreWebView2Controller* controller) {
         return on_controller(done, controller);
       });
-  const HRESULT started = environment->CreateCoreWebView2Controller(window_, handler);
-  handler->Release();
+  const HRESULT started = environment->CreateCoreWebView2Controller(window_, handler.get());
   if (FAILED(started)) fail_runtime(runtime_failure_message(started));
   return S_OK;
 }
@@ -78,39 +77,36 @@ void Win32WindowShell::configure_view() {
     }
   }
   EventRegistrationToken token;
-  auto* zoom = ZoomChanged::create([](ICoreWebView2Controller* sender, IUnknown*) {
+  const auto zoom = ZoomChanged::create([](ICoreWebView2Controller* sender, IUnknown*) {
     double factor = 1.0;
     if (SUCCEEDED(sender->get_ZoomFactor(&factor)) && factor != 1.0) sender->put_ZoomFactor(1.0);
     return S_OK;
   });
-  controller_->add_ZoomFactorChanged(zoom, &token);
-  zoom->Release();
+  controller_->add_ZoomFactorChanged(zoom.get(), &token);
 
   serve_local_origin();
   receive_page_messages();
   keep_navigation_local();
 
-  auto* process_failed =
+  const auto process_failed =
       ProcessFailed::create([this](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
         return on_process_failed(args);
       });
-  view_->add_ProcessFailed(process_failed, &token);
-  process_failed->Release();
+  view_->add_ProcessFailed(process_failed.get(), &token);
 }
 
 void Win32WindowShell::add_scripts() {
   scripts_pending_ = static_cast<int>(scripts_.size());
   for (const auto& script : scripts_) {
     // Navigation waits until every script is in place, so the first document has them all.
-    auto* added = ScriptAdded::create([this](HRESULT, LPCWSTR) {
+    const auto added = ScriptAdded::create([this](HRESULT, LPCWSTR) {
       --scripts_pending_;
       navigate_when_ready();
       return S_OK;
     });
-    if (FAILED(view_->AddScriptToExecuteOnDocumentCreated(script.c_str(), added))) {
+    if (FAILED(view_->AddScriptToExecuteOnDocumentCreated(script.c_str(), added.get()))) {
       --scripts_pending_;
     }
-    added->Release();
   }
 }
 

@@ -85,13 +85,12 @@ bool Win32WindowShell::create(std::string& error) {
   }
 
   const std::wstring profile = settings_.profile_folder.wstring();
-  auto* handler =
+  const auto handler =
       EnvironmentCompleted::create([this](HRESULT result, ICoreWebView2Environment* environment) {
         return on_environment(result, environment);
       });
   const HRESULT started = loader.create_environment(
-      nullptr, profile.empty() ? nullptr : profile.c_str(), nullptr, handler);
-  handler->Release();
+      nullptr, profile.empty() ? nullptr : profile.c_str(), nullptr, handler.get());
   if (FAILED(started)) {
     error = runtime_failure_message(started);
     return false;
