@@ -41,10 +41,10 @@ mkdir -p "$deps"
 
 # npm pack NAME@VERSION into $deps, check its digest, unpack it into $deps/DIR.
 unpack_npm() {
-  local spec="$1" digest="$2" dir="$3"
+  local package="$1" digest="$2" dir="$3"
   [ -f "$deps/$dir/.unpacked" ] && return 0
   local archive
-  archive="$(cd "$deps" && npm pack "$spec" --silent --no-fund --no-audit | tail -1)"
+  archive="$(cd "$deps" && npm pack "$package" --silent --no-fund --no-audit | tail -1)"
   echo "$digest  $deps/$archive" | sha256sum --check --quiet -
   rm -rf "${deps:?}/$dir" && mkdir -p "$deps/$dir"
   tar -xzf "$deps/$archive" -C "$deps/$dir" --strip-components=1

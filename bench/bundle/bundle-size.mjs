@@ -50,10 +50,10 @@ function firstLoad() {
     seen.add(file);
     const code = readFileSync(join(dist, file), 'utf8');
     // Static imports only: `import ... from "./x.js"` and `import "./x.js"`, never `import(...)`.
-    for (const [, spec] of code.matchAll(
+    for (const [, imported] of code.matchAll(
       /\bimport\s*(?:[\w$*{}\s,]+from\s*)?["'](\.{1,2}\/[^"']+)["']/g,
     )) {
-      visit(relative(dist, resolve(dist, dirname(file), spec)));
+      visit(relative(dist, resolve(dist, dirname(file), imported)));
     }
   };
   visit(entry);
