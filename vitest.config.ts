@@ -39,6 +39,17 @@ export default defineConfig({
           fileParallelism: false,
         },
       },
+      {
+        resolve: { alias },
+        // The newcomer's path on a brand-new machine (scripts/fresh-check.sh), against a harness
+        // that the check starts itself.
+        test: {
+          name: 'fresh',
+          include: ['tests/fresh/**/*.fresh.ts'],
+          environment: 'node',
+          testTimeout: 120_000,
+        },
+      },
     ],
   },
 });

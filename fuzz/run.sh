@@ -7,7 +7,8 @@
 # Everything it writes stays in build/fuzz: the build, and per target in build/fuzz/runs/<target>
 # the corpus grown in this run, the work folder the target writes in, its log and, on a
 # failure, the input that failed. Exits non-zero when any target failed.
-set -euo pipefail
+# shellcheck source=scripts/lib/fail-loudly.sh
+source "$(dirname "$0")/../scripts/lib/fail-loudly.sh"
 cd "$(dirname "$0")/.."
 
 seconds=30
@@ -63,7 +64,9 @@ for target in "${targets[@]}"; do
     status=1
     echo "fuzz $target: FAILED (log: $log)"
     grep -E '^(\*\*\* fuzz target failure|==[0-9]+==ERROR|SUMMARY|regression input|.*runtime error)' "$log" | head -5 | sed 's/^/  /'
-    ls "$run_dir/artifacts" 2>/dev/null | sed 's/^/  failing input: artifacts\//'
+    for artifact in "$run_dir"/artifacts/*; do
+      if [ -e "$artifact" ]; then echo "  failing input: artifacts/$(basename "$artifact")"; fi
+    done
   fi
 done
 exit $status

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts: which Node.js they run, and whether the npm packages are installed.
 #
 # The build tools declare the Node.js versions they run on (their "engines" in
@@ -86,7 +87,10 @@ version_in_range() {
   range="${range//||/$'\n'}"
   while read -r alternative; do
     met=1
-    for comparator in $alternative; do
+    # Split on blanks without expanding file names: "*" is a range, not a pattern.
+    local comparators=()
+    read -ra comparators <<<"$alternative"
+    for comparator in "${comparators[@]}"; do
       _meets_comparator "$version" "$comparator" || { met=0 && break; }
     done
     [ "$met" -eq 1 ] && return 0

@@ -10,7 +10,8 @@
 # Usage: bash scripts/package.sh [OUTPUT_FOLDER]   (default build/)
 # TESSALY_BUILD_DIR names the native build to package (default build/cmake, built when missing).
 # Prints the package's path as its last line.
-set -euo pipefail
+# shellcheck source=scripts/lib/fail-loudly.sh
+source "$(dirname "$0")/lib/fail-loudly.sh"
 cd "$(dirname "$0")/.."
 
 build_dir="${TESSALY_BUILD_DIR:-build/cmake}"

@@ -10,10 +10,11 @@
 # The interface reaches its remote services at the addresses of settings.json in the config
 # folder (the stand-in on port 47810 without one): a stand-in on another port is used once
 # settings.json names it.
-set -euo pipefail
+# shellcheck source=scripts/lib/fail-loudly.sh
+source "$(dirname "$0")/lib/fail-loudly.sh"
 cd "$(dirname "$0")/.."
 
-usage() { sed -n '2,/^set -euo/{/^set -euo/d;s/^# \{0,1\}//;p}' "$0"; }
+usage() { sed -n '2,/^source /{/^source /d;s/^# \{0,1\}//;p}' "$0"; }
 
 harness_port="${TESSALY_HARNESS_PORT:-47811}"
 standin_port="${TESSALY_STANDIN_PORT:-47810}"
@@ -58,6 +59,7 @@ fi
 
 # The harness prints one line, {"url":...,"token":...}, when it is ready.
 coproc HARNESS { exec "$harness" --port "$harness_port"; }
+# shellcheck disable=SC2153 # HARNESS_PID is set by coproc HARNESS
 harness_pid="$HARNESS_PID"
 if ! read -r -t 30 ready <&"${HARNESS[0]}"; then
   echo "the harness did not start (is port $harness_port taken?)" >&2

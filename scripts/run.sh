@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up, starts the local stand-in services with the demo data and opens Tessaly.
-set -euo pipefail
+# shellcheck source=scripts/lib/fail-loudly.sh
+source "$(dirname "$0")/lib/fail-loudly.sh"
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh

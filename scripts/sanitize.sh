@@ -10,7 +10,8 @@
 #                                     thread-safety analysis (-Wthread-safety)
 #   bash scripts/sanitize.sh thread   build/tsan: the bridge's tests (dispatcher, SQL bridge, task
 #                                     threads) with ThreadSanitizer
-set -euo pipefail
+# shellcheck source=scripts/lib/fail-loudly.sh
+source "$(dirname "$0")/lib/fail-loudly.sh"
 cd "$(dirname "$0")/.."
 
 clangxx=$(command -v clang++-14 || command -v clang++ || true)

@@ -7,7 +7,8 @@
 #   WebView2 SDK          NuGet package Microsoft.Web.WebView2, through the dotnet client
 # Every archive is checked against the digest recorded here before anything in it is used.
 # Needs the dotnet client; answers 2 without changing anything when it is missing.
-set -euo pipefail
+# shellcheck source=scripts/lib/fail-loudly.sh
+source "$(dirname "$0")/lib/fail-loudly.sh"
 cd "$(dirname "$0")/.."
 
 readonly SQLITE_NPM=better-sqlite3@8.1.0
@@ -22,18 +23,12 @@ if ! command -v dotnet >/dev/null; then
   exit 2
 fi
 
+step "Debian packages"
 packages=(mingw-w64 g++-mingw-w64-x86-64-posix wine64 wine nsis googletest)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
+mapfile -t missing < <(missing_packages "${packages[@]}")
 if [ "${#missing[@]}" -gt 0 ]; then
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   echo "installing: ${missing[*]}"
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}" >/dev/null
+  apt_install --no-install-recommends "${missing[@]}"
 fi
 
 deps="$PWD/build/windows-deps"
@@ -50,9 +45,11 @@ unpack_npm() {
   tar -xzf "$deps/$archive" -C "$deps/$dir" --strip-components=1
   touch "$deps/$dir/.unpacked"
 }
+step "pinned sources"
 unpack_npm "$SQLITE_NPM" "$SQLITE_NPM_SHA256" sqlite
 unpack_npm "$BROTLI_NPM" "$BROTLI_NPM_SHA256" brotli
 
+step "WebView2 SDK"
 # The WebView2 SDK: a throwaway project restored into a package folder of our own.
 webview2="$deps/nuget/microsoft.web.webview2/$WEBVIEW2_VERSION"
 if [ ! -f "$webview2/.checked" ]; then

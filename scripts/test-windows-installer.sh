@@ -3,7 +3,8 @@
 # silent install into the Wine prefix puts the program, the loader DLL, the uninstaller, the
 # Start-menu shortcut and the Apps & features entry in place; the silent uninstall takes them
 # away again and leaves the company databases' folder (%APPDATA%\com.tessaly.app) as it was.
-set -euo pipefail
+# shellcheck source=scripts/lib/fail-loudly.sh
+source "$(dirname "$0")/lib/fail-loudly.sh"
 cd "$(dirname "$0")/.."
 source scripts/wine-prefix.sh
 prepare_wine_prefix build/windows-wine

@@ -3,7 +3,8 @@
 # cross-builds the host's unit tests for Windows (scripts/build-windows.sh) and runs every test
 # program under Wine, in a Wine prefix of its own (build/windows-wine).
 # Without the dotnet client it says so and skips (exit 0).
-set -euo pipefail
+# shellcheck source=scripts/lib/fail-loudly.sh
+source "$(dirname "$0")/lib/fail-loudly.sh"
 cd "$(dirname "$0")/.."
 
 if ! command -v dotnet >/dev/null; then
@@ -20,7 +21,11 @@ prepare_wine_prefix build/windows-wine
 
 passed=0
 failed=0
-for test in build/windows/host/*/*_test.exe build/windows/host/*/*/*_test.exe; do
+shopt -s nullglob
+tests=(build/windows/host/*/*_test.exe build/windows/host/*/*/*_test.exe)
+shopt -u nullglob
+[ "${#tests[@]}" -gt 0 ] || { echo "no Windows test programs under build/windows/host" >&2; exit 1; }
+for test in "${tests[@]}"; do
   name="$(basename "$test" .exe)"
   log="build/windows/$name.log"
   if wine "$test" --gtest_brief=1 >"$log" 2>&1; then

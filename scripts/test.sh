@@ -6,23 +6,35 @@
 # target for 30 s with its regression inputs, the interface's import rules (ESLint), interface
 # unit tests, integration tests against the real bridge and stand-in services, end-to-end tests
 # in chromium, and the native window under Xvfb.
-set -euo pipefail
+# shellcheck source=scripts/lib/fail-loudly.sh
+source "$(dirname "$0")/lib/fail-loudly.sh"
 cd "$(dirname "$0")/.."
+step "set-up"
 bash scripts/setup.sh
+step "build"
 bash scripts/build.sh
 source scripts/node-env.sh
 use_project_node
 
 status=0
+failed_steps=()
 # Each step's duration is printed after it, so the time a step takes in CI can be followed.
 run() {
   local name=$1 started=$SECONDS outcome=ok
   shift
   echo "== $name"
-  "$@" || { status=1; outcome=FAILED; }
+  local code=0
+  "$@" || code=$?
+  if [ "$code" -ne 0 ]; then
+    outcome="FAILED (status $code)"
+    status=1
+    failed_steps+=("$name")
+  fi
   echo "== $name: $outcome in $((SECONDS - started)) s"
 }
 run "formatting (clang-format, Prettier)" bash scripts/checks.sh format
+run "shell scripts (shellcheck)" bash scripts/checks.sh shell
+run "set-up on a new machine (simulated missing packages)" bash tests/scripts/setup-test.sh
 run "clang-tidy" bash scripts/checks.sh tidy
 run "C++ unit tests" ctest --test-dir build/cmake --output-on-failure -j2 -LE native
 run "C++ checks build: warnings as errors, thread-safety analysis, address and undefined-behaviour sanitizers" bash scripts/sanitize.sh
@@ -36,4 +48,8 @@ run "end-to-end tests" npx vitest run --project e2e
 run "native window tests" bash tests/native/run.sh
 run "Windows program: cross build, host tests under Wine (skipped without dotnet)" bash scripts/test-windows.sh
 run "Debian package" bash tests/native/package.sh
+echo "test command: $((SECONDS)) s in all"
+if [ "$status" -ne 0 ]; then
+  printf 'failed step: %s\n' "${failed_steps[@]}"
+fi
 exit $status

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the Windows scripts: prepare_wine_prefix FOLDER makes FOLDER a 64-bit Wine prefix
 # (once, quietly) and points WINEPREFIX at it, with Wine's own messages off and no display needed.
 prepare_wine_prefix() {

@@ -4,7 +4,8 @@
 # until the sign-in screen shows; closing the window (Alt+F4) ends the demo with status 0 and
 # stops its stand-in services. A screenshot of the sign-in screen is kept in
 # build/package-test/signin.png. TESSALY_BUILD_DIR names the native build to package.
-set -euo pipefail
+# shellcheck source=scripts/lib/fail-loudly.sh
+source "$(dirname "$0")/../../scripts/lib/fail-loudly.sh"
 cd "$(dirname "$0")/../.."
 
 fail() {
@@ -12,24 +13,8 @@ fail() {
   exit 1
 }
 
-# Waits up to SECONDS for COMMAND to succeed.
-wait_for() {
-  local seconds="$1"
-  shift
-  for _ in $(seq 1 "$((seconds * 5))"); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.2
-  done
-  return 1
-}
-
-# Pixels of the primary colour #006565 on the screen: the sign-in screen's lock badge and its
-# SIGN IN button make thousands; a blank window or the start-up spinner only a few hundred.
-primary_pixels() {
-  import -window root "$1" 2>/dev/null &&
-    convert "$1" -fuzz 4% -fill white +opaque '#006565' -fill black -opaque '#006565' \
-      -format '%[fx:int(w*h*(1-mean))]' info:
-}
+# shellcheck source=tests/native/screen.sh
+source tests/native/screen.sh
 
 # Whether something accepts connections at http://127.0.0.1:PORT.
 answers() {
@@ -37,17 +22,12 @@ answers() {
   (exec 3<>"/dev/tcp/127.0.0.1/${port%%/*}") 2>/dev/null
 }
 
-signin_drawn() {
-  local count
-  count="$(primary_pixels "$shots/signin.png")" && [ "$count" -gt 3000 ]
-}
-
 on_display() {
   local root="$1" log="$2"
   "$root/usr/bin/tessaly-demo" >"$log" 2>&1 &
   local demo=$!
   wait_for 60 xdotool search --onlyvisible --name '^tessaly$' || fail "no tessaly window (log: $(cat "$log"))"
-  wait_for 60 signin_drawn || fail "the sign-in screen did not show (see $shots/signin.png)"
+  wait_for 60 signin_drawn "$shots/signin.png" || fail "the sign-in screen did not show (see $shots/signin.png)"
 
   local url
   url="$(sed -n 's/^stand-in services on \(http[^ ]*\).*/\1/p' "$log")"

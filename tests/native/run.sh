@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Native window tests: the tests of tests/native drive the real window on a virtual display
 # with a window manager. Exits non-zero when any test fails.
-set -euo pipefail
+# shellcheck source=scripts/lib/fail-loudly.sh
+source "$(dirname "$0")/../../scripts/lib/fail-loudly.sh"
 cd "$(dirname "$0")/../.."
 
 for tool in xdotool xwininfo xprop WebKitWebDriver pdfinfo pdftotext; do

@@ -2,7 +2,8 @@
 # Runs a command on a virtual display (Xvfb, 1920x1080) with a light window manager (openbox),
 # then stops both. Exits with the command's status.
 # Usage: tests/native/with-display.sh COMMAND [ARGS...]
-set -euo pipefail
+# shellcheck source=scripts/lib/fail-loudly.sh
+source "$(dirname "$0")/../../scripts/lib/fail-loudly.sh"
 
 for tool in Xvfb openbox xprop; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (bash scripts/setup.sh)" >&2; exit 1; }
@@ -10,6 +11,7 @@ done
 
 work=$(mktemp -d)
 pids=()
+# shellcheck disable=SC2317 # called by the EXIT trap
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   rm -rf "$work"
@@ -29,10 +31,19 @@ export DISPLAY=":$display_number"
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
+wm_ready=no
 for _ in $(seq 1 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+    wm_ready=yes
+    break
+  fi
   sleep 0.1
 done
+if [ "$wm_ready" = no ]; then
+  echo "openbox did not start within 10 s:" >&2
+  cat "$work/openbox.log" >&2
+  exit 1
+fi
 
 status=0
 "$@" || status=$?
