@@ -453,11 +453,14 @@ TEST_F(CompanyFilesTest, NothingIsWrittenIntoTheBackupsFolderOrReadFromTheDataba
   // The live files of the folder, under their own names or another link, are refused before
   // anything opens them.
   make_company(folder / "Second_2.db", "Other company", 1);
-  fs::create_hard_link(folder / "Second_2.db", elsewhere / "linked.db");
-  fs::create_symlink(folder / "Second_2.db", elsewhere / "symlinked.db");
-  for (const fs::path& live :
-       {folder / "Second_2.db", elsewhere / fs::path("linked.db"),
-        elsewhere / fs::path("symlinked.db"), folder / fs::path("settings.json")}) {
+  std::vector<fs::path> live_files = {folder / "Second_2.db", folder / "settings.json"};
+  // A system without such links (Windows without the right to make them) skips that case.
+  std::error_code unsupported;
+  fs::create_hard_link(folder / "Second_2.db", elsewhere / "linked.db", unsupported);
+  if (!unsupported) live_files.push_back(elsewhere / "linked.db");
+  fs::create_symlink(folder / "Second_2.db", elsewhere / "symlinked.db", unsupported);
+  if (!unsupported) live_files.push_back(elsewhere / "symlinked.db");
+  for (const fs::path& live : live_files) {
     EXPECT_EQ(files.restore("sqlite:Acme_01.db", live, now).message(),
               messages::database_folder_file())
         << live;
