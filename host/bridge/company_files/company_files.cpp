@@ -20,20 +20,13 @@ constexpr std::string_view kStagingEnding = ".restoring";
 constexpr std::chrono::seconds kTurnWait{10};
 constexpr int kMostCopiesInOneSecond = 1000;
 
-void remove_quietly(const fs::path& file) {
-  std::error_code ignored;
-  for (const char* ending : {"", "-journal", "-wal", "-shm"}) {
-    fs::remove(with_ending(file, ending), ignored);
-  }
-}
-
 // The checked copies of restores that were interrupted before their swap.
 void remove_staging_copies(const fs::path& folder) {
   std::vector<fs::path> found;
   std::error_code error;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     const std::string name = utf8_text(it->path().filename());
-    for (const char* ending : {"", "-journal", "-wal", "-shm"}) {
+    for (const char* ending : kCompanionEndings) {
       if (name.ends_with(std::string(kStagingEnding) + ending)) found.push_back(it->path());
     }
   }
@@ -156,17 +149,17 @@ Result<Restored> CompanyFiles::restore(std::string_view db, const fs::path& sour
   const fs::path staging = folder_ / (target.stem + std::string(kStagingEnding));
   std::error_code made;
   fs::create_directories(folder_, made);  // a fresh installation has no folder yet
-  remove_quietly(staging);
+  remove_with_companions(staging);
   if (auto copied = copy_database(source, staging); !copied) {
-    remove_quietly(staging);
+    remove_with_companions(staging);
     return R::fail(messages::damaged(copied.message()));
   }
   if (auto content = check_backup_content(staging); !content) {
-    remove_quietly(staging);
+    remove_with_companions(staging);
     return R::fail(content.message());
   }
   if (auto wal = use_write_ahead_log(staging); !wal) {
-    remove_quietly(staging);
+    remove_with_companions(staging);
     return R::fail(messages::cannot_replace(wal.message()));
   }
 
@@ -175,7 +168,7 @@ Result<Restored> CompanyFiles::restore(std::string_view db, const fs::path& sour
   gate_.with_database_closed(target.name,
                              [&] { failure = swap_in(target, staging, now, restored); });
   if (failure) {
-    remove_quietly(staging);
+    remove_with_companions(staging);
     return R::fail(*failure);
   }
   remove_older_backups(backup_folder(), target.stem, BackupKind::kBeforeRestore,

@@ -33,12 +33,6 @@ using R = Result<std::uintmax_t>;
 constexpr int kBusyRetries = 200;
 constexpr std::chrono::milliseconds kBusyPause{25};
 constexpr std::string_view kPartialMark = ".partial-";
-constexpr const char* kCompanionEndings[] = {"", "-journal", "-wal", "-shm"};
-
-void remove_with_companions(const fs::path& file) {
-  std::error_code ignored;
-  for (const char* ending : kCompanionEndings) fs::remove(with_ending(file, ending), ignored);
-}
 
 // The target name of a temporary file's name ("." + target + ".partial-" + digits, possibly
 // followed by a companion ending), or nothing when it is no such name.
@@ -150,6 +144,11 @@ fs::path temporary_beside(const fs::path& target) {
   std::random_device random;
   return target.parent_path() / path_from_utf8("." + utf8_text(target.filename()) + ".partial-" +
                                                std::to_string(random()));
+}
+
+void remove_with_companions(const fs::path& file) {
+  std::error_code ignored;
+  for (const char* ending : kCompanionEndings) fs::remove(with_ending(file, ending), ignored);
 }
 
 void remove_temporaries(const fs::path& folder, std::string_view target_name) {

@@ -36,6 +36,12 @@ Result<std::uintmax_t> use_write_ahead_log(const std::filesystem::path& file);
 // over `target` once written in full: "." + target's name + ".partial-" + digits.
 std::filesystem::path temporary_beside(const std::filesystem::path& target);
 
+// The endings of the files SQLite may keep beside a database file ("" for the file itself).
+inline constexpr const char* kCompanionEndings[] = {"", "-journal", "-wal", "-shm"};
+
+// Removes a database file and its journal, log and shared-memory files. Failures are ignored.
+void remove_with_companions(const std::filesystem::path& file);
+
 // Removes what interrupted writes left in `folder`: the temporary files of temporary_beside
 // (with SQLite's journal, log and shared-memory files beside them), of any target or, when
 // `target_name` is given, of that one only. Failures are ignored.
