@@ -197,7 +197,7 @@ std::optional<std::string> CompanyFiles::swap_in(const Company& target, const fs
   return std::nullopt;
 }
 
-Result<std::string> CompanyFiles::keep_copy(const Company& target, const LocalTime& now) {
+Result<std::string> CompanyFiles::keep_copy(const Company& target, const LocalTime& now) const {
   using R = Result<std::string>;
   std::error_code error;
   for (int sequence = 1; sequence <= kMostCopiesInOneSecond; ++sequence) {

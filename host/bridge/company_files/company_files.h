@@ -85,7 +85,7 @@ class CompanyFiles {
                                      const LocalTime& now, Restored& restored);
   // Copies the target's database into the backup folder under the first free name for `now`.
   // Answers that name.
-  Result<std::string> keep_copy(const Company& target, const LocalTime& now);
+  Result<std::string> keep_copy(const Company& target, const LocalTime& now) const;
   // Removes the temporary copies and checked restore copies interrupted operations left.
   void remove_litter();
   // The operation's turn, or an unowned lock when another operation kept it too long.

@@ -270,6 +270,16 @@ TEST_F(CompanyFilesTest, DailyBackupOncePerDayKeepsTheNewestFourteenOfThatCompan
 }
 
 TEST_F(CompanyFilesTest, RestoreAcceptsOnlyWhatTheProgramCreates) {
+  const std::string printer_table =
+      "CREATE TABLE \"PRINT_CONFIG_PRINTER\" (\"confId\" TEXT PRIMARY KEY NOT NULL, "
+      "\"offsetXMm\" REAL NOT NULL, \"offsetYMm\" REAL NOT NULL, \"scalePercent\" REAL NOT NULL, "
+      "\"printFill\" INTEGER NOT NULL)";
+  const std::string backdrop_table =
+      "CREATE TABLE \"PRINT_CONFIG_BACKDROP\" (\"id\" TEXT PRIMARY KEY NOT NULL, \"confId\" "
+      "TEXT, \"contentType\" TEXT, \"imageBase64\" TEXT)";
+  const std::string keyword_record_table =
+      "CREATE TABLE \"tbl_Q2x\" (\"id\" TEXT PRIMARY KEY NOT NULL, \"cid\" TEXT, \"updateOn\" "
+      "INTEGER, \"check\" TEXT, \"AS\" INTEGER, \"नाम DEFAULT (x)\" TEXT)";
   const std::string recursive =
       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT i FROM n";
   const struct Case {
@@ -323,13 +333,7 @@ TEST_F(CompanyFilesTest, RestoreAcceptsOnlyWhatTheProgramCreates) {
        "table \"PRINT_CONFIG\" lacks the column \"bg\""},
       // What the program makes, with names that read like SQL, stays restorable.
       {"earlier build with every table of the program",
-       {"CREATE TABLE \"PRINT_CONFIG_PRINTER\" (\"confId\" TEXT PRIMARY KEY NOT NULL, "
-        "\"offsetXMm\" REAL NOT NULL, \"offsetYMm\" REAL NOT NULL, \"scalePercent\" REAL NOT NULL, "
-        "\"printFill\" INTEGER NOT NULL)",
-        "CREATE TABLE \"PRINT_CONFIG_BACKDROP\" (\"id\" TEXT PRIMARY KEY NOT NULL, \"confId\" "
-        "TEXT, \"contentType\" TEXT, \"imageBase64\" TEXT)",
-        "CREATE TABLE \"tbl_Q2x\" (\"id\" TEXT PRIMARY KEY NOT NULL, \"cid\" TEXT, \"updateOn\" "
-        "INTEGER, \"check\" TEXT, \"AS\" INTEGER, \"नाम DEFAULT (x)\" TEXT)",
+       {printer_table, backdrop_table, keyword_record_table,
         "ALTER TABLE \"tbl_Q2x\" add column \"generated\" TEXT ",
         "CREATE INDEX plain ON tbl_c1 (name)", "PRAGMA user_version = 0"},
        ""},

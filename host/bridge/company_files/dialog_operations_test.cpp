@@ -44,7 +44,7 @@ class DialogOperationsTest : public ::testing::Test {
 
   // The path the operator "chooses" in the next dialog of that kind, as the page receives it.
   std::string choose(const fs::path& file, const char* operation) {
-    dialogs.answers.push_back(file);
+    dialogs.answers.emplace_back(file);
     return call(dispatcher, operation, json::object()).json().get<std::string>();
   }
   testing::Answer write(const std::string& path, const std::string& text) {
