@@ -337,6 +337,11 @@ TEST_F(CompanyFilesTest, RestoreAcceptsOnlyWhatTheProgramCreates) {
         "ALTER TABLE \"tbl_Q2x\" add column \"generated\" TEXT ",
         "CREATE INDEX plain ON tbl_c1 (name)", "PRAGMA user_version = 0"},
        ""},
+      // Large but plain: restorable, and the screens list such a company in bounded pages.
+      {"a million designs",
+       {"INSERT INTO PRINT_CONFIG (id, configName) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+        "SELECT i + 1 FROM n WHERE i < 1000000) SELECT 'D' || i, 'बिल ' || i FROM n"},
+       ""},
   };
   const std::string before = read_bytes(company);
   const fs::path good = elsewhere / "good.db";
