@@ -53,6 +53,10 @@ StartupResult build_startup_context(const FolderLookup& lookup) {
   if (!folders.folders) return {std::nullopt, folders.error};
   context.folders = *folders.folders;
 
+  std::string locked;
+  context.folder_lock = DataFolderLock::take(context.folders.config, locked);
+  if (!context.folder_lock) return {std::nullopt, locked};
+
   auto settings = load_interface_settings(context.folders.config);
   if (!settings.settings) return {std::nullopt, settings.error};
   context.settings = *settings.settings;

@@ -3,10 +3,12 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "app/app_config.h"
+#include "app/data_folder_lock.h"
 #include "app/interface_settings.h"
 #include "app/user_folders.h"
 
@@ -20,6 +22,8 @@ struct StartupContext {
   AppConfig config = kAppConfig;
   UserFolders folders;
   InterfaceSettings settings = InterfaceSettings::defaults();
+  // Held for the whole run: no second process uses the same company databases.
+  std::shared_ptr<DataFolderLock> folder_lock;
 };
 
 struct StartupResult {
@@ -27,8 +31,9 @@ struct StartupResult {
   std::string error;  // when context is empty; never holds a settings value
 };
 
-// Builds the context: the per-user folders, the interface settings, and a check that the
-// embedded asset table serves the document. Any thread; touches no window.
+// Builds the context: the per-user folders, the lock of the config folder (refused while another
+// process holds it), the interface settings, and a check that the embedded asset table serves
+// the document. Any thread; touches no window.
 StartupResult build_startup_context(const FolderLookup& lookup);
 
 // Runs task on a new thread whose stack is stack_bytes, and waits for it to finish.

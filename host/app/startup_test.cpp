@@ -63,6 +63,27 @@ TEST(StartupContext, BuildsFoldersAndSettings) {
   EXPECT_EQ(result.context->config.version, "0.1.0");
 }
 
+TEST(StartupContext, ASecondStartOnTheSameDataFolderIsRefusedWhileTheFirstRuns) {
+  TestFolder home;
+  auto first = build_startup_context(folders_in(home.path()));
+  ASSERT_TRUE(first.context) << first.error;
+  const auto config = first.context->folders.config;
+
+  // The lock file is another descriptor of the same file: opening and closing it, as any stray
+  // read would, must not release the first start's lock.
+  { std::ifstream stray(config / kLockFileName); }
+  auto second = build_startup_context(folders_in(home.path()));
+  EXPECT_FALSE(second.context);
+  EXPECT_EQ(second.error, messages::folder_in_use(config));
+
+  TestFolder other_home;  // another data folder starts meanwhile
+  EXPECT_TRUE(build_startup_context(folders_in(other_home.path())).context);
+
+  first.context.reset();
+  auto after = build_startup_context(folders_in(home.path()));
+  EXPECT_TRUE(after.context) << after.error;
+}
+
 TEST(StartupContext, BadSettingsFailTheStart) {
   TestFolder home;
   const auto config = home.path() / "config" / "com.tessaly.app";

@@ -37,7 +37,7 @@ class SqlBridgeGate final : public company_files::DatabaseFileGate {
 struct Dispatcher::Impl {
   explicit Impl(const DispatcherOptions& options)
       : workers(kWorkerThreads),
-        sql(options.database_folder, workers),
+        sql(options.database_folder, workers, options.statement_time_limit),
         sql_gate(sql),
         backups(options.database_folder, sql_gate) {
     // Registration happens once, here; every name is distinct, so a false here would be a

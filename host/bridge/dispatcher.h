@@ -2,6 +2,7 @@
 // the calling window and a JSON object of named arguments, and is answered exactly once.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -29,6 +30,8 @@ struct DispatcherOptions {
   WindowOperations* window = nullptr;     // not owned; must outlive the dispatcher
   UrlOpener* opener = nullptr;            // not owned; must outlive the dispatcher
   FileDialogs* dialogs = nullptr;         // not owned; must outlive the dispatcher
+  // How long one SQL call (execute, select or batch) may run before it is stopped.
+  std::chrono::milliseconds statement_time_limit{30000};
 };
 
 // Registry of named operations behind the allowed-operation list. Thread-safe: call() may be

@@ -34,4 +34,18 @@ Answer call(Dispatcher& dispatcher, std::string_view operation, const nlohmann::
   return log.wait().front();
 }
 
+const std::vector<std::string>& company_base_tables() {
+  static const std::vector<std::string> statements = {
+      "CREATE TABLE \"PRINT_CONFIG\" (\"id\" TEXT PRIMARY KEY NOT NULL, \"cid\" TEXT, "
+      "\"configName\" TEXT, \"configType\" TEXT, \"w\" INTEGER, \"h\" INTEGER, \"bg\" TEXT, "
+      "\"createOn\" INTEGER, \"modifyOn\" INTEGER, \"updateOn\" INTEGER, \"isActive\" TEXT)",
+      "CREATE TABLE \"PRINT_CONFIG_COMPONENTS\" (\"id\" TEXT PRIMARY KEY NOT NULL , \"cid\" "
+      "TEXT, \"confId\" TEXT, \"type\" TEXT, \"cname\" TEXT, \"content\" TEXT, \"x\" INTEGER, "
+      "\"y\" INTEGER, \"w\" INTEGER, \"size\" INTEGER, \"color\" TEXT, \"font\" TEXT, "
+      "\"show\" TEXT, \"label\" TEXT, \"createOn\" INTEGER, \"modifyOn\" INTEGER, "
+      "\"updateOn\" INTEGER, \"isActive\" TEXT)",
+  };
+  return statements;
+}
+
 }  // namespace tessaly::bridge::testing

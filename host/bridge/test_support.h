@@ -44,6 +44,10 @@ class AnswerLog {
 using bridge::RecordingOpener;
 using bridge::RecordingWindow;
 
+// The statements that create the two base tables of a company database, as the interface
+// creates them: what a restore requires of a file.
+const std::vector<std::string>& company_base_tables();
+
 // Calls and waits for the answer.
 Answer call(Dispatcher& dispatcher, std::string_view operation, const nlohmann::json& args,
             std::string_view label = "main");

@@ -5,6 +5,14 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { queueDialogAnswers, startHarness, type Harness } from '../support/services';
+import {
+  PRINT_CONFIG,
+  PRINT_CONFIG_COLUMNS,
+  PRINT_CONFIG_COMPONENTS,
+  PRINT_CONFIG_COMPONENTS_COLUMNS,
+} from '@/storage/base-schema';
+import type { ColumnMap } from '@/storage/company-db';
+import { quoteIdentifier } from '@/storage/sql-identifier';
 
 const DB = 'sqlite:TessalyKeep_01.db';
 const RECORDS = 'tbl_Cfg0000000000000Keep';
@@ -15,14 +23,22 @@ async function choose(harness: Harness, kind: 'save' | 'open', path: string): Pr
   expect(await harness.invoke(`plugin:dialog|${kind}`, { title: 'test' })).toBe(path);
 }
 
+/** A base table as the interface creates it: a restore requires every column of it. */
+const createBaseTable = (table: string, columns: ColumnMap) => ({
+  query: `CREATE TABLE ${quoteIdentifier(table)} (${Object.entries(columns)
+    .map(([name, type]) => `${quoteIdentifier(name)} ${type}`)
+    .join(', ')})`,
+});
+
 async function makeCompany(harness: Harness): Promise<void> {
   await harness.invoke('plugin:sql|load', { db: DB });
   await harness.invoke('plugin:sql|batch', {
     db: DB,
     statements: [
-      { query: 'CREATE TABLE "PRINT_CONFIG" ("id" TEXT PRIMARY KEY, "configName" TEXT)' },
+      createBaseTable(PRINT_CONFIG, PRINT_CONFIG_COLUMNS),
+      createBaseTable(PRINT_CONFIG_COMPONENTS, PRINT_CONFIG_COMPONENTS_COLUMNS),
       {
-        query: 'INSERT INTO "PRINT_CONFIG" VALUES (?, ?)',
+        query: 'INSERT INTO "PRINT_CONFIG" ("id", "configName") VALUES (?, ?)',
         values: ['Cfg0000000000000Keep', 'बिल ₹ SELECT'],
       },
       { query: `CREATE TABLE "${RECORDS}" ("id" TEXT PRIMARY KEY, "name" TEXT)` },
@@ -173,6 +189,34 @@ describe('backup and restore', () => {
       keptAs,
       'before-restore',
     ]);
+  });
+
+  it('one harness per data folder, and a live database is never opened as a plain file', async () => {
+    await expect(startHarness({ configHome: harness.configHome })).rejects.toThrow(
+      /exited with 101/,
+    );
+    await harness.invoke('plugin:sql|load', { db: DB });
+    await harness.invoke('plugin:sql|execute', {
+      db: DB,
+      query: `INSERT INTO "${RECORDS}" ("id", "name") VALUES ('confirmed', 'नमस्ते')`,
+      values: [],
+    });
+    const live = join(harness.configHome, 'com.tessaly.app', 'TessalyKeep_01.db');
+    await choose(harness, 'open', live);
+    for (const [operation, args] of [
+      ['plugin:dialog|read_chosen', { path: live }],
+      ['plugin:company_files|describe_backup', { path: live }],
+      ['plugin:company_files|restore', { db: 'sqlite:OtherProgram.db', path: live }],
+    ] as const) {
+      await expect(harness.invoke(operation, args)).rejects.toThrow(
+        'in the folder of the company databases',
+      );
+    }
+    const rows = await select<{ name: string }>(
+      harness,
+      `SELECT "name" FROM "${RECORDS}" WHERE "id" = 'confirmed'`,
+    );
+    expect(rows).toEqual([{ name: 'नमस्ते' }]);
   });
 
   it('writes and reads only files the operator chose, never into the databases folder', async () => {

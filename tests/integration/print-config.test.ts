@@ -3,8 +3,10 @@ import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vites
 import { installHarnessBridge, settingsFor, startHarness, type Harness } from '../support/services';
 import { installMemoryLocalStorage } from './cloud-env';
 import { createBaseTables } from '@/storage/base-schema';
-import { selectSql } from '@/storage/company-db';
+import { execSql, selectSql } from '@/storage/company-db';
 import {
+  DESIGN_LIST_LIMIT,
+  designListNote,
   getPrintComponents,
   getPrintConfig,
   listPrintConfigs,
@@ -207,5 +209,24 @@ describe('loaders', () => {
       page: { id: page.id, configName: 'Receipt', w: 148, h: 105, bg: page.bg },
     });
     if (loaded.kind === 'stored') expect(loaded.comps.map((c) => c.cname)).toEqual(['B', 'A', 'C']);
+  });
+});
+
+describe('listPrintConfigs', () => {
+  it('lists at most the limit of designs, and says how many it leaves out', async () => {
+    expect(await designListNote((await listPrintConfigs()).length)).toBeNull();
+    await execSql(
+      'INSERT INTO PRINT_CONFIG (id, configName) WITH RECURSIVE n(i) AS ' +
+        `(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${DESIGN_LIST_LIMIT + 100}) ` +
+        "SELECT 'Many' || i, 'बिल SELECT ' || i FROM n",
+    );
+    const [{ total }] = await selectSql<{ total: number }>(
+      'SELECT COUNT(*) AS total FROM PRINT_CONFIG',
+    );
+    const listed = await listPrintConfigs();
+    expect(listed).toHaveLength(DESIGN_LIST_LIMIT);
+    expect(await designListNote(listed.length)).toBe(
+      `Showing the first ${DESIGN_LIST_LIMIT} of ${total} designs.`,
+    );
   });
 });

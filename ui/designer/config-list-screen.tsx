@@ -8,12 +8,13 @@ import CardContent from '@mui/material/CardContent';
 import CardHeader from '@mui/material/CardHeader';
 import Divider from '@mui/material/Divider';
 import IconButton from '@mui/material/IconButton';
+import Typography from '@mui/material/Typography';
 import OpenInNewIcon from '@mui/icons-material/OpenInNew';
 import { useLatestLoad } from '@/lib/use-latest-load';
 import { NEW_ITEM_ID, routes } from '@/lib/routes';
 import { cardTitle } from '@/components/card-title';
 import { DataGrid, type DataGridColumn } from '@/components/data-grid';
-import { listPrintConfigs, type PrintConfig } from '@/designer/print-config';
+import { designListNote, listPrintConfigs, type PrintConfig } from '@/designer/print-config';
 import {
   DesignTransferMessage,
   ExportDesignButton,
@@ -29,6 +30,7 @@ export const VIEW_LABEL = 'VIEW';
 export function ConfigListScreen() {
   const navigate = useNavigate();
   const [configs, setConfigs] = useState<PrintConfig[]>([]);
+  const [listNote, setListNote] = useState<string | null>(null);
   // Counts imports: the list is read again after each.
   const [imports, setImports] = useState(0);
   const transfer = useDesignTransfer(() => setImports((count) => count + 1));
@@ -36,7 +38,12 @@ export function ConfigListScreen() {
   useLatestLoad(
     {
       what: 'the configuration list',
-      load: () => listPrintConfigs(),
+      load: async (isLatest) => {
+        const list = await listPrintConfigs();
+        const note = await designListNote(list.length);
+        if (isLatest()) setListNote(note);
+        return list;
+      },
       onAnswer: setConfigs,
       onFailure: () => setConfigs([]),
     },
@@ -87,6 +94,11 @@ export function ConfigListScreen() {
       />
       <Divider />
       <CardContent sx={{ flexGrow: 1, minHeight: 0 }}>
+        {listNote && (
+          <Typography variant="body2" color="text.secondary" sx={{ pb: 1 }}>
+            {listNote}
+          </Typography>
+        )}
         <DataGrid columns={columns} rows={configs} />
       </CardContent>
       <Divider />

@@ -93,9 +93,26 @@ export function newComponent(): PrintComponent {
   return { ...COMPONENT_DEFAULTS };
 }
 
-/** Every configuration, in the order they were first saved. */
+/**
+ * Lists of designs hold at most this many, so that a company of a great many designs (a restored
+ * file, say) cannot freeze a screen that lists them.
+ */
+export const DESIGN_LIST_LIMIT = 500;
+
+/** The configurations, in the order they were first saved: the first DESIGN_LIST_LIMIT of them. */
 export async function listPrintConfigs(): Promise<PrintConfig[]> {
-  return new SelectQuery().from(PRINT_CONFIG).getRows<PrintConfig>();
+  return new SelectQuery().from(PRINT_CONFIG).limit(DESIGN_LIST_LIMIT).getRows<PrintConfig>();
+}
+
+/** The line saying a list of `shown` configurations leaves some out, or null when it does not. */
+export async function designListNote(shown: number): Promise<string | null> {
+  if (shown < DESIGN_LIST_LIMIT) return null;
+  const row = await new SelectQuery()
+    .select('COUNT(*) AS total')
+    .from(PRINT_CONFIG)
+    .getRow<{ total: unknown }>();
+  const total = Number(row?.total ?? 0) || 0;
+  return total > shown ? `Showing the first ${shown} of ${total} designs.` : null;
 }
 
 /** The configuration with this id, or undefined when there is none. */

@@ -12,7 +12,7 @@ import Divider from '@mui/material/Divider';
 import Grid from '@mui/material/Grid';
 import Typography from '@mui/material/Typography';
 import { useLatestLoad } from '@/lib/use-latest-load';
-import { listPrintConfigs, type PrintConfig } from '@/designer/print-config';
+import { designListNote, listPrintConfigs, type PrintConfig } from '@/designer/print-config';
 import { countAllRecords } from '@/records/count-all-records';
 import { NEW_ITEM_ID, routes } from '@/lib/routes';
 import { ScreenCard } from '@/components/screen-card';
@@ -67,6 +67,7 @@ export function DashboardScreen() {
   const navigate = useNavigate();
   const [configs, setConfigs] = useState<PrintConfig[]>([]);
   const [counts, setCounts] = useState<number[] | undefined>();
+  const [listNote, setListNote] = useState<string | null>(null);
   /** Known only once the listing has answered: no hint while loading or after a failure. */
   const noDesigns = counts !== undefined && configs.length === 0;
 
@@ -81,8 +82,10 @@ export function DashboardScreen() {
       load: signedIn
         ? async (isLatest) => {
             const list = await listPrintConfigs();
+            const note = await designListNote(list.length);
             if (!isLatest()) return undefined;
             setConfigs(list);
+            setListNote(note);
             return countAllRecords(list.map((config) => String(config.id ?? '')));
           }
         : null,
@@ -108,6 +111,11 @@ export function DashboardScreen() {
         {noDesigns && (
           <Typography variant="body1" color="text.secondary" sx={{ p: 1 }}>
             {NO_DESIGNS_TEXT}
+          </Typography>
+        )}
+        {listNote && (
+          <Typography variant="body2" color="text.secondary" sx={{ p: 1 }}>
+            {listNote}
           </Typography>
         )}
         <Grid container columns={12} spacing={1}>

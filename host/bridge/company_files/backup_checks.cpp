@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "company_files/foreign_database.h"
+#include "company_files/restorable_schema.h"
 
 namespace tessaly::bridge::company_files {
 namespace {
@@ -90,14 +91,17 @@ R check_backup_header(const fs::path& file) {
 R check_backup_content(const fs::path& file) {
   auto db = open_foreign_database(file);
   if (!db) return R::fail(messages::damaged(db.message()));
+  const std::string tables = first_value(
+      db.value().get(),
+      "SELECT COUNT(*) FROM sqlite_schema WHERE type = 'table' AND name = 'PRINT_CONFIG'");
+  if (tables.starts_with('!')) return R::fail(messages::damaged(tables.substr(1)));
+  if (tables != "1") return R::fail(messages::no_designs());
+  // Before the integrity check, which would evaluate the file's CHECK constraints.
+  if (auto problem = restorable_schema_problem(db.value().get())) return R::fail(*problem);
   const std::string integrity = first_value(db.value().get(), "PRAGMA integrity_check(1)");
   if (integrity != "ok") {
     return R::fail(messages::damaged(integrity.starts_with('!') ? integrity.substr(1) : integrity));
   }
-  const std::string tables = first_value(
-      db.value().get(),
-      "SELECT COUNT(*) FROM sqlite_schema WHERE type = 'table' AND name = 'PRINT_CONFIG'");
-  if (tables != "1") return R::fail(messages::no_designs());
   return R::ok({});
 }
 

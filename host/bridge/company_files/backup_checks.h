@@ -15,8 +15,9 @@ struct Passed {};
 // and no fewer bytes than its header says the database has.
 Result<Passed> check_backup_header(const std::filesystem::path& file);
 
-// Checks on a database SQLite can open: PRAGMA integrity_check answers "ok", and it holds the
-// table of designs (PRINT_CONFIG), so it is a company database.
+// Checks on a database SQLite can open: it holds the table of designs (PRINT_CONFIG), so it is
+// a company database; its schema holds only what this program creates (restorable_schema.h);
+// and PRAGMA integrity_check answers "ok".
 Result<Passed> check_backup_content(const std::filesystem::path& file);
 
 namespace messages {

@@ -12,6 +12,7 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kDatabaseEnding = ".db";
 constexpr std::string_view kBeforeRestoreEnding = ".before-restore.db";
+constexpr std::size_t kStampSize = 17;  // "YYYY-MM-DD-HHMMSS"
 
 bool all_digits(std::string_view text) {
   return !text.empty() &&
@@ -26,7 +27,7 @@ bool is_date(std::string_view text) {
 
 // "YYYY-MM-DD-HHMMSS" as "YYYY-MM-DD HH:MM:SS", or nothing.
 std::optional<std::string> stamp_as_text(std::string_view stamp) {
-  if (stamp.size() != 17 || !is_date(stamp.substr(0, 10)) || stamp[10] != '-' ||
+  if (stamp.size() != kStampSize || !is_date(stamp.substr(0, 10)) || stamp[10] != '-' ||
       !all_digits(stamp.substr(11))) {
     return std::nullopt;
   }
@@ -71,9 +72,10 @@ std::string daily_backup_name(std::string_view company, const LocalTime& day) {
   return std::string(company) + "." + day.date_text() + std::string(kDatabaseEnding);
 }
 
-std::string before_restore_name(std::string_view company, const LocalTime& when) {
+std::string before_restore_name(std::string_view company, const LocalTime& when, int sequence) {
   return std::string(company) + "." + when.date_text() + "-" + two(when.hour) + two(when.minute) +
-         two(when.second) + std::string(kBeforeRestoreEnding);
+         two(when.second) + (sequence > 1 ? "-" + std::to_string(sequence) : std::string()) +
+         std::string(kBeforeRestoreEnding);
 }
 
 std::optional<BackupEntry> read_backup_name(std::string_view company, std::string_view file_name) {
@@ -83,9 +85,21 @@ std::optional<BackupEntry> read_backup_name(std::string_view company, std::strin
   }
   const std::string_view rest = file_name.substr(company.size() + 1);
   if (rest.ends_with(kBeforeRestoreEnding)) {
-    const auto when = stamp_as_text(rest.substr(0, rest.size() - kBeforeRestoreEnding.size()));
+    std::string_view stamp = rest.substr(0, rest.size() - kBeforeRestoreEnding.size());
+    int sequence = 1;
+    if (stamp.size() > kStampSize) {
+      const std::string_view number = stamp.substr(kStampSize + 1);
+      if (stamp[kStampSize] != '-' || !all_digits(number) || number.size() > 6 ||
+          number.starts_with('0')) {
+        return std::nullopt;
+      }
+      sequence = std::stoi(std::string(number));
+      if (sequence < 2) return std::nullopt;
+      stamp = stamp.substr(0, kStampSize);
+    }
+    const auto when = stamp_as_text(stamp);
     if (!when) return std::nullopt;
-    return BackupEntry{std::string(file_name), BackupKind::kBeforeRestore, *when};
+    return BackupEntry{std::string(file_name), BackupKind::kBeforeRestore, *when, 0, sequence};
   }
   if (rest.ends_with(kDatabaseEnding)) {
     const std::string_view date = rest.substr(0, rest.size() - kDatabaseEnding.size());
@@ -106,19 +120,21 @@ std::vector<BackupEntry> list_backups(const fs::path& folder, std::string_view c
     found.push_back(std::move(*entry));
   }
   // Dates and stamps compare as text; at equal dates a daily copy counts as older than one
-  // made that day before a restore.
+  // made that day before a restore, and copies of the same second go by their sequence.
   std::sort(found.begin(), found.end(), [](const BackupEntry& a, const BackupEntry& b) {
-    return a.date != b.date ? a.date > b.date : a.file_name > b.file_name;
+    if (a.date != b.date) return a.date > b.date;
+    if (a.sequence != b.sequence) return a.sequence > b.sequence;
+    return a.file_name > b.file_name;
   });
   return found;
 }
 
 std::vector<std::string> remove_older_backups(const fs::path& folder, std::string_view company,
-                                              BackupKind kind) {
+                                              BackupKind kind, std::string_view just_made) {
   std::vector<std::string> removed;
-  std::size_t kept = 0;
+  std::size_t kept = just_made.empty() ? 0 : 1;
   for (const auto& entry : list_backups(folder, company)) {
-    if (entry.kind != kind || ++kept <= kKeptBackups) continue;
+    if (entry.kind != kind || entry.file_name == just_made || ++kept <= kKeptBackups) continue;
     std::error_code error;
     if (fs::remove(folder / entry.file_name, error)) removed.push_back(entry.file_name);
   }

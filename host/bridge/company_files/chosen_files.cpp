@@ -17,9 +17,9 @@ void ChosenFiles::chosen_for_reading(const std::filesystem::path& file) {
   readable_.insert(normal(file));
 }
 
-bool ChosenFiles::may_write(const std::filesystem::path& file) const {
+bool ChosenFiles::take_for_writing(const std::filesystem::path& file) {
   const MutexLock lock(mutex_);
-  return writable_.contains(normal(file));
+  return writable_.erase(normal(file)) > 0;
 }
 
 bool ChosenFiles::may_read(const std::filesystem::path& file) const {

@@ -1,6 +1,7 @@
 // The files the operator chose in a dialog during this run: the only ones a page may have the
-// host write (chosen in a save dialog) or read (chosen in an open dialog). A page can thus
-// never name a file of its own choice, such as a company database or the settings.
+// host write (chosen in a save dialog, once per choice) or read (chosen in an open dialog). A
+// page can thus never name a file of its own choice, such as a company database or the
+// settings, nor write again later over a file it wrote once.
 #pragma once
 
 #include <filesystem>
@@ -14,7 +15,9 @@ class ChosenFiles {
  public:
   void chosen_for_writing(const std::filesystem::path& file);
   void chosen_for_reading(const std::filesystem::path& file);
-  bool may_write(const std::filesystem::path& file) const;
+  // Whether `file` was chosen for writing; the choice is used up, so the next write of the same
+  // file needs the operator's choice again.
+  bool take_for_writing(const std::filesystem::path& file);
   bool may_read(const std::filesystem::path& file) const;
 
  private:

@@ -38,7 +38,7 @@ Result<fs::path> chosen_path(const CompanyFilesGroup& group, const Arguments& ar
   if (!path) return Result<fs::path>::fail(path.message());
   const fs::path file = path_from_utf8(path.value());
   const bool chosen =
-      use == PathUse::kWrite ? group.chosen.may_write(file) : group.chosen.may_read(file);
+      use == PathUse::kWrite ? group.chosen.take_for_writing(file) : group.chosen.may_read(file);
   if (!chosen) {
     return Result<fs::path>::fail(use == PathUse::kWrite ? messages::not_chosen_for_writing()
                                                          : messages::not_chosen_for_reading());

@@ -5,6 +5,7 @@
 
 #include "company_files/backup_checks.h"
 #include "company_files/database_copy.h"
+#include "company_files/database_folder_files.h"
 #include "sql/database_name.h"
 #include "utf8_path.h"
 
@@ -16,11 +17,21 @@ namespace fs = std::filesystem;
 constexpr std::string_view kDatabaseEnding = ".db";
 constexpr std::string_view kStagingEnding = ".restoring";
 
-void remove_quietly(const fs::path& file) {
-  std::error_code ignored;
-  for (const char* ending : {"", "-journal", "-wal", "-shm"}) {
-    fs::remove(with_ending(file, ending), ignored);
+constexpr std::chrono::seconds kTurnWait{10};
+constexpr int kMostCopiesInOneSecond = 1000;
+
+// The checked copies of restores that were interrupted before their swap.
+void remove_staging_copies(const fs::path& folder) {
+  std::vector<fs::path> found;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = utf8_text(it->path().filename());
+    for (const char* ending : kCompanionEndings) {
+      if (name.ends_with(std::string(kStagingEnding) + ending)) found.push_back(it->path());
+    }
   }
+  std::error_code ignored;
+  for (const auto& file : found) fs::remove(file, ignored);
 }
 
 bool same_file(const fs::path& a, const fs::path& b) {
@@ -51,6 +62,17 @@ std::string no_target_folder() { return "The folder chosen for the backup does n
 std::string own_database() {
   return "The chosen file is this company's own database, not a backup of it.";
 }
+std::string database_folder_file() {
+  return "The chosen file is one of the program's own files in the folder of the company "
+         "databases, not a backup; choose a backup in its backups folder, or a file elsewhere.";
+}
+std::string target_in_backup_folder() {
+  return "A backup cannot be written into the backups folder: it holds the automatic copies; "
+         "choose another folder.";
+}
+std::string busy() {
+  return "The company database is busy with another backup or restore; try again in a moment.";
+}
 std::string cannot_keep_current(std::string_view reason) {
   return "The current database could not be kept as a backup first (" + std::string(reason) +
          "); nothing was restored.";
@@ -62,7 +84,19 @@ std::string cannot_replace(std::string_view reason) {
 }  // namespace messages
 
 CompanyFiles::CompanyFiles(fs::path database_folder, DatabaseFileGate& gate)
-    : folder_(std::move(database_folder)), gate_(gate) {}
+    : folder_(std::move(database_folder)), gate_(gate) {
+  remove_litter();
+}
+
+void CompanyFiles::remove_litter() {
+  remove_temporaries(folder_);
+  remove_temporaries(backup_folder());
+  remove_staging_copies(folder_);
+}
+
+std::unique_lock<std::timed_mutex> CompanyFiles::take_turn() {
+  return std::unique_lock<std::timed_mutex>(mutex_, kTurnWait);
+}
 
 fs::path CompanyFiles::backup_folder() const { return folder_ / kBackupFolderName; }
 
@@ -81,42 +115,51 @@ bool CompanyFiles::inside_database_folder(const fs::path& file) const {
 
 Result<std::uintmax_t> CompanyFiles::back_up(std::string_view db, const fs::path& target) {
   using R = Result<std::uintmax_t>;
-  const MutexLock lock(mutex_);
+  const auto turn = take_turn();
+  if (!turn) return R::fail(messages::busy());
   auto found = company(db);
   if (!found) return R::fail(found.message());
   std::error_code error;
   if (!fs::is_regular_file(found.value().file, error)) return R::fail(messages::no_database_yet());
   if (!fs::is_directory(target.parent_path(), error)) return R::fail(messages::no_target_folder());
   if (inside_database_folder(target)) return R::fail(messages::target_in_database_folder());
+  if (is_directly_inside(backup_folder(), target)) {
+    return R::fail(messages::target_in_backup_folder());
+  }
+  remove_temporaries(target.parent_path(), utf8_text(target.filename()));
   return copy_database(found.value().file, target);
 }
 
 Result<Restored> CompanyFiles::restore(std::string_view db, const fs::path& source,
                                        const LocalTime& now) {
   using R = Result<Restored>;
-  const MutexLock lock(mutex_);
+  const auto turn = take_turn();
+  if (!turn) return R::fail(messages::busy());
   auto found = company(db);
   if (!found) return R::fail(found.message());
   const Company& target = found.value();
   if (same_file(source, target.file)) return R::fail(messages::own_database());
+  // Before anything opens it: a live database is never read past SQLite.
+  if (is_database_folder_file(folder_, source)) return R::fail(messages::database_folder_file());
   if (auto header = check_backup_header(source); !header) return R::fail(header.message());
+  remove_litter();
 
   // The checks run on a copy of the backup made beside the database, which is then renamed
   // over it: the rename is atomic, and the chosen file is read once.
   const fs::path staging = folder_ / (target.stem + std::string(kStagingEnding));
   std::error_code made;
   fs::create_directories(folder_, made);  // a fresh installation has no folder yet
-  remove_quietly(staging);
+  remove_with_companions(staging);
   if (auto copied = copy_database(source, staging); !copied) {
-    remove_quietly(staging);
+    remove_with_companions(staging);
     return R::fail(messages::damaged(copied.message()));
   }
   if (auto content = check_backup_content(staging); !content) {
-    remove_quietly(staging);
+    remove_with_companions(staging);
     return R::fail(content.message());
   }
   if (auto wal = use_write_ahead_log(staging); !wal) {
-    remove_quietly(staging);
+    remove_with_companions(staging);
     return R::fail(messages::cannot_replace(wal.message()));
   }
 
@@ -125,10 +168,11 @@ Result<Restored> CompanyFiles::restore(std::string_view db, const fs::path& sour
   gate_.with_database_closed(target.name,
                              [&] { failure = swap_in(target, staging, now, restored); });
   if (failure) {
-    remove_quietly(staging);
+    remove_with_companions(staging);
     return R::fail(*failure);
   }
-  remove_older_backups(backup_folder(), target.stem, BackupKind::kBeforeRestore);
+  remove_older_backups(backup_folder(), target.stem, BackupKind::kBeforeRestore,
+                       restored.kept_as.value_or(""));
   return R::ok(std::move(restored));
 }
 
@@ -138,10 +182,9 @@ std::optional<std::string> CompanyFiles::swap_in(const Company& target, const fs
   if (fs::is_regular_file(target.file, error)) {
     // Taken with the bridge's connection closed, so no write falls between it and the swap.
     fs::create_directories(backup_folder(), error);
-    const std::string kept = before_restore_name(target.stem, now);
-    auto copy = copy_database(target.file, backup_folder() / kept);
-    if (!copy) return messages::cannot_keep_current(copy.message());
-    restored.kept_as = kept;
+    auto kept = keep_copy(target, now);
+    if (!kept) return messages::cannot_keep_current(kept.message());
+    restored.kept_as = kept.value();
   }
   // The replaced database's log must not be read as the new one's. The connection's close has
   // normally removed both already; whatever they held is in the copy just kept.
@@ -154,9 +197,25 @@ std::optional<std::string> CompanyFiles::swap_in(const Company& target, const fs
   return std::nullopt;
 }
 
+Result<std::string> CompanyFiles::keep_copy(const Company& target, const LocalTime& now) const {
+  using R = Result<std::string>;
+  std::error_code error;
+  for (int sequence = 1; sequence <= kMostCopiesInOneSecond; ++sequence) {
+    std::string name = before_restore_name(target.stem, now, sequence);
+    if (fs::exists(backup_folder() / name, error)) continue;
+    auto copy = copy_database(target.file, backup_folder() / name, ExistingTarget::kKeep);
+    if (copy) return R::ok(std::move(name));
+    // Taken meanwhile: the next number. Any other failure ends the attempt.
+    if (fs::exists(backup_folder() / name, error)) continue;
+    return R::fail(copy.message());
+  }
+  return R::fail("every name for a copy of this second is taken");
+}
+
 Result<DailyBackup> CompanyFiles::daily_backup(std::string_view db, const LocalTime& today) {
   using R = Result<DailyBackup>;
-  const MutexLock lock(mutex_);
+  const auto turn = take_turn();
+  if (!turn) return R::fail(messages::busy());
   auto found = company(db);
   if (!found) return R::fail(found.message());
   std::error_code error;
@@ -166,15 +225,21 @@ Result<DailyBackup> CompanyFiles::daily_backup(std::string_view db, const LocalT
 
   fs::create_directories(backup_folder(), error);
   if (error) return R::fail(error.message());
-  auto copied = copy_database(found.value().file, backup_folder() / name);
-  if (!copied) return R::fail(copied.message());
-  remove_older_backups(backup_folder(), found.value().stem, BackupKind::kDaily);
+  remove_litter();
+  auto copied = copy_database(found.value().file, backup_folder() / name, ExistingTarget::kKeep);
+  if (!copied) {
+    // Made meanwhile under the same name: that copy stays, and is today's.
+    if (fs::exists(backup_folder() / name, error)) return R::ok(DailyBackup{false, name});
+    return R::fail(copied.message());
+  }
+  remove_older_backups(backup_folder(), found.value().stem, BackupKind::kDaily, name);
   return R::ok(DailyBackup{true, name});
 }
 
 Result<std::vector<BackupEntry>> CompanyFiles::backups(std::string_view db) {
   using R = Result<std::vector<BackupEntry>>;
-  const MutexLock lock(mutex_);
+  const auto turn = take_turn();
+  if (!turn) return R::fail(messages::busy());
   auto found = company(db);
   if (!found) return R::fail(found.message());
   return R::ok(list_backups(backup_folder(), found.value().stem));
@@ -182,6 +247,7 @@ Result<std::vector<BackupEntry>> CompanyFiles::backups(std::string_view db) {
 
 Result<BackupFileFacts> CompanyFiles::describe(const fs::path& source) const {
   using R = Result<BackupFileFacts>;
+  if (is_database_folder_file(folder_, source)) return R::fail(messages::database_folder_file());
   if (auto header = check_backup_header(source); !header) return R::fail(header.message());
   const std::string name = source.filename().string();
   const auto named = read_backup_name(name.substr(0, name.find('.')), name);

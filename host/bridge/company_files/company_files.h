@@ -1,10 +1,14 @@
 // Backing up and restoring company databases ("sqlite:" + file name, as the SQL bridge names
-// them), and the automatic copy of each day. One operation runs at a time.
+// them), and the automatic copy of each day. One operation runs at a time; one that cannot take
+// its turn within seconds answers that the database is busy. What interrupted operations left
+// (temporary copies, a restore's checked copy) is removed at the start and by the next operation
+// of the kind. A copy kept in the backup folder never replaces a file there.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +16,6 @@
 
 #include "company_files/backup_folder.h"
 #include "result.h"
-#include "tessaly/mutex.h"
 
 namespace tessaly::bridge::company_files {
 
@@ -41,12 +44,13 @@ struct BackupFileFacts {
 
 class CompanyFiles {
  public:
+  // Removes what interrupted operations left in the folder.
   CompanyFiles(std::filesystem::path database_folder, DatabaseFileGate& gate);
 
   std::filesystem::path backup_folder() const;
 
-  // A consistent copy of the database `db` at `target`, even while the bridge writes to it.
-  // Answers the copy's size.
+  // A consistent copy of the database `db` at `target` (never in the database folder or the
+  // backup folder), even while the bridge writes to it. Answers the copy's size.
   Result<std::uintmax_t> back_up(std::string_view db, const std::filesystem::path& target);
 
   // Replaces the database `db` by the backup `source` once it has passed every check
@@ -63,7 +67,8 @@ class CompanyFiles {
   // The backups of `db`, newest first.
   Result<std::vector<BackupEntry>> backups(std::string_view db);
 
-  // What the confirmation of a restore shows, after the checks of the file's bytes.
+  // What the confirmation of a restore shows, after the checks of the file's bytes. A file of
+  // the database folder is refused before it is opened (database_folder_files.h).
   Result<BackupFileFacts> describe(const std::filesystem::path& source) const;
 
  private:
@@ -78,12 +83,19 @@ class CompanyFiles {
   // Runs with the bridge's connection closed. Answers the failure, if any.
   std::optional<std::string> swap_in(const Company& target, const std::filesystem::path& staging,
                                      const LocalTime& now, Restored& restored);
+  // Copies the target's database into the backup folder under the first free name for `now`.
+  // Answers that name.
+  Result<std::string> keep_copy(const Company& target, const LocalTime& now) const;
+  // Removes the temporary copies and checked restore copies interrupted operations left.
+  void remove_litter();
+  // The operation's turn, or an unowned lock when another operation kept it too long.
+  std::unique_lock<std::timed_mutex> take_turn();
 
   const std::filesystem::path folder_;
   DatabaseFileGate& gate_;
   // One operation at a time: it guards the files of the folder, no member (the ones above are
   // set once).
-  Mutex mutex_;
+  std::timed_mutex mutex_;
 };
 
 namespace messages {
@@ -91,6 +103,9 @@ std::string no_database_yet();
 std::string target_in_database_folder();
 std::string no_target_folder();
 std::string own_database();
+std::string database_folder_file();
+std::string target_in_backup_folder();
+std::string busy();
 std::string cannot_keep_current(std::string_view reason);
 std::string cannot_replace(std::string_view reason);
 }  // namespace messages

@@ -1,19 +1,26 @@
 #include "company_files/database_copy.h"
 
 #include <sqlite3.h>
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 #endif
 
 #include <chrono>
+#include <optional>
 #include <random>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "company_files/foreign_database.h"
 #include "sql/sqlite_handle.h"
+#include "sql/statement_guard.h"
 #include "utf8_path.h"
 
 namespace tessaly::bridge::company_files {
@@ -25,6 +32,26 @@ using R = Result<std::uintmax_t>;
 // Another connection holding a lock only briefly delays a step; beyond this the copy gives up.
 constexpr int kBusyRetries = 200;
 constexpr std::chrono::milliseconds kBusyPause{25};
+constexpr std::string_view kPartialMark = ".partial-";
+
+// The target name of a temporary file's name ("." + target + ".partial-" + digits, possibly
+// followed by a companion ending), or nothing when it is no such name.
+std::optional<std::string_view> temporary_target(std::string_view name) {
+  if (!name.starts_with('.')) return std::nullopt;
+  for (const char* ending : {"-journal", "-wal", "-shm"}) {
+    if (name.ends_with(ending)) {
+      name.remove_suffix(std::string_view(ending).size());
+      break;
+    }
+  }
+  const auto mark = name.rfind(kPartialMark);
+  if (mark == std::string_view::npos || mark < 2) return std::nullopt;
+  const std::string_view digits = name.substr(mark + kPartialMark.size());
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  return name.substr(1, mark - 1);
+}
 
 std::string copy_pages(sqlite3* from, sqlite3* to) {
   sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
@@ -56,6 +83,7 @@ Result<sql::DatabaseHandle> open_own_file(const fs::path& file, int flags) {
   sql::DatabaseHandle db(raw);
   if (opened != SQLITE_OK)
     return H::fail(raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(opened));
+  sql::make_connection_safe(db.get());
   return H::ok(std::move(db));
 }
 
@@ -73,21 +101,24 @@ std::string write_copy(const fs::path& source, const fs::path& temporary) {
 
 }  // namespace
 
-R copy_database(const fs::path& source, const fs::path& target) {
+R copy_database(const fs::path& source, const fs::path& target, ExistingTarget existing) {
   const fs::path temporary = temporary_beside(target);
-  const auto discard = [&temporary] {
-    std::error_code ignored;
-    for (const char* ending : {"", "-journal", "-wal", "-shm"}) {
-      fs::remove(with_ending(temporary, ending), ignored);
-    }
-  };
+  const auto discard = [&temporary] { remove_with_companions(temporary); };
   if (auto failure = write_copy(source, temporary); !failure.empty()) {
     discard();
     return R::fail(failure);
   }
   std::error_code error;
   const auto size = fs::file_size(temporary, error);
-  if (!error) fs::rename(temporary, target, error);
+  if (!error) {
+    if (existing == ExistingTarget::kKeep) {
+      error = rename_without_replacing(temporary, target);
+    } else if (keep_permissions(target, temporary)) {
+      fs::rename(temporary, target, error);
+    } else {
+      error = std::make_error_code(std::errc::operation_not_permitted);
+    }
+  }
   if (error) {
     discard();
     return R::fail(error.message());
@@ -113,6 +144,60 @@ fs::path temporary_beside(const fs::path& target) {
   std::random_device random;
   return target.parent_path() / path_from_utf8("." + utf8_text(target.filename()) + ".partial-" +
                                                std::to_string(random()));
+}
+
+void remove_with_companions(const fs::path& file) {
+  std::error_code ignored;
+  for (const char* ending : kCompanionEndings) fs::remove(with_ending(file, ending), ignored);
+}
+
+void remove_temporaries(const fs::path& folder, std::string_view target_name) {
+  std::vector<fs::path> found;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = utf8_text(it->path().filename());
+    const auto target = temporary_target(name);
+    if (target && (target_name.empty() || *target == target_name)) found.push_back(it->path());
+  }
+  std::error_code ignored;
+  for (const auto& file : found) fs::remove(file, ignored);
+}
+
+bool keep_permissions(const fs::path& replaced, const fs::path& temporary) {
+  std::error_code error;
+  const auto status = fs::status(replaced, error);
+  if (error || !fs::is_regular_file(status)) return true;  // nothing replaced
+  fs::permissions(temporary, status.permissions(), fs::perm_options::replace, error);
+  return !error;
+}
+
+std::error_code rename_without_replacing(const fs::path& from, const fs::path& to) {
+#ifdef _WIN32
+  // Without MOVEFILE_REPLACE_EXISTING the move fails when `to` exists.
+  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) == 0) {
+    const DWORD code = GetLastError();
+    if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) {
+      return std::make_error_code(std::errc::file_exists);
+    }
+    return {static_cast<int>(code), std::system_category()};
+  }
+  return {};
+#else
+  // A new link fails when the name is taken; the temporary name then goes.
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return {};
+  }
+  const int code = errno;
+  if (code == EEXIST) return std::make_error_code(std::errc::file_exists);
+  if (code != EPERM && code != EOPNOTSUPP) return {code, std::generic_category()};
+  // A file system without hard links: the check and the rename are two steps, which one process
+  // per data folder (and one copy at a time in it) keeps apart.
+  std::error_code error;
+  if (fs::exists(to, error)) return std::make_error_code(std::errc::file_exists);
+  fs::rename(from, to, error);
+  return error;
+#endif
 }
 
 void sync_folder(const fs::path& folder) {

@@ -10,6 +10,7 @@
 #include "bridge_messages.h"
 #include "company_files/backup_folder.h"
 #include "company_files/database_copy.h"
+#include "company_files/database_folder_files.h"
 #include "utf8_path.h"
 
 namespace tessaly::bridge {
@@ -87,11 +88,6 @@ void choose(const DialogGroup& group, FileDialogRequest::Kind kind, const Operat
   });
 }
 
-bool in_folder(const fs::path& file, const fs::path& folder) {
-  std::error_code error;
-  return fs::equivalent(file.parent_path(), folder, error) && !error;
-}
-
 Result<std::uintmax_t> write_whole(const fs::path& file, const std::string& text) {
   using R = Result<std::uintmax_t>;
   const fs::path temporary = company_files::temporary_beside(file);
@@ -99,7 +95,8 @@ Result<std::uintmax_t> write_whole(const fs::path& file, const std::string& text
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.flush();
-    if (!out) {
+    out.close();
+    if (!out || !company_files::keep_permissions(file, temporary)) {
       std::error_code ignored;
       fs::remove(temporary, ignored);
       return R::fail("the file could not be written");
@@ -130,10 +127,14 @@ void write_chosen(const DialogGroup& group, const OperationCall& call) {
   auto text = args.text("text");
   if (!text) return call.responder.error(text.message());
   const fs::path file = path_from_utf8(path.value());
-  if (!group.chosen.may_write(file))
+  if (!group.chosen.take_for_writing(file))
     return call.responder.error(messages::not_chosen_for_writing());
-  if (in_folder(file, group.database_folder)) {
+  if (company_files::is_directly_inside(group.database_folder, file)) {
     return call.responder.error(messages::write_into_database_folder());
+  }
+  if (company_files::is_directly_inside(group.database_folder / company_files::kBackupFolderName,
+                                        file)) {
+    return call.responder.error(messages::write_into_backup_folder());
   }
   const bool queued =
       group.workers.post([file, text = std::move(text.value()), responder = call.responder] {
@@ -165,6 +166,9 @@ void read_chosen(const DialogGroup& group, const OperationCall& call) {
   if (!path) return call.responder.error(path.message());
   const fs::path file = path_from_utf8(path.value());
   if (!group.chosen.may_read(file)) return call.responder.error(messages::not_chosen_for_reading());
+  if (company_files::is_database_folder_file(group.database_folder, file)) {
+    return call.responder.error(messages::database_folder_file());
+  }
   const bool queued = group.workers.post([file, responder = call.responder] {
     auto read = read_whole(file);
     if (!read) return responder.error(read.message());
@@ -183,6 +187,14 @@ std::string not_chosen_for_reading() { return "Only a file chosen in an open dia
 std::string write_into_database_folder() {
   return "Files cannot be written into the folder of the company databases; choose another "
          "folder.";
+}
+std::string write_into_backup_folder() {
+  return "Files cannot be written into the backups folder: it holds the automatic copies; choose "
+         "another folder.";
+}
+std::string database_folder_file() {
+  return "The chosen file is one of the program's own files in the folder of the company "
+         "databases; choose a backup in its backups folder, or a file elsewhere.";
 }
 std::string file_too_large() { return "The chosen file is larger than 64 MB."; }
 std::string not_utf8_text() { return "The chosen file is not UTF-8 text."; }

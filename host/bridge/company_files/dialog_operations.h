@@ -4,9 +4,11 @@
 //       -> the chosen path, or null when cancelled
 //   plugin:dialog|open {title?, filters?, startIn?: "backups"} -> the chosen path, or null
 //   plugin:dialog|write_chosen {path, text} -> {"size": bytes}; only a path chosen in a save
-//       dialog, never in the folder of the company databases; written whole or not at all
+//       dialog, once per choice, never in the folder of the company databases or its backups
+//       folder; written whole or not at all, with the permissions of the file it replaces
 //   plugin:dialog|read_chosen {path} -> the file's text; only a path chosen in an open dialog,
-//       a regular file of UTF-8 text up to 64 MiB
+//       a regular file of UTF-8 text up to 64 MiB, never a file of the company databases'
+//       folder (see database_folder_files.h)
 #pragma once
 
 #include <filesystem>
@@ -32,6 +34,8 @@ namespace messages {
 std::string not_chosen_for_writing();
 std::string not_chosen_for_reading();
 std::string write_into_database_folder();
+std::string write_into_backup_folder();
+std::string database_folder_file();
 std::string file_too_large();
 std::string not_utf8_text();
 }  // namespace messages

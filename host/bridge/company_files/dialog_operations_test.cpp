@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "company_files/company_files.h"
 #include "tessaly/test_folder.h"
 #include "test_support.h"
 #include "utf8_path.h"
@@ -37,10 +38,31 @@ class QueuedDialogs final : public FileDialogs {
 class DialogOperationsTest : public ::testing::Test {
  protected:
   TestFolder folder;
+  const fs::path database_folder = folder.path() / "com.tessaly.app";
   QueuedDialogs dialogs;
-  Dispatcher dispatcher{
-      DispatcherOptions{folder.path() / "com.tessaly.app", nullptr, nullptr, &dialogs}};
+  Dispatcher dispatcher{DispatcherOptions{database_folder, nullptr, nullptr, &dialogs}};
+
+  // The path the operator "chooses" in the next dialog of that kind, as the page receives it.
+  std::string choose(const fs::path& file, const char* operation) {
+    dialogs.answers.emplace_back(file);
+    return call(dispatcher, operation, json::object()).json().get<std::string>();
+  }
+  testing::Answer write(const std::string& path, const std::string& text) {
+    return call(dispatcher, "plugin:dialog|write_chosen", {{"path", path}, {"text", text}});
+  }
+  testing::Answer sql(const std::string& operation, const std::string& query) {
+    call(dispatcher, "plugin:sql|load", {{"db", "sqlite:Acme01.db"}});
+    return call(dispatcher, "plugin:sql|" + operation,
+                {{"db", "sqlite:Acme01.db"}, {"query", query}, {"values", json::array()}});
+  }
 };
+
+std::string read_bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
 
 // Names outside ASCII are where Windows' narrow paths and UTF-8 part ways.
 TEST_F(DialogOperationsTest, AChosenFileInAFolderNamedInDevanagariIsWrittenAndReadBack) {
@@ -60,10 +82,7 @@ TEST_F(DialogOperationsTest, AChosenFileInAFolderNamedInDevanagariIsWrittenAndRe
       call(dispatcher, "plugin:dialog|write_chosen", {{"path", saved.json()}, {"text", text}});
   ASSERT_TRUE(written.ok) << written.body;
   EXPECT_EQ(written.json()["size"], text.size());
-  std::ifstream on_disk(chosen, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << on_disk.rdbuf();
-  EXPECT_EQ(bytes.str(), text);
+  EXPECT_EQ(read_bytes(chosen), text);
 
   const auto opened = call(dispatcher, "plugin:dialog|open", json::object());
   ASSERT_TRUE(opened.ok) << opened.body;
@@ -91,6 +110,74 @@ TEST_F(DialogOperationsTest, ACancelledDialogAnswersNullAndAdmitsNoFile) {
   EXPECT_EQ(call(dispatcher, "plugin:dialog|read_chosen", {{"path", elsewhere}}).body,
             messages::not_chosen_for_reading());
   EXPECT_FALSE(fs::exists(path_from_utf8(elsewhere)));
+}
+
+TEST_F(DialogOperationsTest, AChoiceAllowsOneWriteThatKeepsTheReplacedFilesPermissions) {
+  const fs::path report = folder.path() / path_from_utf8("Büro 2 कार्यालय.csv");
+  std::ofstream(report) << "old";
+  fs::permissions(report, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  const std::string path = choose(report, "plugin:dialog|save");
+  ASSERT_TRUE(write(path, "name\nरमेश\n").ok);
+  EXPECT_EQ(read_bytes(report), "name\nरमेश\n");
+  EXPECT_EQ(fs::status(report).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  // The same path again needs a new choice.
+  EXPECT_EQ(write(path, "later").body, messages::not_chosen_for_writing());
+  EXPECT_EQ(read_bytes(report), "name\nरमेश\n");
+  ASSERT_TRUE(write(choose(report, "plugin:dialog|save"), "chosen again").ok);
+  EXPECT_EQ(read_bytes(report), "chosen again");
+}
+
+TEST_F(DialogOperationsTest, TheBackupsAndTheLiveDatabasesAreNeitherWrittenNorRead) {
+  ASSERT_TRUE(sql("execute", "CREATE TABLE t (n)").ok);
+  ASSERT_TRUE(sql("execute", "INSERT INTO t VALUES (1)").ok);
+  ASSERT_TRUE(
+      call(dispatcher, "plugin:company_files|daily_backup", {{"db", "sqlite:Acme01.db"}}).ok);
+  const fs::path backups = database_folder / "backups";
+  const fs::path daily = backups / fs::directory_iterator(backups)->path().filename();
+  const std::string daily_bytes = read_bytes(daily);
+  EXPECT_EQ(write(choose(daily, "plugin:dialog|save"), "not a database").body,
+            messages::write_into_backup_folder());
+  EXPECT_EQ(call(dispatcher, "plugin:company_files|backup",
+                 {{"db", "sqlite:Acme01.db"}, {"path", choose(daily, "plugin:dialog|save")}})
+                .body,
+            company_files::messages::target_in_backup_folder());
+  EXPECT_EQ(read_bytes(daily), daily_bytes);
+
+  // Reading the live database with a file stream would drop SQLite's locks on it.
+  const std::string live = choose(database_folder / "Acme01.db", "plugin:dialog|open");
+  EXPECT_EQ(call(dispatcher, "plugin:dialog|read_chosen", {{"path", live}}).body,
+            messages::database_folder_file());
+  EXPECT_EQ(call(dispatcher, "plugin:company_files|describe_backup", {{"path", live}}).body,
+            company_files::messages::database_folder_file());
+  EXPECT_EQ(sql("select", "SELECT n FROM t").body, R"([{"n":1}])");
+}
+
+TEST_F(DialogOperationsTest, ARestoreStopsTheStatementsOfTheDatabaseItReplaces) {
+  for (const auto& statement : testing::company_base_tables()) {
+    ASSERT_TRUE(sql("execute", statement).ok);
+  }
+  ASSERT_TRUE(
+      call(dispatcher, "plugin:company_files|daily_backup", {{"db", "sqlite:Acme01.db"}}).ok);
+  const fs::path backups = database_folder / "backups";
+  const fs::path daily = backups / fs::directory_iterator(backups)->path().filename();
+  // Never ending statements, one running and one queued behind it.
+  testing::AnswerLog endless;
+  endless.expect(2);
+  for (std::size_t i = 0; i < 2; ++i) {
+    dispatcher.call("main", "plugin:sql|select",
+                    {{"db", "sqlite:Acme01.db"},
+                     {"query",
+                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                      "SELECT count(*) FROM n"},
+                     {"values", json::array()}},
+                    endless.reply_for(i));
+  }
+  const auto restored =
+      call(dispatcher, "plugin:company_files|restore",
+           {{"db", "sqlite:Acme01.db"}, {"path", choose(daily, "plugin:dialog|open")}});
+  EXPECT_TRUE(restored.ok) << restored.body;
+  for (const auto& answer : endless.wait()) EXPECT_EQ(answer.body, "interrupted");
 }
 
 }  // namespace

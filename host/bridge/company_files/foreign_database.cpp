@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "sql/sqlite_handle.h"
+#include "sql/statement_guard.h"
 
 namespace tessaly::bridge::company_files {
 
@@ -14,8 +15,7 @@ Result<sql::DatabaseHandle> open_foreign_database(const std::filesystem::path& f
   sql::DatabaseHandle db(raw);
   if (opened != SQLITE_OK)
     return R::fail(raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(opened));
-  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sql::make_connection_safe(db.get());
   sqlite3_busy_timeout(db.get(), 5000);
   return R::ok(std::move(db));
 }

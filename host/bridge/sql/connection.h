@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <functional>
 
 #include "sqlite_handle.h"
@@ -30,11 +31,16 @@ class Connection {
   // database. Any thread but the connection's own; closing twice is harmless.
   void close();
 
+  // The same, for replacing the file: the statements running or queued stop early (see
+  // statement_limits.h) and are answered with SQLite's "interrupted"; short ones complete.
+  void close_stopping_statements();
+
  private:
   // close() holds it throughout; the connection's thread reads db_ without it, which is safe
   // because close() joins that thread before it resets db_.
   Mutex close_mutex_;
   DatabaseHandle db_;
+  std::atomic<bool> stopping_{false};
   TaskThreads thread_{1};
 };
 

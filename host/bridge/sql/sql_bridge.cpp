@@ -10,6 +10,7 @@
 #include "json_text.h"
 #include "sql_messages.h"
 #include "statement_guard.h"
+#include "statement_limits.h"
 #include "statements.h"
 
 namespace tessaly::bridge::sql {
@@ -87,7 +88,8 @@ Result<std::vector<Statement>> read_statements(std::string_view operation,
   return R::ok(std::move(statements));
 }
 
-void answer(const Responder& responder, Result<std::string> result) {
+void answer(const Responder& responder, Result<std::string> result, const CallTimeLimit& limit) {
+  if (!result && limit.exceeded()) return responder.error(limit.message());
   if (result) {
     responder.value(std::move(result.value()));
   } else {
@@ -97,8 +99,12 @@ void answer(const Responder& responder, Result<std::string> result) {
 
 }  // namespace
 
-SqlBridge::SqlBridge(std::filesystem::path folder, TaskThreads& workers)
-    : folder_(std::move(folder)), workers_(workers), stop_(kLockTimeout) {}
+SqlBridge::SqlBridge(std::filesystem::path folder, TaskThreads& workers,
+                     std::chrono::milliseconds call_time_limit)
+    : folder_(std::move(folder)),
+      workers_(workers),
+      call_time_limit_(call_time_limit),
+      stop_(kLockTimeout) {}
 
 SqlBridge::~SqlBridge() { close_all(); }
 
@@ -162,12 +168,15 @@ void SqlBridge::run_statement(const OperationCall& call, StatementKind kind) {
   auto statement = read_statement(args);
   if (!statement) return call.responder.error(statement.message());
 
-  post_to(
-      name.value(), call.responder,
-      [statement = std::move(statement.value()), kind, responder = call.responder](sqlite3* db) {
-        answer(responder, kind == StatementKind::kSelect ? select_rows(db, statement)
-                                                         : execute_statement(db, statement));
-      });
+  post_to(name.value(), call.responder,
+          [statement = std::move(statement.value()), kind, responder = call.responder,
+           limit = call_time_limit_](sqlite3* db) {
+            const CallTimeLimit time_limit(limit);
+            answer(responder,
+                   kind == StatementKind::kSelect ? select_rows(db, statement)
+                                                  : execute_statement(db, statement),
+                   time_limit);
+          });
 }
 
 void SqlBridge::batch(const OperationCall& call) {
@@ -177,8 +186,10 @@ void SqlBridge::batch(const OperationCall& call) {
   if (!statements) return call.responder.error(statements.message());
 
   post_to(name.value(), call.responder,
-          [statements = std::move(statements.value()), responder = call.responder](sqlite3* db) {
-            answer(responder, execute_batch(db, statements));
+          [statements = std::move(statements.value()), responder = call.responder,
+           limit = call_time_limit_](sqlite3* db) {
+            const CallTimeLimit time_limit(limit);
+            answer(responder, execute_batch(db, statements), time_limit);
           });
 }
 
@@ -222,7 +233,7 @@ void SqlBridge::with_database_closed(std::string_view name, const std::function<
       connections_.erase(found);
     }
   }
-  if (closing) closing->close();
+  if (closing) closing->close_stopping_statements();
   task();
 }
 

@@ -6,9 +6,11 @@
 // at once and touches nothing. execute, select and batch are queued to the connection's thread;
 // close removes the name at once, then finishes the queued statements and closes the file on the
 // worker pool before answering true. When the host shuts down, stop_statements() stops whatever
-// would keep a connection busy (see StopSignal).
+// would keep a connection busy (see StopSignal); a call that runs longer than its time limit is
+// stopped and answered with a message saying so (statement_limits.h).
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -25,8 +27,10 @@ namespace tessaly::bridge::sql {
 
 class SqlBridge {
  public:
-  // `workers` is not owned; it must be stopped before this bridge is destroyed.
-  SqlBridge(std::filesystem::path folder, TaskThreads& workers);
+  // `workers` is not owned; it must be stopped before this bridge is destroyed. Each execute,
+  // select or batch call stops after `call_time_limit`.
+  SqlBridge(std::filesystem::path folder, TaskThreads& workers,
+            std::chrono::milliseconds call_time_limit);
   // Closes every connection, after running the statements queued to it.
   ~SqlBridge();
   SqlBridge(const SqlBridge&) = delete;
@@ -44,9 +48,10 @@ class SqlBridge {
   void close_all();
 
   // For replacing a database's file: closes the connection kept under `name`, if any, after
-  // its queued statements; then runs `task` on the calling thread while every load waits, so
-  // no connection is open on the file until `task` has returned. Statements sent meanwhile for
-  // the name are answered "not loaded". Not on a connection's own thread.
+  // its queued statements (which stop early: the file is about to change); then runs `task` on the
+  // calling thread while every load waits, so no connection is open on the file until `task` has
+  // returned. Statements sent meanwhile for the name are answered "not loaded". Not on a
+  // connection's own thread.
   void with_database_closed(std::string_view name, const std::function<void()>& task);
 
  private:
@@ -65,6 +70,7 @@ class SqlBridge {
 
   const std::filesystem::path folder_;
   TaskThreads& workers_;
+  const std::chrono::milliseconds call_time_limit_;
   StopSignal stop_;  // watches every database opened here, so it outlives them
   // One load opens files at a time, so a name is opened once.
   Mutex load_mutex_ ACQUIRED_BEFORE(mutex_);

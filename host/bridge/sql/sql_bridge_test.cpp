@@ -407,6 +407,93 @@ TEST_F(SqlBridgeTest, StatementsCannotReachOtherDatabaseFiles) {
   EXPECT_EQ(count(db, "t"), 1);
 }
 
+TEST_F(SqlBridgeTest, StatementsCannotCallNativeCodeOrWriteTheSchema) {
+  const std::string db = "sqlite:Acme01.db";
+  prepare(db, {"CREATE TABLE \"Select\"(id INTEGER PRIMARY KEY, naam TEXT)",
+               "INSERT INTO \"Select\" VALUES (1, 'नमस्ते')"});
+  const std::string pointer_function =
+      "fts3_tokenizer cannot be used through the SQL bridge: it would have the host call native "
+      "code at an address the statement gives";
+  struct Case {
+    const char* operation;
+    std::string query;
+    std::string message;
+  };
+  const Case cases[] = {
+      // The one-argument form would answer a library address, the two-argument form would
+      // register one for a later CREATE VIRTUAL TABLE to call.
+      {"plugin:sql|select", "SELECT fts3_tokenizer('simple')", pointer_function},
+      {"plugin:sql|select", "SELECT hex(FTS3_TOKENIZER('porter')) AS p", pointer_function},
+      {"plugin:sql|execute", "SELECT fts3_tokenizer('evil', x'4141414141414141')",
+       pointer_function},
+      {"plugin:sql|select",
+       "CREATE VIEW w AS SELECT fts3_tokenizer('simple') AS p; SELECT * FROM w",
+       "unsafe use of fts3_tokenizer()"},
+      // Without the registration above, the tokenizer name is simply unknown.
+      {"plugin:sql|execute", "CREATE VIRTUAL TABLE v USING fts3(a, tokenize=evil)",
+       "unknown tokenizer: evil"},
+      // The schema is SQLite's to write: a hand-made entry would make the file unopenable.
+      {"plugin:sql|execute",
+       "PRAGMA writable_schema=ON; UPDATE sqlite_schema SET sql = 'CREATE TABLE x(' "
+       "WHERE name = 'Select'",
+       "table sqlite_master may not be modified"},
+      {"plugin:sql|execute",
+       "PRAGMA writable_schema=ON; INSERT INTO sqlite_master VALUES "
+       "('table', 'y', 'y', 99, 'CREATE TABLE y(')",
+       "table sqlite_master may not be modified"},
+  };
+  for (const Case& c : cases) {
+    const auto answer =
+        call(dispatcher, c.operation, {{"db", db}, {"query", c.query}, {"values", json::array()}});
+    EXPECT_FALSE(answer.ok) << c.query;
+    EXPECT_EQ(answer.body, c.message) << c.query;
+  }
+  const auto batch = call(dispatcher, "plugin:sql|batch",
+                          {{"db", db},
+                           {"statements",
+                            {{{"query", "SELECT fts3_tokenizer('evil', x'4141414141414141')"}},
+                             {{"query", "CREATE VIRTUAL TABLE v USING fts3(a, tokenize=evil)"}}}}});
+  EXPECT_EQ(batch.body, pointer_function);
+
+  // Nothing of it stayed, and the file still opens.
+  ASSERT_EQ(call(dispatcher, "plugin:sql|close", json::object()).body, "true");
+  ASSERT_TRUE(load(db).ok);
+  EXPECT_EQ(select(db, "SELECT name FROM sqlite_schema ORDER BY name").body,
+            R"([{"name":"Select"}])");
+  EXPECT_EQ(select(db, "SELECT naam FROM \"Select\"").body, R"([{"naam":"नमस्ते"}])");
+}
+
+TEST(SqlBridgeTimeLimit, AnEndlessCallIsStoppedAndUndoneAndTheDatabaseServesOn) {
+  TestFolder temp;
+  Dispatcher limited{DispatcherOptions{temp.path() / "com.tessaly.app", nullptr, nullptr, nullptr,
+                                       std::chrono::milliseconds(200)}};
+  const std::string db = "sqlite:Acme01.db";
+  const auto run = [&](const char* operation, const std::string& query) {
+    return call(limited, operation, {{"db", db}, {"query", query}, {"values", json::array()}});
+  };
+  ASSERT_TRUE(call(limited, "plugin:sql|load", {{"db", db}}).ok);
+  ASSERT_TRUE(run("plugin:sql|execute",
+                  "CREATE TABLE \"Order\" (n); "
+                  "CREATE VIEW forever AS WITH RECURSIVE n(i) AS "
+                  "(SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT i FROM n")
+                  .ok);
+  const std::string stopped =
+      "The statement ran longer than 0.2 seconds and was stopped; nothing of the call was kept";
+  EXPECT_EQ(run("plugin:sql|select", "SELECT count(*) FROM forever").body, stopped);
+  EXPECT_EQ(
+      run("plugin:sql|execute",
+          "INSERT INTO \"Order\" VALUES ('नमस्ते'); INSERT INTO \"Order\" SELECT i FROM forever")
+          .body,
+      stopped);
+  const auto batch = call(limited, "plugin:sql|batch",
+                          {{"db", db},
+                           {"statements",
+                            {{{"query", "INSERT INTO \"Order\" VALUES (1)"}},
+                             {{"query", "SELECT max(i) FROM forever"}}}}});
+  EXPECT_EQ(batch.body, stopped);
+  EXPECT_EQ(run("plugin:sql|select", "SELECT count(*) AS n FROM \"Order\"").body, R"([{"n":0}])");
+}
+
 TEST_F(SqlBridgeTest, CloseForgetsTheNameAndCloseWithoutNameClosesAll) {
   prepare("sqlite:a.db", {"CREATE TABLE t(x)"});
   prepare("sqlite:b.db", {"CREATE TABLE t(x)"});

@@ -36,6 +36,11 @@ std::string other_database_files() {
          "in the database folder";
 }
 
+std::string pointer_function() {
+  return "fts3_tokenizer cannot be used through the SQL bridge: it would have the host call native "
+         "code at an address the statement gives";
+}
+
 std::string transaction_ended_early() {
   return "the call's transaction ended before its last statement, so it was not committed as a "
          "whole";

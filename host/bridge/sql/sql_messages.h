@@ -15,6 +15,7 @@ std::string cannot_create_folder(std::string_view folder, std::string_view reaso
 std::string bridge_stopped();
 std::string transaction_control_in_call();
 std::string other_database_files();
+std::string pointer_function();
 std::string transaction_ended_early();
 std::string transaction_left_open();
 std::string nul_in_statement();

@@ -5,6 +5,9 @@
 //   transaction of the bridge's own, which must end as the bridge decides;
 // - attach or detach a database, which VACUUM and VACUUM INTO do as well: a company database is
 //   one file inside the database folder and writes nothing anywhere else.
+// On every connection the host opens, the page's or not, fts3_tokenizer is refused in any form:
+// it hands out native function pointers and takes them back, so a statement could make the host
+// call any address.
 //
 // The check covers what runs while a PageStatements object lives on the thread, both when a
 // statement is prepared and while it runs (VACUUM attaches its target only then). The bridge's
@@ -17,9 +20,15 @@
 
 namespace tessaly::bridge::sql {
 
-// Puts db under the guard: installs the authorizer, and allows no attached database at all, so
-// even a statement run outside a PageStatements scope cannot reach another file. Call once,
-// before any other thread uses db.
+// The settings every connection of the host gets, before it runs anything: defensive mode (the
+// schema and shadow tables cannot be written directly), an untrusted schema (a view, trigger or
+// default of the file calls no function with side effects), no FTS3 tokenizer pointers, and an
+// authorizer that refuses fts3_tokenizer.
+void make_connection_safe(sqlite3* db);
+
+// Puts db under the guard (make_connection_safe included): installs the authorizer, and allows no
+// attached database at all, so even a statement run outside a PageStatements scope cannot reach
+// another file. Call once, before any other thread uses db.
 void install_statement_guard(sqlite3* db);
 
 // While it lives, the statements this thread prepares or runs are the page's and are checked.

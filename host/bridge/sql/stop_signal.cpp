@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "statement_limits.h"
+
 namespace tessaly::bridge::sql {
 namespace {
 constexpr std::chrono::milliseconds kLockPoll{5};
@@ -13,9 +15,10 @@ void StopSignal::watch(sqlite3* db) const {
   sqlite3_busy_handler(db, on_busy, self);
 }
 
-// Answers nonzero to stop the running statement.
+// Answers nonzero to stop the running statement: at shutdown, or for the limits of the
+// connection's thread (statement_limits.h).
 int StopSignal::on_progress(void* signal) {
-  return static_cast<const StopSignal*>(signal)->raised() ? 1 : 0;
+  return static_cast<const StopSignal*>(signal)->raised() || stop_requested() ? 1 : 0;
 }
 
 // Answers nonzero to try the lock again, zero to give up with "database is locked".
