@@ -22,6 +22,12 @@ const BACKDROP_PNG = Buffer.from(
   'base64',
 );
 
+/** A second scan: a 1 × 1 pixel PNG of another colour. */
+const SECOND_BACKDROP_PNG = Buffer.from(
+  'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP438AAAAQBAYDFKhhdAAAAAElFTkSuQmCC',
+  'base64',
+);
+
 const backdrop = () =>
   page.getByTestId('page-box').evaluate((el) => getComputedStyle(el).backgroundImage);
 const backdropUrl = async () => /^url\("(.*)"\)$/.exec(await backdrop())?.[1] ?? '';
@@ -311,6 +317,52 @@ describe('designer backdrop', () => {
       ).toEqual([]);
     },
   );
+
+  it('keeps every image undo can reach and saves the one shown: choose, choose, undo, save, reopen', async () => {
+    await toConfigList();
+    await page.getByRole('link', { name: 'NEW' }).click();
+    await page.waitForURL('**/conf/n/save');
+    await page.getByLabel('Name').fill('Undo Scan 2 बिल');
+    const fileInput = page.locator('input[type=file]');
+    const [first, second] = [BACKDROP_PNG, SECOND_BACKDROP_PNG].map((b) => b.toString('base64'));
+    await fileInput.setInputFiles({ name: 'A.png', mimeType: 'image/png', buffer: BACKDROP_PNG });
+    await expect.poll(shownBackdropBytes).toBe(first);
+    await fileInput.setInputFiles({
+      name: 'B.png',
+      mimeType: 'image/png',
+      buffer: SECOND_BACKDROP_PNG,
+    });
+    await expect.poll(shownBackdropBytes).toBe(second);
+
+    await page.getByTestId('designer-canvas').focus();
+    for (const [key, shown] of [
+      ['Control+z', first],
+      ['Control+y', second],
+      ['Control+z', first],
+    ]) {
+      await page.keyboard.press(key);
+      await expect.poll(shownBackdropBytes).toBe(shown);
+    }
+    expect(await page.getByText(UNAVAILABLE_LINE).count()).toBe(0);
+
+    await page.getByRole('button', { name: 'SAVE CONFIG' }).click();
+    await page.getByRole('dialog').getByLabel('Type').fill('Scan');
+    await page.getByRole('dialog').getByRole('button', { name: 'SAVE' }).click();
+    await page.waitForURL('**/conf/list');
+    const [config] = await storedRows('SELECT id, bg FROM PRINT_CONFIG WHERE configName = ?', [
+      'Undo Scan 2 बिल',
+    ]);
+    expect(
+      await storedRows('SELECT id, imageBase64 FROM PRINT_CONFIG_BACKDROP WHERE confId = ?', [
+        config.id,
+      ]),
+    ).toEqual([{ id: String(config.bg).slice('backdrop:'.length), imageBase64: first }]);
+
+    await openFromList('Undo Scan 2 बिल');
+    await expect.poll(shownBackdropBytes).toBe(first);
+    expect(await page.getByText(UNAVAILABLE_LINE).count()).toBe(0);
+    await page.goBack();
+  });
 
   it('refuses an image over 20 MB and releases object URLs no longer shown', async () => {
     const folder = mkdtempSync(join(tmpdir(), 'tessaly-scans-'));
