@@ -12,6 +12,7 @@ import { cardTitle } from '@/components/card-title';
 import { ErrorLine } from '@/components/message-line';
 import { ParsedNumberField, parseInteger } from '@/designer/parsed-number-field';
 import type { PrintConfig } from '@/designer/print-config';
+import { pageSideRefusal } from '@/designer/page-size';
 
 export const PAGE_TITLE = 'PAGE';
 export const NAME_LABEL = 'Name';
@@ -33,8 +34,8 @@ const SIZE_FIELDS: ReadonlyArray<readonly [PageSizeField, string]> = [
 interface PageCardProps {
   page: PrintConfig;
   onChange: (fields: Partial<PrintConfig>) => void;
-  /** Told whether the text of a size field is a number, whenever that changes. */
-  onSizeTextIsNumber: (field: PageSizeField, isNumber: boolean) => void;
+  /** Told whether the text of a size field is a size the page takes, whenever that changes. */
+  onSizeTextUsable: (field: PageSizeField, usable: boolean) => void;
   onChooseBackdrop: (file: File) => void;
   /** One line about the backdrop, shown below its button; "" for none. */
   backdropNotice: string;
@@ -43,7 +44,7 @@ interface PageCardProps {
 export function PageCard({
   page,
   onChange,
-  onSizeTextIsNumber,
+  onSizeTextUsable,
   onChooseBackdrop,
   backdropNotice,
 }: PageCardProps) {
@@ -73,7 +74,8 @@ export function PageCard({
                 parse={parseInteger}
                 display={shownMillimetres}
                 onValue={(mm) => onChange({ [field]: mm })}
-                onTextIsNumber={(isNumber) => onSizeTextIsNumber(field, isNumber)}
+                refusal={pageSideRefusal}
+                onTextUsable={(usable) => onSizeTextUsable(field, usable)}
               />
             </Grid>
           ))}
