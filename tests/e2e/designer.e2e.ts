@@ -427,6 +427,79 @@ describe('designer in the smallest window (1024 × 600)', () => {
       return { inViewport: inside(viewport), clippedBy, width: box.width };
     });
 
+  it('scrolls the left panel by the wheel to every control of 8 fields, shows the backdrop refusal in view, and lets Tab leave the canvas', async () => {
+    await page.setViewportSize({ width: 1024, height: 600 });
+    const folder = mkdtempSync(join(tmpdir(), 'tessaly-scans-'));
+    try {
+      const tooLarge = join(folder, 'Scan 2025 Large.png');
+      writeFileSync(tooLarge, Buffer.alloc(MAX_BACKDROP_BYTES + 1));
+      await toConfigList();
+      await page.getByRole('link', { name: 'NEW' }).click();
+      await page.waitForURL('**/conf/n/save');
+      for (let i = 1; i <= 8; i++) {
+        await page.getByRole('button', { name: 'ADD' }).click();
+        await page.getByLabel('Name').nth(1).fill(`Field ${i} SELECT`);
+        await page.getByLabel('Sample Value').fill(`नमूना ${i}`);
+        await page.getByRole('button', { name: 'ADD' }).click();
+      }
+      const whole = { inViewport: true, clippedBy: [] };
+      const deletes = page.getByRole('button', { name: 'delete' });
+      const list = (await page.getByRole('list', { name: 'Components' }).boundingBox())!;
+      await page.mouse.move(list.x + 40, list.y + 20);
+      await page.mouse.wheel(0, 2000);
+      await expect.poll(() => placement(deletes.last())).toMatchObject(whole);
+      await deletes.last().click();
+      expect(await deletes.count()).toBe(7);
+
+      await page.mouse.wheel(0, -2000);
+      for (const control of [
+        page.getByLabel('Width (mm)'),
+        page.getByLabel('Height (mm)'),
+        page.getByRole('button', { name: 'Background Image' }),
+      ])
+        await expect.poll(() => placement(control)).toMatchObject(whole);
+
+      // Scrolled down to the list, a refused image's line is brought into view.
+      await page.mouse.wheel(0, 2000);
+      await page.locator('input[type=file]').setInputFiles(tooLarge);
+      const refusal = page.getByText(TOO_LARGE_LINE);
+      await refusal.waitFor();
+      await expect.poll(() => placement(refusal)).toMatchObject(whole);
+
+      // With nothing selected Tab goes on through the screen's controls; a click on the canvas
+      // gives Tab to the components until Escape lets go.
+      const focused = () =>
+        page.evaluate(() => {
+          const el = document.activeElement as HTMLInputElement | null;
+          if (!el || el === document.body) return 'body';
+          return el.getAttribute('aria-label') ?? el.labels?.[0]?.textContent ?? el.textContent;
+        });
+      const tabbed = async (times: number) => {
+        const reached = [];
+        for (let i = 0; i < times; i++) {
+          await page.keyboard.press('Tab');
+          reached.push(await focused());
+        }
+        return reached;
+      };
+      await page.getByTestId('page-box').click({ position: { x: 300, y: 300 } });
+      await page.keyboard.press('Escape');
+      expect(await focused()).toBe('body');
+      const onward = expect.arrayContaining(['back', 'SAVE CONFIG', 'Name']);
+      expect(await tabbed(8)).toEqual(onward);
+      await page.getByTestId('page-box').click({ position: { x: 300, y: 300 } });
+      await page.keyboard.press('Tab');
+      expect(await page.getByRole('region', { name: 'Properties' }).count()).toBe(1);
+      await page.keyboard.press('Escape');
+      expect(await page.getByRole('region', { name: 'Properties' }).count()).toBe(0);
+      expect(await tabbed(8)).toEqual(onward);
+      await page.goBack();
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+      await page.setViewportSize({ width: 1366, height: 768 });
+    }
+  });
+
   it('shows every control of the page card, the Components card, the property panel and the save dialog whole', async () => {
     await page.setViewportSize({ width: 1024, height: 600 });
     try {

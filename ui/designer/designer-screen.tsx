@@ -163,6 +163,9 @@ export function DesignerScreen() {
               display: 'flex',
               flexDirection: 'column',
               gap: '8px',
+              // The cards keep their height, so a panel too low for them scrolls instead of
+              // squeezing them and cutting off their lower controls.
+              '& > *': { flexShrink: 0 },
             }}
           >
             <PageCard

@@ -1,5 +1,5 @@
 // The page's name, size in millimetres and backdrop image.
-import type { ChangeEvent } from 'react';
+import { useEffect, useRef, type ChangeEvent } from 'react';
 import Button from '@mui/material/Button';
 import Card from '@mui/material/Card';
 import CardContent from '@mui/material/CardContent';
@@ -48,6 +48,11 @@ export function PageCard({
   onChooseBackdrop,
   backdropNotice,
 }: PageCardProps) {
+  const noticeLine = useRef<HTMLDivElement>(null);
+  // A new line about the backdrop is brought into the panel's view, where the operator looks.
+  useEffect(() => {
+    if (backdropNotice) noticeLine.current?.scrollIntoView?.({ block: 'nearest' });
+  }, [backdropNotice]);
   const chooseBackdrop = (event: ChangeEvent<HTMLInputElement>) => {
     const file = event.target.files?.[0];
     event.target.value = '';
@@ -84,7 +89,9 @@ export function PageCard({
               {BACKGROUND_LABEL}
               <input type="file" hidden onChange={chooseBackdrop} />
             </Button>
-            {backdropNotice && <ErrorLine text={backdropNotice} variant="body2" sx={{ mt: 1 }} />}
+            <div ref={noticeLine}>
+              {backdropNotice && <ErrorLine text={backdropNotice} variant="body2" sx={{ mt: 1 }} />}
+            </div>
           </Grid>
         </Grid>
       </CardContent>

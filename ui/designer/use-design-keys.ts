@@ -1,7 +1,7 @@
 // The designer's keys: undo (Ctrl+Z) and redo (Ctrl+Y, Ctrl+Shift+Z) anywhere but in a text
 // field. The placement keys act from the canvas or the page's body: while a component is
-// selected the arrows move it by 1 px (10 px with Shift) and Escape clears the selection and
-// gives up the canvas's focus; Tab and Shift+Tab select the next and previous component in list
+// selected the arrows move it by 1 px (10 px with Shift); Escape clears the selection and the
+// canvas gives up the focus; Tab and Shift+Tab select the next and previous component in list
 // order while a component is selected or the canvas has the focus. Otherwise Tab moves the focus
 // on through the screen's controls as usual, so the keyboard is never held on the canvas. Keys
 // typed into a text field are left to the field.
@@ -50,14 +50,12 @@ export function editForKey(
     const cycles = design.componentCount > 0 && (design.hasSelection || place === 'canvas');
     return cycles ? { type: event.shiftKey ? 'selectPrevious' : 'selectNext' } : null;
   }
-  if (!design.hasSelection) return null;
+  if (event.key === 'Escape')
+    return design.hasSelection || place === 'canvas' ? { type: 'clearSelection' } : null;
   const arrow = ARROWS[event.key];
-  if (arrow) {
-    const step = event.shiftKey ? SHIFT_NUDGE_PX : NUDGE_PX;
-    return { type: 'nudge', dx: arrow[0] * step, dy: arrow[1] * step };
-  }
-  if (event.key === 'Escape') return { type: 'clearSelection' };
-  return null;
+  if (!arrow || !design.hasSelection) return null;
+  const step = event.shiftKey ? SHIFT_NUDGE_PX : NUDGE_PX;
+  return { type: 'nudge', dx: arrow[0] * step, dy: arrow[1] * step };
 }
 
 function placeOf(target: EventTarget | null, canvas: HTMLElement | null): KeyPlace {
