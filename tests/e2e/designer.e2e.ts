@@ -500,6 +500,35 @@ describe('designer in the smallest window (1024 × 600)', () => {
     }
   });
 
+  it('refuses a page wider than the host prints, typed key by key, with a line beside the field', async () => {
+    await page.setViewportSize({ width: 1024, height: 600 });
+    try {
+      await toConfigList();
+      await page.getByRole('link', { name: 'NEW' }).click();
+      await page.waitForURL('**/conf/n/save');
+      const width = page.getByLabel('Width (mm)');
+      await width.fill('');
+      await width.pressSequentially('2100000');
+      expect(await width.inputValue()).toBe('2100000');
+      const line = page.getByText('Must lie between 1 and 10000 mm');
+      await expect.poll(() => placement(line)).toMatchObject({ inViewport: true, clippedBy: [] });
+      // The page keeps the last width it took, and its ruler a label every 10 mm of it.
+      expect(await page.getByTestId('page-box').evaluate((el) => el.style.width)).toBe('2100mm');
+      expect(await page.getByTestId('ruler-top').locator('span').count()).toBe(210);
+
+      await page.getByRole('button', { name: 'SAVE CONFIG' }).click();
+      const dialog = page.getByRole('dialog');
+      await dialog.getByRole('button', { name: 'SAVE' }).click();
+      expect(await dialog.getByRole('alert').textContent()).toBe(
+        'The page needs a width and a height between 1 and 10000 mm.',
+      );
+      await dialog.getByRole('button', { name: 'close' }).click();
+      await page.goBack();
+    } finally {
+      await page.setViewportSize({ width: 1366, height: 768 });
+    }
+  });
+
   it('shows every control of the page card, the Components card, the property panel and the save dialog whole', async () => {
     await page.setViewportSize({ width: 1024, height: 600 });
     try {
