@@ -258,6 +258,13 @@ async function openFromList(configName: string) {
   await page.waitForURL(/\/conf\/[A-Za-z0-9]{20}\/save$/);
 }
 
+/** Opens the designer on a new page from the configuration list. */
+async function openNewDesign() {
+  await toConfigList();
+  await page.getByRole('link', { name: 'NEW' }).click();
+  await page.waitForURL('**/conf/n/save');
+}
+
 const UNAVAILABLE_LINE = 'The backdrop image is no longer available; choose it again.';
 const TOO_LARGE_LINE = 'The image is larger than 20 MB; choose a smaller one.';
 const MAX_BACKDROP_BYTES = 20 * 1024 * 1024;
@@ -319,9 +326,7 @@ describe('designer backdrop', () => {
   );
 
   it('keeps every image undo can reach and saves the one shown: choose, choose, undo, save, reopen', async () => {
-    await toConfigList();
-    await page.getByRole('link', { name: 'NEW' }).click();
-    await page.waitForURL('**/conf/n/save');
+    await openNewDesign();
     await page.getByLabel('Name').fill('Undo Scan 2 बिल');
     const fileInput = page.locator('input[type=file]');
     const [first, second] = [BACKDROP_PNG, SECOND_BACKDROP_PNG].map((b) => b.toString('base64'));
@@ -433,9 +438,7 @@ describe('designer in the smallest window (1024 × 600)', () => {
     try {
       const tooLarge = join(folder, 'Scan 2025 Large.png');
       writeFileSync(tooLarge, Buffer.alloc(MAX_BACKDROP_BYTES + 1));
-      await toConfigList();
-      await page.getByRole('link', { name: 'NEW' }).click();
-      await page.waitForURL('**/conf/n/save');
+      await openNewDesign();
       for (let i = 1; i <= 8; i++) {
         await page.getByRole('button', { name: 'ADD' }).click();
         await page.getByLabel('Name').nth(1).fill(`Field ${i} SELECT`);
@@ -503,9 +506,7 @@ describe('designer in the smallest window (1024 × 600)', () => {
   it('refuses a page wider than the host prints, typed key by key, with a line beside the field', async () => {
     await page.setViewportSize({ width: 1024, height: 600 });
     try {
-      await toConfigList();
-      await page.getByRole('link', { name: 'NEW' }).click();
-      await page.waitForURL('**/conf/n/save');
+      await openNewDesign();
       const width = page.getByLabel('Width (mm)');
       await width.fill('');
       await width.pressSequentially('2100000');
@@ -532,9 +533,7 @@ describe('designer in the smallest window (1024 × 600)', () => {
   it('shows every control of the page card, the Components card, the property panel and the save dialog whole', async () => {
     await page.setViewportSize({ width: 1024, height: 600 });
     try {
-      await toConfigList();
-      await page.getByRole('link', { name: 'NEW' }).click();
-      await page.waitForURL('**/conf/n/save');
+      await openNewDesign();
       const whole = { inViewport: true, clippedBy: [] };
 
       for (const label of ['Width (mm)', 'Height (mm)']) {
