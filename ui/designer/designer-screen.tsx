@@ -8,7 +8,7 @@ import Card from '@mui/material/Card';
 import CardContent from '@mui/material/CardContent';
 import CardHeader from '@mui/material/CardHeader';
 import Divider from '@mui/material/Divider';
-import { MAX_PAPER_SIDE_MM, MIN_PAPER_SIDE_MM } from '@/lib/print-request';
+import { MAX_PAPER_SIDE_MM } from '@/lib/print-request';
 import { useLatestLoad } from '@/lib/use-latest-load';
 import { AddComponentForm } from '@/designer/add-component-form';
 import { cardTitle } from '@/components/card-title';
@@ -18,7 +18,7 @@ import { ComponentListCard } from '@/designer/component-list-card';
 import { NO_SELECTION } from '@/designer/design-edits';
 import { PageBox } from '@/designer/page-box';
 import { PageCard, type PageSizeField } from '@/designer/page-card';
-import { isPageSide } from '@/designer/page-size';
+import { MIN_PAPER_SIDE_MM, isPageSide } from '@/designer/page-size';
 import {
   newComponent,
   savePrintConfig,

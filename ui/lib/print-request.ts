@@ -7,8 +7,6 @@ import { invoke } from '@/lib/bridge';
 
 /** The longest paper side the host prints on, in millimetres; it refuses anything longer. */
 export const MAX_PAPER_SIDE_MM = 10_000;
-/** The shortest page side the designer takes, in millimetres (the host takes any above 0). */
-export const MIN_PAPER_SIDE_MM = 1;
 
 /** Paper size of a print, in millimetres. */
 export interface PaperSizeMm {
