@@ -31,7 +31,7 @@ export const DEFAULT_PRINTER_SETTINGS: Readonly<PrinterSettings> = Object.freeze
 export const OFFSET_LIMIT_MM = 20;
 /** The scales the calibration takes as measured; the stored correction is their inverse. */
 export const SCALE_RANGE_PERCENT = [95, 105] as const;
-/** The stored correction carries four decimals, so its inverse may miss the range by a hair. */
+/** The stored correction carries four decimals, so it may miss the range's inverse by a hair. */
 const SCALE_SLACK_PERCENT = 1e-3;
 
 export const OFFSET_OUT_OF_RANGE = `A shift must lie between -${OFFSET_LIMIT_MM} and ${OFFSET_LIMIT_MM} mm, with at most one decimal`;
@@ -62,15 +62,17 @@ export const isValidOffset = (mm: unknown): mm is number =>
 export const isValidMeasuredScale = (percent: unknown): percent is number =>
   isNumber(percent) && percent >= SCALE_RANGE_PERCENT[0] && percent <= SCALE_RANGE_PERCENT[1];
 
-/** Whether a stored scale correction, in percent, undoes a measured scale of the range. */
-export const isValidScale = (percent: unknown): percent is number => {
-  if (!isNumber(percent) || percent <= 0) return false;
-  const measured = 10_000 / percent;
-  return (
-    measured >= SCALE_RANGE_PERCENT[0] - SCALE_SLACK_PERCENT &&
-    measured <= SCALE_RANGE_PERCENT[1] + SCALE_SLACK_PERCENT
-  );
-};
+/**
+ * Whether a stored scale correction, in percent, is one to print with: one that undoes a measured
+ * scale of the range (95.2381 to 105.2632 %), and any of 95 to 105 % stored by earlier builds,
+ * which took the scale to print with as typed.
+ */
+export const isValidScale = (percent: unknown): percent is number =>
+  isNumber(percent) &&
+  percent >=
+    Math.min(SCALE_RANGE_PERCENT[0], 10_000 / SCALE_RANGE_PERCENT[1]) - SCALE_SLACK_PERCENT &&
+  percent <=
+    Math.max(SCALE_RANGE_PERCENT[1], 10_000 / SCALE_RANGE_PERCENT[0]) + SCALE_SLACK_PERCENT;
 
 /** Why the settings cannot be stored, or null when they can. */
 export function printerSettingsProblem(settings: PrinterSettings): string | null {
