@@ -22,6 +22,12 @@ const BACKDROP_PNG = Buffer.from(
   'base64',
 );
 
+/** A second scan: a 1 × 1 pixel PNG of another colour. */
+const SECOND_BACKDROP_PNG = Buffer.from(
+  'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP438AAAAQBAYDFKhhdAAAAAElFTkSuQmCC',
+  'base64',
+);
+
 const backdrop = () =>
   page.getByTestId('page-box').evaluate((el) => getComputedStyle(el).backgroundImage);
 const backdropUrl = async () => /^url\("(.*)"\)$/.exec(await backdrop())?.[1] ?? '';
@@ -252,6 +258,13 @@ async function openFromList(configName: string) {
   await page.waitForURL(/\/conf\/[A-Za-z0-9]{20}\/save$/);
 }
 
+/** Opens the designer on a new page from the configuration list. */
+async function openNewDesign() {
+  await toConfigList();
+  await page.getByRole('link', { name: 'NEW' }).click();
+  await page.waitForURL('**/conf/n/save');
+}
+
 const UNAVAILABLE_LINE = 'The backdrop image is no longer available; choose it again.';
 const TOO_LARGE_LINE = 'The image is larger than 20 MB; choose a smaller one.';
 const MAX_BACKDROP_BYTES = 20 * 1024 * 1024;
@@ -311,6 +324,50 @@ describe('designer backdrop', () => {
       ).toEqual([]);
     },
   );
+
+  it('keeps every image undo can reach and saves the one shown: choose, choose, undo, save, reopen', async () => {
+    await openNewDesign();
+    await page.getByLabel('Name').fill('Undo Scan 2 बिल');
+    const fileInput = page.locator('input[type=file]');
+    const [first, second] = [BACKDROP_PNG, SECOND_BACKDROP_PNG].map((b) => b.toString('base64'));
+    await fileInput.setInputFiles({ name: 'A.png', mimeType: 'image/png', buffer: BACKDROP_PNG });
+    await expect.poll(shownBackdropBytes).toBe(first);
+    await fileInput.setInputFiles({
+      name: 'B.png',
+      mimeType: 'image/png',
+      buffer: SECOND_BACKDROP_PNG,
+    });
+    await expect.poll(shownBackdropBytes).toBe(second);
+
+    await page.getByTestId('designer-canvas').focus();
+    for (const [key, shown] of [
+      ['Control+z', first],
+      ['Control+y', second],
+      ['Control+z', first],
+    ]) {
+      await page.keyboard.press(key);
+      await expect.poll(shownBackdropBytes).toBe(shown);
+    }
+    expect(await page.getByText(UNAVAILABLE_LINE).count()).toBe(0);
+
+    await page.getByRole('button', { name: 'SAVE CONFIG' }).click();
+    await page.getByRole('dialog').getByLabel('Type').fill('Scan');
+    await page.getByRole('dialog').getByRole('button', { name: 'SAVE' }).click();
+    await page.waitForURL('**/conf/list');
+    const [config] = await storedRows('SELECT id, bg FROM PRINT_CONFIG WHERE configName = ?', [
+      'Undo Scan 2 बिल',
+    ]);
+    expect(
+      await storedRows('SELECT id, imageBase64 FROM PRINT_CONFIG_BACKDROP WHERE confId = ?', [
+        config.id,
+      ]),
+    ).toEqual([{ id: String(config.bg).slice('backdrop:'.length), imageBase64: first }]);
+
+    await openFromList('Undo Scan 2 बिल');
+    await expect.poll(shownBackdropBytes).toBe(first);
+    expect(await page.getByText(UNAVAILABLE_LINE).count()).toBe(0);
+    await page.goBack();
+  });
 
   it('refuses an image over 20 MB and releases object URLs no longer shown', async () => {
     const folder = mkdtempSync(join(tmpdir(), 'tessaly-scans-'));
@@ -375,12 +432,108 @@ describe('designer in the smallest window (1024 × 600)', () => {
       return { inViewport: inside(viewport), clippedBy, width: box.width };
     });
 
+  it('scrolls the left panel by the wheel to every control of 8 fields, shows the backdrop refusal in view, and lets Tab leave the canvas', async () => {
+    await page.setViewportSize({ width: 1024, height: 600 });
+    const folder = mkdtempSync(join(tmpdir(), 'tessaly-scans-'));
+    try {
+      const tooLarge = join(folder, 'Scan 2025 Large.png');
+      writeFileSync(tooLarge, Buffer.alloc(MAX_BACKDROP_BYTES + 1));
+      await openNewDesign();
+      for (let i = 1; i <= 8; i++) {
+        await page.getByRole('button', { name: 'ADD' }).click();
+        await page.getByLabel('Name').nth(1).fill(`Field ${i} SELECT`);
+        await page.getByLabel('Sample Value').fill(`नमूना ${i}`);
+        await page.getByRole('button', { name: 'ADD' }).click();
+      }
+      const whole = { inViewport: true, clippedBy: [] };
+      const deletes = page.getByRole('button', { name: 'delete' });
+      const list = (await page.getByRole('list', { name: 'Components' }).boundingBox())!;
+      await page.mouse.move(list.x + 40, list.y + 20);
+      await page.mouse.wheel(0, 2000);
+      await expect.poll(() => placement(deletes.last())).toMatchObject(whole);
+      await deletes.last().click();
+      expect(await deletes.count()).toBe(7);
+
+      await page.mouse.wheel(0, -2000);
+      for (const control of [
+        page.getByLabel('Width (mm)'),
+        page.getByLabel('Height (mm)'),
+        page.getByRole('button', { name: 'Background Image' }),
+      ])
+        await expect.poll(() => placement(control)).toMatchObject(whole);
+
+      // Scrolled down to the list, a refused image's line is brought into view.
+      await page.mouse.wheel(0, 2000);
+      await page.locator('input[type=file]').setInputFiles(tooLarge);
+      const refusal = page.getByText(TOO_LARGE_LINE);
+      await refusal.waitFor();
+      await expect.poll(() => placement(refusal)).toMatchObject(whole);
+
+      // With nothing selected Tab goes on through the screen's controls; a click on the canvas
+      // gives Tab to the components until Escape lets go.
+      const focused = () =>
+        page.evaluate(() => {
+          const el = document.activeElement as HTMLInputElement | null;
+          if (!el || el === document.body) return 'body';
+          return el.getAttribute('aria-label') ?? el.labels?.[0]?.textContent ?? el.textContent;
+        });
+      const tabbed = async (times: number) => {
+        const reached = [];
+        for (let i = 0; i < times; i++) {
+          await page.keyboard.press('Tab');
+          reached.push(await focused());
+        }
+        return reached;
+      };
+      await page.getByTestId('page-box').click({ position: { x: 300, y: 300 } });
+      await page.keyboard.press('Escape');
+      expect(await focused()).toBe('body');
+      const onward = expect.arrayContaining(['back', 'SAVE CONFIG', 'Name']);
+      expect(await tabbed(8)).toEqual(onward);
+      await page.getByTestId('page-box').click({ position: { x: 300, y: 300 } });
+      await page.keyboard.press('Tab');
+      expect(await page.getByRole('region', { name: 'Properties' }).count()).toBe(1);
+      await page.keyboard.press('Escape');
+      expect(await page.getByRole('region', { name: 'Properties' }).count()).toBe(0);
+      expect(await tabbed(8)).toEqual(onward);
+      await page.goBack();
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+      await page.setViewportSize({ width: 1366, height: 768 });
+    }
+  });
+
+  it('refuses a page wider than the host prints, typed key by key, with a line beside the field', async () => {
+    await page.setViewportSize({ width: 1024, height: 600 });
+    try {
+      await openNewDesign();
+      const width = page.getByLabel('Width (mm)');
+      await width.fill('');
+      await width.pressSequentially('2100000');
+      expect(await width.inputValue()).toBe('2100000');
+      const line = page.getByText('Must lie between 1 and 10000 mm');
+      await expect.poll(() => placement(line)).toMatchObject({ inViewport: true, clippedBy: [] });
+      // The page keeps the last width it took, and its ruler a label every 10 mm of it.
+      expect(await page.getByTestId('page-box').evaluate((el) => el.style.width)).toBe('2100mm');
+      expect(await page.getByTestId('ruler-top').locator('span').count()).toBe(210);
+
+      await page.getByRole('button', { name: 'SAVE CONFIG' }).click();
+      const dialog = page.getByRole('dialog');
+      await dialog.getByRole('button', { name: 'SAVE' }).click();
+      expect(await dialog.getByRole('alert').textContent()).toBe(
+        'The page needs a width and a height between 1 and 10000 mm.',
+      );
+      await dialog.getByRole('button', { name: 'close' }).click();
+      await page.goBack();
+    } finally {
+      await page.setViewportSize({ width: 1366, height: 768 });
+    }
+  });
+
   it('shows every control of the page card, the Components card, the property panel and the save dialog whole', async () => {
     await page.setViewportSize({ width: 1024, height: 600 });
     try {
-      await toConfigList();
-      await page.getByRole('link', { name: 'NEW' }).click();
-      await page.waitForURL('**/conf/n/save');
+      await openNewDesign();
       const whole = { inViewport: true, clippedBy: [] };
 
       for (const label of ['Width (mm)', 'Height (mm)']) {

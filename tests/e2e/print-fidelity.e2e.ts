@@ -168,6 +168,68 @@ describe('printing as this printer needs it', () => {
     expect(pixelAt(pdf, 0, 20)).toBe('204,204,204');
   });
 
+  it('calibrates by what was measured: 99 % prints at 101.01 %, and the calibration page keeps its labels clear', async () => {
+    const configId = await storeDesign({ ...slip, name: 'Calibrated स्लिप 2' });
+    await page.goto(`${harness.url}/prnt/${configId}/n/save`);
+    await page.getByRole('button', { name: 'CALIBRATE' }).click();
+    const dialog = page.getByRole('dialog');
+    await dialog.getByLabel('Measured scale (%)').fill('99');
+    await dialog.getByLabel('Marks landed right by (mm)').fill('');
+    await dialog.getByRole('button', { name: 'SAVE CORRECTION' }).click();
+    expect(await dialog.getByRole('alert').textContent()).toBe(
+      'Fill in "Marks landed right by (mm)"',
+    );
+    await dialog.getByLabel('Marks landed right by (mm)').fill('0');
+    await dialog.getByRole('button', { name: 'SAVE CORRECTION' }).click();
+    await page.getByText(/scale 101\.0 %/).waitFor();
+
+    await page.getByRole('button', { name: 'PRINT' }).click();
+    const frame = page.locator(`iframe[${PRINT_FRAME_ATTRIBUTE}]`);
+    await frame.waitFor({ state: 'attached' });
+    const transform = await frame.evaluate(
+      (el: HTMLIFrameElement) =>
+        el.contentDocument!.querySelector<HTMLElement>('[data-printer-correction]')!.style
+          .transform,
+    );
+    const [, scale] = /scale\(([\d.]+)\)$/.exec(transform) ?? [];
+    // The style keeps six significant digits.
+    expect(Number(scale)).toBeCloseTo(100 / 99, 4);
+
+    await page.getByRole('button', { name: 'CALIBRATE' }).click();
+    await page.getByRole('button', { name: 'PRINT CALIBRATION PAGE' }).click();
+    await expect
+      .poll(() =>
+        frame.evaluate(
+          (el: HTMLIFrameElement) =>
+            el.contentDocument!.querySelectorAll('[data-testid=calibration-label]').length,
+        ),
+      )
+      .toBe(4);
+    const overprinted = await frame.evaluate((el: HTMLIFrameElement) => {
+      const doc = el.contentDocument!;
+      const boxes = (id: string) =>
+        Array.from(doc.querySelectorAll(`[data-testid=${id}]`), (n) => n.getBoundingClientRect());
+      const ticks = boxes('calibration-tick');
+      const page = doc.querySelector('[data-testid=calibration-page]')!.getBoundingClientRect();
+      return boxes('calibration-label').flatMap((label) => {
+        const hit = ticks.some(
+          (t) =>
+            t.left < label.right &&
+            label.left < t.right &&
+            t.top < label.bottom &&
+            label.top < t.bottom,
+        );
+        const outside =
+          label.left < page.left ||
+          label.right > page.right ||
+          label.top < page.top ||
+          label.bottom > page.bottom;
+        return hit || outside ? [[label.left, label.top]] : [];
+      });
+    });
+    expect(overprinted).toEqual([]);
+  });
+
   it('prints the values alone when the fill and border are switched off', async () => {
     const configId = await storeDesign({ ...slip, name: 'Values Only' });
     await page.goto(`${harness.url}/prnt/${configId}/n/save`);

@@ -8,6 +8,8 @@ import {
   MISSING_CONFIG_TEXT,
   PAGE_SIZE_NEEDED_TEXT,
 } from '@/designer/designer-screen';
+import { PAGE_SIDE_RANGE_TEXT } from '@/designer/page-size';
+import { NEGATIVE_WIDTH_TEXT, SIZE_TOO_SMALL_TEXT } from '@/designer/property-panel';
 import {
   newComponent,
   newPage,
@@ -237,6 +239,41 @@ describe('DesignerScreen', () => {
     await user.type(panelField('Left'), '55');
     expect(panelField('Left').value).toBe('10');
     expect(pageTexts()[0].style.left).toBe('10px');
+  });
+
+  it.each([
+    ['Width (mm)', '21000', PAGE_SIDE_RANGE_TEXT],
+    ['Width (mm)', '0', PAGE_SIDE_RANGE_TEXT],
+    ['Height (mm)', '-5', PAGE_SIDE_RANGE_TEXT],
+    ['Size', '0', SIZE_TOO_SMALL_TEXT],
+    ['Size', '-3.5', SIZE_TOO_SMALL_TEXT],
+    ['Width', '-20', NEGATIVE_WIDTH_TEXT],
+  ])(
+    'refuses %s of %j with a message beside it and keeps the last good value',
+    async (label, typed, problem) => {
+      await openStored();
+      fireEvent.click(screen.getByText('ACME', { selector: '[data-testid=page-text]' }));
+      const field = label.endsWith('(mm)') ? screen.getByLabelText(label) : panelField(label);
+      const drawn = () => {
+        const box = screen.getByTestId('page-box').style;
+        const { fontSize, width } = pageTexts()[0].style;
+        return [box.width, box.height, fontSize, width];
+      };
+      const before = drawn();
+      fireEvent.change(field, { target: { value: typed } });
+      expect((field as HTMLInputElement).value).toBe(typed);
+      expect(screen.getByText(problem)).toBeTruthy();
+      expect(drawn()).toEqual(before);
+    },
+  );
+
+  it('takes the page sides at the limits of the paper, 1 and 10000 mm', async () => {
+    await openStored();
+    retype('Width (mm)', '10000');
+    retype('Height (mm)', '1');
+    const box = screen.getByTestId('page-box').style;
+    expect([box.width, box.height]).toEqual(['10000mm', '1mm']);
+    expect(screen.queryByText(PAGE_SIDE_RANGE_TEXT)).toBeNull();
   });
 
   it('drags only the selected component, by exactly the pointer movement, without clamping', async () => {

@@ -8,6 +8,7 @@ import Card from '@mui/material/Card';
 import CardContent from '@mui/material/CardContent';
 import CardHeader from '@mui/material/CardHeader';
 import Divider from '@mui/material/Divider';
+import { MAX_PAPER_SIDE_MM } from '@/lib/print-request';
 import { useLatestLoad } from '@/lib/use-latest-load';
 import { AddComponentForm } from '@/designer/add-component-form';
 import { cardTitle } from '@/components/card-title';
@@ -17,6 +18,7 @@ import { ComponentListCard } from '@/designer/component-list-card';
 import { NO_SELECTION } from '@/designer/design-edits';
 import { PageBox } from '@/designer/page-box';
 import { PageCard, type PageSizeField } from '@/designer/page-card';
+import { MIN_PAPER_SIDE_MM, isPageSide } from '@/designer/page-size';
 import {
   newComponent,
   savePrintConfig,
@@ -35,12 +37,10 @@ export const DESIGNER_TITLE = 'PRINT CONFIGURATION';
 export const SAVE_CONFIG_LABEL = 'SAVE CONFIG';
 export const MISSING_CONFIG_TEXT = 'There is no print configuration with this id.';
 export const LOAD_FAILED_TEXT = 'The print configuration could not be loaded: ';
-export const PAGE_SIZE_NEEDED_TEXT = 'The page needs a width and a height in millimetres.';
+export const PAGE_SIZE_NEEDED_TEXT = `The page needs a width and a height between ${MIN_PAPER_SIDE_MM} and ${MAX_PAPER_SIDE_MM} mm.`;
 
 /** Wide enough for the page size fields side by side and the Components card's ADD. */
 const LEFT_PANEL_WIDTH = '280px';
-
-const isWholePositive = (mm: unknown) => typeof mm === 'number' && Number.isInteger(mm) && mm > 0;
 
 export function DesignerScreen() {
   const { id = 'n' } = useParams();
@@ -54,13 +54,16 @@ export function DesignerScreen() {
   const [saveOpen, setSaveOpen] = useState(false);
   const [saving, setSaving] = useState(false);
   const [saveProblem, setSaveProblem] = useState('');
-  const [sizeTextIsNumber, setSizeTextIsNumber] = useState<Record<PageSizeField, boolean>>({
+  const [sizeTextUsable, setSizeTextUsable] = useState<Record<PageSizeField, boolean>>({
     w: true,
     h: true,
   });
   const backdrop = useBackdrop(page.bg);
   const canvas = useRef<HTMLDivElement>(null);
-  useDesignKeys(dispatch, canvas, !saveOpen);
+  useDesignKeys(dispatch, canvas, !saveOpen, {
+    hasSelection: selected !== NO_SELECTION,
+    componentCount: comps.length,
+  });
 
   useLatestLoad(
     {
@@ -80,9 +83,9 @@ export function DesignerScreen() {
 
   const changePage = (fields: Partial<PrintConfig>) => dispatch({ type: 'setPageField', fields });
   const noteSizeText = useCallback(
-    (field: PageSizeField, isNumber: boolean) =>
-      setSizeTextIsNumber((known) =>
-        known[field] === isNumber ? known : { ...known, [field]: isNumber },
+    (field: PageSizeField, usable: boolean) =>
+      setSizeTextUsable((known) =>
+        known[field] === usable ? known : { ...known, [field]: usable },
       ),
     [],
   );
@@ -113,8 +116,8 @@ export function DesignerScreen() {
   };
 
   const save = async () => {
-    const sizeTyped = sizeTextIsNumber.w && sizeTextIsNumber.h;
-    if (!sizeTyped || !isWholePositive(page.w) || !isWholePositive(page.h)) {
+    const sizeTyped = sizeTextUsable.w && sizeTextUsable.h;
+    if (!sizeTyped || !isPageSide(page.w) || !isPageSide(page.h)) {
       setSaveProblem(PAGE_SIZE_NEEDED_TEXT);
       return;
     }
@@ -160,12 +163,15 @@ export function DesignerScreen() {
               display: 'flex',
               flexDirection: 'column',
               gap: '8px',
+              // The cards keep their height, so a panel too low for them scrolls instead of
+              // squeezing them and cutting off their lower controls.
+              '& > *': { flexShrink: 0 },
             }}
           >
             <PageCard
               page={page}
               onChange={changePage}
-              onSizeTextIsNumber={noteSizeText}
+              onSizeTextUsable={noteSizeText}
               onChooseBackdrop={chooseBackdrop}
               backdropNotice={backdrop.notice}
             />

@@ -1,5 +1,5 @@
 // The page's name, size in millimetres and backdrop image.
-import type { ChangeEvent } from 'react';
+import { useEffect, useRef, type ChangeEvent } from 'react';
 import Button from '@mui/material/Button';
 import Card from '@mui/material/Card';
 import CardContent from '@mui/material/CardContent';
@@ -12,6 +12,7 @@ import { cardTitle } from '@/components/card-title';
 import { ErrorLine } from '@/components/message-line';
 import { ParsedNumberField, parseInteger } from '@/designer/parsed-number-field';
 import type { PrintConfig } from '@/designer/print-config';
+import { pageSideRefusal } from '@/designer/page-size';
 
 export const PAGE_TITLE = 'PAGE';
 export const NAME_LABEL = 'Name';
@@ -33,8 +34,8 @@ const SIZE_FIELDS: ReadonlyArray<readonly [PageSizeField, string]> = [
 interface PageCardProps {
   page: PrintConfig;
   onChange: (fields: Partial<PrintConfig>) => void;
-  /** Told whether the text of a size field is a number, whenever that changes. */
-  onSizeTextIsNumber: (field: PageSizeField, isNumber: boolean) => void;
+  /** Told whether the text of a size field is a size the page takes, whenever that changes. */
+  onSizeTextUsable: (field: PageSizeField, usable: boolean) => void;
   onChooseBackdrop: (file: File) => void;
   /** One line about the backdrop, shown below its button; "" for none. */
   backdropNotice: string;
@@ -43,10 +44,15 @@ interface PageCardProps {
 export function PageCard({
   page,
   onChange,
-  onSizeTextIsNumber,
+  onSizeTextUsable,
   onChooseBackdrop,
   backdropNotice,
 }: PageCardProps) {
+  const noticeLine = useRef<HTMLDivElement>(null);
+  // A new line about the backdrop is brought into the panel's view, where the operator looks.
+  useEffect(() => {
+    if (backdropNotice) noticeLine.current?.scrollIntoView?.({ block: 'nearest' });
+  }, [backdropNotice]);
   const chooseBackdrop = (event: ChangeEvent<HTMLInputElement>) => {
     const file = event.target.files?.[0];
     event.target.value = '';
@@ -73,7 +79,8 @@ export function PageCard({
                 parse={parseInteger}
                 display={shownMillimetres}
                 onValue={(mm) => onChange({ [field]: mm })}
-                onTextIsNumber={(isNumber) => onSizeTextIsNumber(field, isNumber)}
+                refusal={pageSideRefusal}
+                onTextUsable={(usable) => onSizeTextUsable(field, usable)}
               />
             </Grid>
           ))}
@@ -82,7 +89,9 @@ export function PageCard({
               {BACKGROUND_LABEL}
               <input type="file" hidden onChange={chooseBackdrop} />
             </Button>
-            {backdropNotice && <ErrorLine text={backdropNotice} variant="body2" sx={{ mt: 1 }} />}
+            <div ref={noticeLine}>
+              {backdropNotice && <ErrorLine text={backdropNotice} variant="body2" sx={{ mt: 1 }} />}
+            </div>
           </Grid>
         </Grid>
       </CardContent>

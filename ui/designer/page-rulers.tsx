@@ -2,6 +2,7 @@
 // longer one every 5 mm and a numbered one every 10 mm, measured from the page's outer corner.
 import type { ReactNode } from 'react';
 import Box from '@mui/material/Box';
+import { isPageSide } from '@/designer/page-size';
 
 export const RULER_PX = 18;
 const TICK = '#8a8a8a';
@@ -17,8 +18,6 @@ const ticks = (direction: 'right' | 'bottom') =>
 const labelsUpTo = (mm: number) =>
   Array.from({ length: Math.floor(mm / LABEL_EVERY_MM) }, (_, i) => (i + 1) * LABEL_EVERY_MM);
 
-const isSize = (mm: number) => Number.isFinite(mm) && mm > 0;
-
 const labelSx = { position: 'absolute', fontSize: '9px', lineHeight: 1, color: '#555555' } as const;
 
 interface PageRulersProps {
@@ -29,7 +28,9 @@ interface PageRulersProps {
 }
 
 export function PageRulers({ widthMm, heightMm, children }: PageRulersProps) {
-  const drawn = isSize(widthMm) && isSize(heightMm);
+  // A size outside the paper limits (one stored by an earlier build) gets no rulers: their labels
+  // grow with the page and would hold up the screen.
+  const drawn = isPageSide(widthMm) && isPageSide(heightMm);
   return (
     <Box
       sx={{

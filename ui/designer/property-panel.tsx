@@ -1,5 +1,6 @@
 // The selected component's properties, fixed to the window's right side while the canvas scrolls.
-// Left and Top only display the position; Size and Width apply at once.
+// Left and Top only display the position; Size and Width apply at once, unless the field refuses
+// the number (a font too small to click, a negative width) and says so below itself.
 import Box from '@mui/material/Box';
 import Button from '@mui/material/Button';
 import ButtonGroup from '@mui/material/ButtonGroup';
@@ -28,6 +29,13 @@ export const WIDTH_LABEL = 'Width';
 export const PROPERTIES_LABEL = 'Properties';
 
 const DEFAULT_SHOWN_SIZE = 12;
+/** The smallest font size taken: below it a text is drawn too low to be clicked and dragged. */
+export const MIN_TEXT_SIZE_PX = 4;
+export const SIZE_TOO_SMALL_TEXT = `At least ${MIN_TEXT_SIZE_PX} px`;
+export const NEGATIVE_WIDTH_TEXT = 'Cannot be negative';
+
+const sizeRefusal = (size: number) => (size < MIN_TEXT_SIZE_PX ? SIZE_TOO_SMALL_TEXT : '');
+const widthRefusal = (w: number) => (w < 0 ? NEGATIVE_WIDTH_TEXT : '');
 const PANEL_TOP_PX = 220;
 const PANEL_RIGHT_PX = 40;
 const PANEL_WIDTH_PX = 300;
@@ -124,6 +132,7 @@ export function PropertyPanel({ comp, onChange }: PropertyPanelProps) {
                 value={comp ? comp.size : DEFAULT_SHOWN_SIZE}
                 parse={parseDecimal}
                 display={shownSize}
+                refusal={sizeRefusal}
                 onValue={(size) => change({ size })}
               />
             </Grid>
@@ -133,6 +142,7 @@ export function PropertyPanel({ comp, onChange }: PropertyPanelProps) {
                 value={comp ? comp.w : 0}
                 parse={parseInteger}
                 display={shownWidth}
+                refusal={widthRefusal}
                 onValue={(w) => change({ w })}
               />
             </Grid>

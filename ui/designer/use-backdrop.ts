@@ -1,6 +1,8 @@
 // The designer's backdrop: the image the page's `bg` refers to, read from the company database,
-// or the file just chosen, which is only stored when the page is saved. Gives the object URL to
-// draw and one line to show when the image is refused or can no longer be found.
+// or a file chosen on this screen, which is only stored when the page is saved. Every image chosen
+// or read here is held until the screen closes, so undo and redo can bring back any of them and
+// the save stores the one the page shows. Gives the object URL to draw and one line to show when
+// the image is refused or can no longer be found.
 import { useState } from 'react';
 import { useLatestLoad } from '@/lib/use-latest-load';
 import type { BuiltQuery } from '@/storage/write-query';
@@ -32,24 +34,27 @@ export interface Backdrop {
   prepareSave: (bg: string) => Promise<BackdropStatements | undefined>;
 }
 
-interface HeldImage {
-  reference: string;
-  image: Blob;
+/** Images by reference: `chosen` were picked on this screen and are not stored yet. */
+interface HeldImages {
+  chosen: ReadonlyMap<string, Blob>;
+  stored: ReadonlyMap<string, Blob>;
 }
 
+const withImage = (images: ReadonlyMap<string, Blob>, reference: string, image: Blob) =>
+  new Map(images).set(reference, image);
+
 export function useBackdrop(bg: string): Backdrop {
-  const [chosen, setChosen] = useState<HeldImage | null>(null);
-  const [stored, setStored] = useState<HeldImage | null>(null);
+  const [images, setImages] = useState<HeldImages>({ chosen: new Map(), stored: new Map() });
   const [lookup, setLookup] = useState({ bg: '', notice: '' });
   const [refusal, setRefusal] = useState('');
 
-  const held = [chosen, stored].find((candidate) => candidate?.reference === bg) ?? null;
+  const held = images.chosen.get(bg) ?? images.stored.get(bg) ?? null;
   useLatestLoad(
     {
       what: 'the backdrop image',
       load: bg && !held ? () => readBackdrop(bg) : null,
       onAnswer: (image) => {
-        if (image) setStored({ reference: bg, image });
+        if (image) setImages((now) => ({ ...now, stored: withImage(now.stored, bg, image) }));
         else setLookup({ bg, notice: BACKDROP_UNAVAILABLE_TEXT });
       },
       onFailure: (error) =>
@@ -62,7 +67,7 @@ export function useBackdrop(bg: string): Backdrop {
     [bg, held],
   );
 
-  const url = useObjectUrl(held?.image ?? null);
+  const url = useObjectUrl(held);
 
   const choose = (file: File) => {
     if (file.size > MAX_BACKDROP_BYTES) {
@@ -71,14 +76,14 @@ export function useBackdrop(bg: string): Backdrop {
     }
     const reference = newBackdropReference();
     setRefusal('');
-    setChosen({ reference, image: file });
-    setStored(null);
+    setImages((now) => ({ ...now, chosen: withImage(now.chosen, reference, file) }));
     return reference;
   };
 
   const prepareSave = async (savedBg: string) => {
-    if (!chosen || chosen.reference !== savedBg) return undefined;
-    const encoded = await encodeImage(chosen.image);
+    const chosen = images.chosen.get(savedBg);
+    if (!chosen) return undefined;
+    const encoded = await encodeImage(chosen);
     return (confId: string) => storeBackdropStatements(savedBg, encoded, confId);
   };
 

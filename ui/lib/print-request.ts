@@ -5,6 +5,9 @@
 // page asks it to with plugin:print|print_page.
 import { invoke } from '@/lib/bridge';
 
+/** The longest paper side the host prints on, in millimetres; it refuses anything longer. */
+export const MAX_PAPER_SIDE_MM = 10_000;
+
 /** Paper size of a print, in millimetres. */
 export interface PaperSizeMm {
   widthMm: number;
@@ -13,7 +16,7 @@ export interface PaperSizeMm {
 
 /**
  * Tells the host the paper of the next print. Resolves once the host has it; rejects with the
- * host's message (say, a size that is not above 0 and at most 10 000 mm), and then the print
+ * host's message (say, a size that is not above 0 and at most MAX_PAPER_SIDE_MM), and then the print
  * must not go ahead.
  */
 export async function requestPrint({ widthMm, heightMm }: PaperSizeMm): Promise<void> {

@@ -34,7 +34,25 @@ const at = (leftMm: number, topMm: number): CSSProperties => ({
 
 const line = (style: CSSProperties): CSSProperties => ({ backgroundColor: INK, ...style });
 
-function Cross({ x, y }: { x: number; y: number }) {
+/** The label of a cross: towards the page's middle across, outwards along the top and bottom,
+ * so it keeps clear of the scales that run from the top-left cross to the right and down. */
+function labelPlace(x: number, y: number, widthMm: number, heightMm: number): CSSProperties {
+  return {
+    position: 'absolute',
+    ...(x < widthMm / 2 ? { left: `${x + 1}mm` } : { right: `${widthMm - x + 1}mm` }),
+    ...(y < heightMm / 2 ? { bottom: `${heightMm - y + 1}mm` } : { top: `${y + 1}mm` }),
+    whiteSpace: 'nowrap',
+  };
+}
+
+interface CrossProps {
+  x: number;
+  y: number;
+  widthMm: number;
+  heightMm: number;
+}
+
+function Cross({ x, y, widthMm, heightMm }: CrossProps) {
   return (
     <>
       <div
@@ -53,7 +71,15 @@ function Cross({ x, y }: { x: number; y: number }) {
           marginLeft: '-0.1mm',
         })}
       />
-      <span style={{ ...at(x + 1, y + 1), fontSize: '8pt', lineHeight: 1, color: INK }}>
+      <span
+        data-testid="calibration-label"
+        style={{
+          ...labelPlace(x, y, widthMm, heightMm),
+          fontSize: '8pt',
+          lineHeight: 1,
+          color: INK,
+        }}
+      >
         {`${x} mm, ${y} mm`}
       </span>
     </>
@@ -78,6 +104,7 @@ function Scale({
     ticks.push(
       <div
         key={mm}
+        data-testid="calibration-tick"
         style={line(
           along === 'x'
             ? { ...at(mm, fixed + 2), width: '0.15mm', height: `${length}mm` }
@@ -103,14 +130,15 @@ export function CalibrationPage({ widthMm, heightMm }: { widthMm: number; height
       }}
     >
       {calibrationMarks(widthMm, heightMm).map(([x, y]) => (
-        <Cross key={`${x}:${y}`} x={x} y={y} />
+        <Cross key={`${x}:${y}`} x={x} y={y} widthMm={widthMm} heightMm={heightMm} />
       ))}
       <Scale from={inset} to={widthMm - inset} fixed={inset} along="x" />
       <Scale from={inset} to={heightMm - inset} fixed={inset} along="y" />
       <p
         style={{
-          ...at(inset + 4, inset + 8),
-          width: `${Math.max(20, widthMm - 2 * inset - 8)}mm`,
+          // Clear of the scales' ticks, which reach 5 mm in from the top-left cross.
+          ...at(inset + 7, inset + 8),
+          width: `${Math.max(20, widthMm - 2 * inset - 11)}mm`,
           margin: 0,
           fontSize: '9pt',
           color: INK,

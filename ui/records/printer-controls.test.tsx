@@ -17,6 +17,7 @@ import {
   LANDED_RIGHT_LABEL,
   SAVE_CORRECTION_LABEL,
   SCALE_LABEL,
+  emptyFieldText,
 } from '@/records/calibration-dialog';
 
 vi.mock('@/designer/print-config', async (importOriginal) => ({
@@ -130,15 +131,23 @@ describe('the record screen with the printer settings', () => {
     expect((fill as HTMLInputElement).checked).toBe(true);
   });
 
-  it('stores the opposite of where the marks landed', async () => {
+  /** Opens the calibration dialog and types each text in place of the field's own. */
+  async function calibrate(typed: Array<[string, string]>) {
     const user = instantUser();
     openScreen();
     await user.click(await screen.findByRole('button', { name: 'CALIBRATE' }));
-    await user.clear(screen.getByLabelText(LANDED_RIGHT_LABEL));
-    await user.type(screen.getByLabelText(LANDED_RIGHT_LABEL), '-2.0');
-    await user.clear(screen.getByLabelText(LANDED_DOWN_LABEL));
-    await user.type(screen.getByLabelText(LANDED_DOWN_LABEL), '1');
+    for (const [label, text] of typed) {
+      await user.clear(screen.getByLabelText(label));
+      if (text) await user.type(screen.getByLabelText(label), text);
+    }
     await user.click(screen.getByRole('button', { name: SAVE_CORRECTION_LABEL }));
+  }
+
+  it('stores the opposite of where the marks landed', async () => {
+    await calibrate([
+      [LANDED_RIGHT_LABEL, '-2.0'],
+      [LANDED_DOWN_LABEL, '1'],
+    ]);
     expect(printer.savePrinterSettings).toHaveBeenCalledWith(
       CONFIG_ID,
       stored({ offsetXMm: 2, offsetYMm: -1 }),
@@ -147,18 +156,38 @@ describe('the record screen with the printer settings', () => {
     expect(screen.queryByRole('dialog')).toBeNull();
   });
 
+  it('takes the measured scale and stores the scale that undoes it, shown as measured again', async () => {
+    // The page is 100 x 50 mm, so its crosses sit 12 mm in: at 99 % that one lands 0.1 mm short.
+    await calibrate([
+      [LANDED_RIGHT_LABEL, '-0.1'],
+      [LANDED_DOWN_LABEL, '-0.1'],
+      [SCALE_LABEL, '99'],
+    ]);
+    expect(printer.savePrinterSettings).toHaveBeenCalledWith(
+      CONFIG_ID,
+      stored({ scalePercent: 101.0101 }),
+    );
+    expect(
+      await screen.findByText('Printer correction: 0.0 mm right, 0.0 mm up, scale 101.0 %'),
+    ).toBeTruthy();
+    await instantUser().click(screen.getByRole('button', { name: 'CALIBRATE' }));
+    expect(
+      [LANDED_RIGHT_LABEL, LANDED_DOWN_LABEL, SCALE_LABEL].map(
+        (label) => (screen.getByLabelText(label) as HTMLInputElement).value,
+      ),
+    ).toEqual(['-0.1', '-0.1', '99']);
+  });
+
   it.each([
     [LANDED_RIGHT_LABEL, '20.5', OFFSET_OUT_OF_RANGE],
     [LANDED_DOWN_LABEL, '1.25', OFFSET_OUT_OF_RANGE],
     [LANDED_DOWN_LABEL, 'two', OFFSET_OUT_OF_RANGE],
     [SCALE_LABEL, '110', SCALE_OUT_OF_RANGE],
+    [LANDED_RIGHT_LABEL, '', emptyFieldText(LANDED_RIGHT_LABEL)],
+    [LANDED_DOWN_LABEL, '', emptyFieldText(LANDED_DOWN_LABEL)],
+    [SCALE_LABEL, '', emptyFieldText(SCALE_LABEL)],
   ])('refuses %s of %j and stores nothing', async (label, typed, problem) => {
-    const user = instantUser();
-    openScreen();
-    await user.click(await screen.findByRole('button', { name: 'CALIBRATE' }));
-    await user.clear(screen.getByLabelText(label));
-    await user.type(screen.getByLabelText(label), typed);
-    await user.click(screen.getByRole('button', { name: SAVE_CORRECTION_LABEL }));
+    await calibrate([[label, typed]]);
     expect((await screen.findByRole('alert')).textContent).toBe(problem);
     expect(printer.savePrinterSettings).not.toHaveBeenCalled();
     expect(screen.getByRole('dialog')).toBeTruthy();

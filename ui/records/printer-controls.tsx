@@ -18,6 +18,8 @@ interface PrinterControlsProps {
   problem: string;
   onChange: (settings: PrinterSettings) => Promise<boolean>;
   onPrintCalibrationPage: () => void;
+  /** How far the calibration page's top-left cross sits from each edge, in mm. */
+  calibrationMarkMm: number;
 }
 
 export function PrinterControls({
@@ -25,6 +27,7 @@ export function PrinterControls({
   problem,
   onChange,
   onPrintCalibrationPage,
+  calibrationMarkMm,
 }: PrinterControlsProps) {
   const [calibrating, setCalibrating] = useState(false);
   return (
@@ -52,6 +55,7 @@ export function PrinterControls({
       <CalibrationDialog
         open={calibrating}
         settings={settings}
+        markMm={calibrationMarkMm}
         onPrintPage={onPrintCalibrationPage}
         onSave={onChange}
         onClose={() => setCalibrating(false)}

@@ -12,7 +12,10 @@ export interface PrinterSettings {
   offsetXMm: number;
   /** Shift of everything printed, in mm: down when positive (the page's own direction). */
   offsetYMm: number;
-  /** Scale of the printed values about the paper's top-left corner, in percent. */
+  /**
+   * Scale of the printed values about the paper's top-left corner, in percent: the correction,
+   * 100 / measured, so a printer measured at 99 % gets 101.0101 %.
+   */
   scalePercent: number;
   /** Whether the page box's grey fill and border print along with the values. */
   printFill: boolean;
@@ -26,10 +29,13 @@ export const DEFAULT_PRINTER_SETTINGS: Readonly<PrinterSettings> = Object.freeze
 });
 
 export const OFFSET_LIMIT_MM = 20;
+/** The scales the calibration takes as measured; the stored correction is their inverse. */
 export const SCALE_RANGE_PERCENT = [95, 105] as const;
+/** The stored correction carries four decimals, so it may miss the range's inverse by a hair. */
+const SCALE_SLACK_PERCENT = 1e-3;
 
 export const OFFSET_OUT_OF_RANGE = `A shift must lie between -${OFFSET_LIMIT_MM} and ${OFFSET_LIMIT_MM} mm, with at most one decimal`;
-export const SCALE_OUT_OF_RANGE = `The scale must lie between ${SCALE_RANGE_PERCENT[0]} and ${SCALE_RANGE_PERCENT[1]} %`;
+export const SCALE_OUT_OF_RANGE = `The measured scale must lie between ${SCALE_RANGE_PERCENT[0]} and ${SCALE_RANGE_PERCENT[1]} %`;
 
 const table = quoteIdentifier(PRINT_CONFIG_PRINTER);
 const [confId, offsetX, offsetY, scale, fill] = [
@@ -46,14 +52,27 @@ const CREATE_TABLE =
 
 const isTenth = (value: number) => Math.abs(value * 10 - Math.round(value * 10)) < 1e-9;
 
-export const isValidOffset = (mm: unknown): mm is number =>
-  typeof mm === 'number' && Number.isFinite(mm) && Math.abs(mm) <= OFFSET_LIMIT_MM && isTenth(mm);
+const isNumber = (value: unknown): value is number =>
+  typeof value === 'number' && Number.isFinite(value);
 
+export const isValidOffset = (mm: unknown): mm is number =>
+  isNumber(mm) && Math.abs(mm) <= OFFSET_LIMIT_MM && isTenth(mm);
+
+/** Whether a measured scale, in percent, is one the calibration corrects. */
+export const isValidMeasuredScale = (percent: unknown): percent is number =>
+  isNumber(percent) && percent >= SCALE_RANGE_PERCENT[0] && percent <= SCALE_RANGE_PERCENT[1];
+
+/**
+ * Whether a stored scale correction, in percent, is one to print with: one that undoes a measured
+ * scale of the range (95.2381 to 105.2632 %), and any of 95 to 105 % stored by earlier builds,
+ * which took the scale to print with as typed.
+ */
 export const isValidScale = (percent: unknown): percent is number =>
-  typeof percent === 'number' &&
-  Number.isFinite(percent) &&
-  percent >= SCALE_RANGE_PERCENT[0] &&
-  percent <= SCALE_RANGE_PERCENT[1];
+  isNumber(percent) &&
+  percent >=
+    Math.min(SCALE_RANGE_PERCENT[0], 10_000 / SCALE_RANGE_PERCENT[1]) - SCALE_SLACK_PERCENT &&
+  percent <=
+    Math.max(SCALE_RANGE_PERCENT[1], 10_000 / SCALE_RANGE_PERCENT[0]) + SCALE_SLACK_PERCENT;
 
 /** Why the settings cannot be stored, or null when they can. */
 export function printerSettingsProblem(settings: PrinterSettings): string | null {

@@ -10,6 +10,7 @@ import Typography from '@mui/material/Typography';
 import { PageBox } from '@/designer/page-box';
 import { configProblem } from '@/records/load-configuration';
 import { removePrintFrame } from '@/records/print-page-box';
+import { markInsetMm } from '@/records/calibration-page';
 import { PrinterControls } from '@/records/printer-controls';
 import { printCalibrationPage, printPages } from '@/records/print-records';
 import { usePrinterSettings } from '@/records/use-printer-settings';
@@ -54,6 +55,7 @@ export function RecordScreen() {
           problem={printer.problem}
           onChange={printer.change}
           onPrintCalibrationPage={() => printCalibrationPage(page).catch(printer.reportFailure)}
+          calibrationMarkMm={markInsetMm(page.w, page.h)}
         />
       )}
       <MessageLine message={message} />
