@@ -1,6 +1,5 @@
 #include "shell/win32/environment_options.h"
 
-#include <atomic>
 #include <cstring>
 #include <string>
 
@@ -17,44 +16,31 @@ HRESULT co_copy(const std::wstring& text, LPWSTR* out) {
   return S_OK;
 }
 
-class EnvironmentOptions final : public ICoreWebView2EnvironmentOptions {
- public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
-    if (out == nullptr) return E_POINTER;
-    if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_ICoreWebView2EnvironmentOptions)) {
-      *out = static_cast<ICoreWebView2EnvironmentOptions*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
+void assign(std::wstring& field, LPCWSTR value) { field = value != nullptr ? value : L""; }
 
+class EnvironmentOptions final
+    : public ComObject<EnvironmentOptions, ICoreWebView2EnvironmentOptions,
+                       IID_ICoreWebView2EnvironmentOptions> {
+ public:
   HRESULT STDMETHODCALLTYPE get_AdditionalBrowserArguments(LPWSTR* value) override {
     return co_copy(arguments_, value);
   }
   HRESULT STDMETHODCALLTYPE put_AdditionalBrowserArguments(LPCWSTR value) override {
-    arguments_ = value != nullptr ? value : L"";
+    assign(arguments_, value);
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_Language(LPWSTR* value) override {
     return co_copy(language_, value);
   }
   HRESULT STDMETHODCALLTYPE put_Language(LPCWSTR value) override {
-    language_ = value != nullptr ? value : L"";
+    assign(language_, value);
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_TargetCompatibleBrowserVersion(LPWSTR* value) override {
     return co_copy(version_, value);
   }
   HRESULT STDMETHODCALLTYPE put_TargetCompatibleBrowserVersion(LPCWSTR value) override {
-    version_ = value != nullptr ? value : L"";
+    assign(version_, value);
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_AllowSingleSignOnUsingOSPrimaryAccount(BOOL* allow) override {
@@ -67,10 +53,9 @@ class EnvironmentOptions final : public ICoreWebView2EnvironmentOptions {
     return S_OK;
   }
 
- private:
   ~EnvironmentOptions() = default;
 
-  std::atomic<ULONG> references_{1};
+ private:
   std::wstring arguments_ = kBrowserArguments;
   std::wstring language_;
   std::wstring version_ = kTargetBrowserVersion;

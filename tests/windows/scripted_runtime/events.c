@@ -168,8 +168,31 @@ static ICoreWebView2NewWindowRequestedEventArgsVtbl new_window_vtable;
 ARGS_GETTERS(navigation, ICoreWebView2NavigationStartingEventArgs)
 ARGS_GETTERS(new_window, ICoreWebView2NewWindowRequestedEventArgs)
 
+/* The navigation and new-window handlers have the same Invoke: the sender and the arguments. */
+typedef struct LinkHandler LinkHandler;
+typedef struct LinkHandlerVtbl {
+  void* unknown[3];
+  HRESULT(STDMETHODCALLTYPE* Invoke)(LinkHandler* self, ICoreWebView2* sender, void* args);
+} LinkHandlerVtbl;
+struct LinkHandler {
+  const LinkHandlerVtbl* lpVtbl;
+};
+
+/* Raises a link's event; records what the host made of it: `done` when it set the flag. */
+static void raise_link(void* handler, const void* vtable, const char* kind, const IID* id,
+                       const char* uri, int by_user, const char* done, const char* not_done) {
+  if (state.closed || handler == NULL) return;
+  Args* args = new_args(vtable, kind, id, uri);
+  args->by_user = by_user;
+  LinkHandler* link = handler;
+  enter_callback();
+  link->lpVtbl->Invoke(link, state.view, args);
+  leave_callback();
+  record("%s %s (%s): %s", kind, uri, by_user ? "user" : "page", args->flag ? done : not_done);
+  fake_release(args);
+}
+
 void raise_navigation(const char* uri, int by_user) {
-  if (state.closed || state.navigation == NULL) return;
   if (navigation_vtable.QueryInterface == NULL) {
     fill_vtable(&navigation_vtable, sizeof navigation_vtable);
     navigation_vtable.get_Uri = navigation_uri;
@@ -177,20 +200,11 @@ void raise_navigation(const char* uri, int by_user) {
     navigation_vtable.put_Cancel = navigation_put_flag;
     navigation_vtable.get_Cancel = navigation_get_flag;
   }
-  Args* args = new_args(&navigation_vtable, "navigation arguments",
-                        &IID_ICoreWebView2NavigationStartingEventArgs, uri);
-  args->by_user = by_user;
-  enter_callback();
-  ICoreWebView2NavigationStartingEventHandler_Invoke(
-      state.navigation, state.view, (ICoreWebView2NavigationStartingEventArgs*)args);
-  leave_callback();
-  record("navigation %s (%s): %s", uri, by_user ? "user" : "page",
-         args->flag ? "cancelled" : "goes on");
-  fake_release(args);
+  raise_link(state.navigation, &navigation_vtable, "navigation",
+             &IID_ICoreWebView2NavigationStartingEventArgs, uri, by_user, "cancelled", "goes on");
 }
 
 void raise_new_window(const char* uri, int by_user) {
-  if (state.closed || state.new_window == NULL) return;
   if (new_window_vtable.QueryInterface == NULL) {
     fill_vtable(&new_window_vtable, sizeof new_window_vtable);
     new_window_vtable.get_Uri = new_window_uri;
@@ -198,16 +212,9 @@ void raise_new_window(const char* uri, int by_user) {
     new_window_vtable.put_Handled = new_window_put_flag;
     new_window_vtable.get_Handled = new_window_get_flag;
   }
-  Args* args = new_args(&new_window_vtable, "new window arguments",
-                        &IID_ICoreWebView2NewWindowRequestedEventArgs, uri);
-  args->by_user = by_user;
-  enter_callback();
-  ICoreWebView2NewWindowRequestedEventHandler_Invoke(
-      state.new_window, state.view, (ICoreWebView2NewWindowRequestedEventArgs*)args);
-  leave_callback();
-  record("new window %s (%s): %s", uri, by_user ? "user" : "page",
-         args->flag ? "handled" : "left to the browser");
-  fake_release(args);
+  raise_link(state.new_window, &new_window_vtable, "new window",
+             &IID_ICoreWebView2NewWindowRequestedEventArgs, uri, by_user, "handled",
+             "left to the browser");
 }
 
 /* ---- process failures ---- */
