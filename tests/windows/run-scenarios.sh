@@ -16,17 +16,19 @@
 #
 # Wine runs with its null graphics driver: windows exist and get their messages, nothing is
 # drawn and no display is needed. Prints one line per scenario and, last,
-# "scenarios: N passed, N failed"; exits 1 when one failed. Run after scripts/build-windows.sh.
+# "scenarios: N passed, N failed"; exits 1 when one failed. Run after scripts/build-windows.sh;
+# ONLY=NAME (a glob) runs only the scenarios of that name.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 build=build/windows
 runtime="$build/scripted-runtime/WebView2Loader.dll"
-[ -f "$runtime" ] && [ -f "$build/tessaly.exe" ] || {
+if [ ! -f "$runtime" ] || [ ! -f "$build/tessaly.exe" ]; then
   echo "run scripts/build-windows.sh first: $runtime or $build/tessaly.exe is missing" >&2
   exit 2
-}
+fi
 
+# shellcheck source=scripts/wine-prefix.sh
 source scripts/wine-prefix.sh
 prepare_wine_prefix build/windows-wine-scenarios
 if ! grep -q '"Graphics"="null"' "$WINEPREFIX/user.reg" 2>/dev/null; then
@@ -34,7 +36,8 @@ if ! grep -q '"Graphics"="null"' "$WINEPREFIX/user.reg" 2>/dev/null; then
   wineserver -w
 fi
 
-script_path="$(cd build/ui-dist && ls assets/*.js | head -1)"
+scripts=(build/ui-dist/assets/*.js)
+script_path="${scripts[0]#build/ui-dist/}"
 # The scenario's text with its placeholders filled in.
 fill_in() {
   local text
