@@ -6,6 +6,7 @@
 # A scenario file's lines:
 #   set ... / do ...   read by the scripted runtime: how it answers, and the steps it takes
 #   dpi N              the display's DPI for this run (96 unless given)
+#   needs printer NAME a CUPS PDF printer of that name, which Wine's print dialog lists
 #   expect PATTERN     a line of the runtime's log (scripted-runtime.log), * standing for any
 #                      text; the expect lines must match log lines in their order, other lines
 #                      may come between them
@@ -48,6 +49,44 @@ fill_in() {
   done
   printf '%s\n' "$text"
 }
+
+# A printer for the system's print dialog: a PDF queue of a CUPS scheduler (started here when
+# none runs), which Wine lists as a printer. Both are taken away again at the end.
+started_scheduler=""
+added_printers=()
+printer_problem=""
+ensure_printer() { # NAME
+  if ! command -v cupsd >/dev/null || [ ! -f "$cups_pdf_driver" ]; then
+    printer_problem="needs CUPS and its PDF printer (scripts/setup-windows.sh installs them)"
+    return 1
+  fi
+  if ! lpstat -r 2>/dev/null | grep -q "is running"; then
+    cupsd -f >"$build/cupsd.log" 2>&1 &
+    started_scheduler=$!
+    local tries=0
+    until lpstat -r 2>/dev/null | grep -q "is running"; do
+      tries=$((tries + 1))
+      if [ "$tries" -gt 100 ]; then
+        printer_problem="the CUPS scheduler did not start (log: $build/cupsd.log)"
+        return 1
+      fi
+      sleep 0.1
+    done
+  fi
+  if ! lpstat -p "$1" >/dev/null 2>&1; then
+    lpadmin -p "$1" -E -v cups-pdf:/ -P "$cups_pdf_driver" 2>/dev/null
+    added_printers+=("$1")
+  fi
+}
+cups_pdf_driver=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
+take_printers_away() {
+  for printer in "${added_printers[@]}"; do lpadmin -x "$printer" 2>/dev/null || true; done
+  if [ -n "$started_scheduler" ]; then
+    kill "$started_scheduler" 2>/dev/null || true
+    wait "$started_scheduler" 2>/dev/null || true
+  fi
+}
+trap take_printers_away EXIT
 
 current_dpi=""
 set_dpi() {
@@ -121,6 +160,13 @@ for file in tests/windows/scenarios/${ONLY:-*}.scenario; do
   printf '%s\n' "$text" >"$folder/scenario.txt"
   dpi="$(sed -n 's/^dpi //p' <<<"$text")"
   set_dpi "${dpi:-96}"
+  printer="$(sed -n 's/^needs printer //p' <<<"$text")"
+  if [ -n "$printer" ] && ! ensure_printer "$printer"; then
+    failed=$((failed + 1))
+    echo "scenario $name: failed"
+    echo "  $printer_problem"
+    continue
+  fi
   status=0
   timeout 120 wine "$folder/tessaly.exe" >"$folder/output.log" 2>&1 || status=$?
   touch "$folder/scripted-runtime.log"

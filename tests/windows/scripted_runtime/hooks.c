@@ -53,7 +53,43 @@ static HINSTANCE WINAPI shell_execute(HWND owner, LPCWSTR verb, LPCWSTR file, LP
   return (HINSTANCE)(INT_PTR)42;
 }
 
+static HHOOK dialog_hook;
+
+/* Presses the Print button of the system's print dialog as soon as it is activated. */
+static LRESULT CALLBACK accept_dialog(int code, WPARAM w, LPARAM l) {
+  if (code == HCBT_ACTIVATE) {
+    HWND dialog = (HWND)w;
+    wchar_t class_name[16] = L"";
+    GetClassNameW(dialog, class_name, 16);
+    if (wcscmp(class_name, L"#32770") == 0) {
+      PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                   (LPARAM)GetDlgItem(dialog, IDOK));
+    }
+  }
+  return CallNextHookEx(dialog_hook, code, w, l);
+}
+
+/* The system's print dialog, accepted by the test: what it answered and the printer it names. */
+static HRESULT system_print_dialog_accepted(LPPRINTDLGEXW dialog) {
+  dialog_hook = SetWindowsHookExW(WH_CBT, accept_dialog, NULL, GetCurrentThreadId());
+  const HRESULT result = system_print_dialog(dialog);
+  UnhookWindowsHookEx(dialog_hook);
+  char printer[256] = "";
+  if (SUCCEEDED(result) && dialog->hDevNames != NULL) {
+    const DEVNAMES* names = GlobalLock(dialog->hDevNames);
+    utf8_of((const wchar_t*)names + names->wDeviceOffset, printer, sizeof printer);
+    GlobalUnlock(dialog->hDevNames);
+  }
+  record("the system's print dialog answered 0x%08lX, %s, printer %s", (unsigned long)result,
+         dialog->dwResultAction == PD_RESULT_PRINT ? "print" : "no print", printer);
+  return result;
+}
+
 static HRESULT WINAPI print_dialog(LPPRINTDLGEXW dialog) {
+  if (scenario.print_dialog_of_the_system) {
+    record("print dialog, owner %s, %s, the system's", owner_name(dialog->hwndOwner), where());
+    return system_print_dialog_accepted(dialog);
+  }
   record("print dialog, owner %s, %s, %u copies asked, %s", owner_name(dialog->hwndOwner), where(),
          (unsigned)dialog->nCopies, scenario.print_dialog_accepts ? "accepted" : "cancelled");
   dialog->hDevMode = NULL;

@@ -56,6 +56,7 @@ typedef struct Scenario {
   HRESULT script_result;
   HRESULT navigate_result;
   int print_dialog_accepts;
+  int print_dialog_of_the_system; /* the real dialog, its Print button pressed by the test */
   wchar_t printer[128];
   int copies;
   int collate;

@@ -40,8 +40,10 @@ static void read_setting(char* line) {
   } else if (strcmp(word, "refuse-wake-ups") == 0) {
     scenario.wake_ups_to_refuse = atoi(value);
   } else if (strcmp(word, "print-dialog") == 0) {
-    /* print-dialog accept COPIES collate|separate PRINTER NAME, or print-dialog cancel */
+    /* print-dialog accept COPIES collate|separate PRINTER NAME, print-dialog cancel, or
+     * print-dialog system (the system's dialog, accepted as it opens) */
     scenario.print_dialog_accepts = strcmp(value, "accept") == 0;
+    scenario.print_dialog_of_the_system = strcmp(value, "system") == 0;
     if (sscanf(line, "%*s %*s %d %*s %159[^\n]", &copies, extra) == 2) {
       scenario.copies = copies;
       scenario.collate = strstr(line, " collate ") != NULL;
