@@ -9,10 +9,6 @@
 namespace tessaly::shell::win32 {
 namespace {
 
-// The band along a restored window's edges left to the window, which resizes from it
-// (WM_NCHITTEST); the web view would otherwise take every mouse message there.
-constexpr int kResizeBorderLogical = 6;
-
 using ControllerCompleted =
     ComHandler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
                IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, HRESULT,

@@ -29,6 +29,9 @@ namespace tessaly::shell::win32 {
 
 inline constexpr UINT kRunQueuedTasks = WM_APP + 1;  // the window thread's hand-off queue
 inline constexpr int kExitRuntimeFailure = 101;
+// The band along a restored window's edges that resizes it (WM_NCHITTEST; the window draws no
+// frame of its own). The web view leaves it free: it would otherwise take every mouse message.
+inline constexpr int kResizeBorderLogical = 6;
 
 // A string the web view allocated, freed with CoTaskMemFree.
 class CoString {

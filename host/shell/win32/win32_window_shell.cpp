@@ -15,12 +15,6 @@
 #include "shell/win32/environment_options.h"
 
 namespace tessaly::shell::win32 {
-namespace {
-
-// The band along the window's edges that resizes it (the window draws no frame of its own).
-constexpr int kResizeBorderLogical = 6;
-
-}  // namespace
 
 bool Win32WindowShell::create(std::string& error) {
   // Before any window: a missing loader DLL is reported on its own.
