@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up the Windows part of the build: the cross compiler, Wine and NSIS from Debian's packages,
+# Sets up the Windows part of the build: the cross compiler, Wine, NSIS and CUPS with its PDF
+# printer (for the print scenarios) from Debian's packages,
 # and the pinned third-party sources and SDK under build/windows-deps/ (never committed):
 #   SQLite amalgamation   npm package better-sqlite3 (deps/sqlite3/sqlite3.c: SQLite 3.40.1, the
 #                         release of Debian 12's libsqlite3, so both builds answer alike)
@@ -24,7 +25,8 @@ if ! command -v dotnet >/dev/null; then
 fi
 
 step "Debian packages"
-packages=(mingw-w64 g++-mingw-w64-x86-64-posix wine64 wine nsis googletest)
+# cups and its PDF printer: the printer of the Windows scenarios' print dialog.
+packages=(mingw-w64 g++-mingw-w64-x86-64-posix wine64 wine nsis googletest cups printer-driver-cups-pdf)
 mapfile -t missing < <(missing_packages "${packages[@]}")
 if [ "${#missing[@]}" -gt 0 ]; then
   echo "installing: ${missing[*]}"

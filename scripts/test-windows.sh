@@ -81,6 +81,20 @@ record "tessaly.exe with a settings.json that is not JSON" "$check" build/window
 bash scripts/test-windows-installer.sh >build/windows/installer.log 2>&1 && check=0 || check=1
 record "installer: silent install and uninstall" "$check" build/windows/installer.log
 
+# The window, its web view and the bridge, run on the scripted web view runtime
+# (tests/windows/run-scenarios.sh): each scenario counts as one test.
+scenarios_log=build/windows/scenarios.log
+bash tests/windows/run-scenarios.sh >"$scenarios_log" 2>&1 || true
+grep -v '^scenarios: ' "$scenarios_log" || true
+scenario_counts="$(sed -n 's/^scenarios: \([0-9]*\) passed, \([0-9]*\) failed$/\1 \2/p' "$scenarios_log")"
+if [ -n "$scenario_counts" ]; then
+  passed=$((passed + ${scenario_counts% *}))
+  failed=$((failed + ${scenario_counts#* }))
+else
+  failed=$((failed + 1))
+  echo "scenarios: did not finish"
+fi
+
 echo "Windows part: $((SECONDS - started)) s"
 echo "windows: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -65,16 +65,11 @@ class ComPtr {
   T* pointer_ = nullptr;
 };
 
-template <typename Interface, const IID& kInterfaceId, typename... Args>
-class ComHandler final : public Interface {
+// IUnknown for an object of our own with one interface besides it: reference counted, deleted
+// (as Derived) at its last Release. Made with one reference, held by whoever made it.
+template <typename Derived, typename Interface, const IID& kInterfaceId>
+class ComObject : public Interface {
  public:
-  using Function = std::function<HRESULT(Args...)>;
-
-  // A new handler, held by the answer: whoever it is passed to adds a reference of their own.
-  static ComPtr<Interface> create(Function function) {
-    return ComPtr<Interface>::adopt(new ComHandler(std::move(function)));
-  }
-
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
     if (out == nullptr) return E_POINTER;
     if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, kInterfaceId)) {
@@ -88,16 +83,32 @@ class ComHandler final : public Interface {
   ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
   ULONG STDMETHODCALLTYPE Release() override {
     const ULONG left = --references_;
-    if (left == 0) delete this;
+    if (left == 0) delete static_cast<Derived*>(this);
     return left;
   }
+
+ private:
+  std::atomic<ULONG> references_{1};
+};
+
+template <typename Interface, const IID& kInterfaceId, typename... Args>
+class ComHandler final
+    : public ComObject<ComHandler<Interface, kInterfaceId, Args...>, Interface, kInterfaceId> {
+ public:
+  using Function = std::function<HRESULT(Args...)>;
+
+  // A new handler, held by the answer: whoever it is passed to adds a reference of their own.
+  static ComPtr<Interface> create(Function function) {
+    return ComPtr<Interface>::adopt(new ComHandler(std::move(function)));
+  }
+
   HRESULT STDMETHODCALLTYPE Invoke(Args... args) override { return function_(args...); }
 
  private:
+  friend class ComObject<ComHandler, Interface, kInterfaceId>;
   explicit ComHandler(Function function) : function_(std::move(function)) {}
   ~ComHandler() = default;
 
-  std::atomic<ULONG> references_{1};
   Function function_;
 };
 

@@ -5,7 +5,14 @@ namespace tessaly::shell::win32 {
 bool HandOffQueue::push(std::function<void()> task) {
   MutexLock lock(mutex_);
   tasks_.push_back(std::move(task));
-  return tasks_.size() == 1;
+  if (wake_pending_) return false;
+  wake_pending_ = true;
+  return true;
+}
+
+void HandOffQueue::wake_failed() {
+  MutexLock lock(mutex_);
+  wake_pending_ = false;
 }
 
 int HandOffQueue::run_all() {
@@ -14,7 +21,10 @@ int HandOffQueue::run_all() {
     std::function<void()> task;
     {
       MutexLock lock(mutex_);
-      if (tasks_.empty()) return ran;
+      if (tasks_.empty()) {
+        wake_pending_ = false;
+        return ran;
+      }
       task = std::move(tasks_.front());
       tasks_.pop_front();
     }

@@ -25,6 +25,19 @@ TEST(HandOffQueue, OneWakeUpPerBatchAndTasksInOrder) {
   EXPECT_TRUE(queue.push([] {}));
 }
 
+TEST(HandOffQueue, AWakeUpThatCouldNotBePostedIsAskedForAgain) {
+  HandOffQueue queue;
+  int ran = 0;
+  EXPECT_TRUE(queue.push([&] { ++ran; }));
+  EXPECT_FALSE(queue.push([&] { ++ran; }));
+  queue.wake_failed();
+  // Without the retry the two tasks would wait for a wake-up nobody posts.
+  EXPECT_TRUE(queue.push([&] { ++ran; }));
+  EXPECT_FALSE(queue.push([&] { ++ran; }));
+  EXPECT_EQ(queue.run_all(), 4);
+  EXPECT_EQ(ran, 4);
+}
+
 TEST(HandOffQueue, NoTaskIsLostBetweenThreadsAndEachThreadKeepsItsOrder) {
   constexpr int kThreads = 4;
   constexpr int kTasks = 2000;

@@ -1,5 +1,7 @@
 // Navigation stays on the interface's own origin; links the user follows to mailto:, tel:,
-// http: and https: addresses open with their default handler (ShellExecuteW).
+// http: and https: addresses open with their default handler (ShellExecuteW), once the web
+// view's handler has cancelled the navigation and returned: the shell may show windows of its
+// own, and nothing modal runs inside the runtime's callbacks.
 #include "shell/win32/win32_window.h"
 
 // clang-format off
@@ -65,10 +67,12 @@ HRESULT Win32WindowShell::on_navigation(ICoreWebView2NavigationStartingEventArgs
   // the user followed a link to them.
   args->put_Cancel(TRUE);
   BOOL by_user = FALSE;
-  if (SUCCEEDED(args->get_IsUserInitiated(&by_user)) && by_user) {
-    static_cast<void>(open_externally(target));
-  }
+  if (SUCCEEDED(args->get_IsUserInitiated(&by_user)) && by_user) open_later(target);
   return S_OK;
+}
+
+void Win32WindowShell::open_later(std::string address) {
+  dispatch([address = std::move(address)] { static_cast<void>(open_externally(address)); });
 }
 
 HRESULT Win32WindowShell::on_new_window(ICoreWebView2NewWindowRequestedEventArgs* args) {
@@ -77,7 +81,7 @@ HRESULT Win32WindowShell::on_new_window(ICoreWebView2NewWindowRequestedEventArgs
   BOOL by_user = FALSE;
   if (SUCCEEDED(args->get_Uri(address.out())) && SUCCEEDED(args->get_IsUserInitiated(&by_user)) &&
       by_user) {
-    static_cast<void>(open_externally(to_utf8(address.view())));
+    open_later(to_utf8(address.view()));
   }
   return S_OK;
 }

@@ -67,11 +67,13 @@ HRESULT apply(ICoreWebView2PrintSettings* settings, const PrintJob& job) {
       ComPtr<ICoreWebView2PrintSettings>::share(settings).query<ICoreWebView2PrintSettings2>(
           IID_ICoreWebView2PrintSettings2);
   if (!more) return E_NOINTERFACE;
+  const SheetLayout sheet = sheet_layout(job.page);
   const HRESULT steps[] = {
-      settings->put_Orientation(COREWEBVIEW2_PRINT_ORIENTATION_PORTRAIT),
+      settings->put_Orientation(sheet.landscape ? COREWEBVIEW2_PRINT_ORIENTATION_LANDSCAPE
+                                                : COREWEBVIEW2_PRINT_ORIENTATION_PORTRAIT),
       more->put_MediaSize(COREWEBVIEW2_PRINT_MEDIA_SIZE_CUSTOM),
-      settings->put_PageWidth(job.page.width),
-      settings->put_PageHeight(job.page.height),
+      settings->put_PageWidth(sheet.width),
+      settings->put_PageHeight(sheet.height),
       settings->put_MarginTop(0),
       settings->put_MarginBottom(0),
       settings->put_MarginLeft(0),

@@ -36,6 +36,11 @@ bridge::Result<PageInches> page_in_inches(const std::optional<bridge::PaperSize>
       PageInches{paper->width_mm / kMillimetresPerInch, paper->height_mm / kMillimetresPerInch});
 }
 
+SheetLayout sheet_layout(const PageInches& page) {
+  if (page.width > page.height) return SheetLayout{true, page.height, page.width};
+  return SheetLayout{false, page.width, page.height};
+}
+
 bridge::Result<int> checked_copies(std::uint32_t copies) {
   if (copies < 1 || copies > static_cast<std::uint32_t>(kMaxCopies)) {
     return bridge::Result<int>::fail("Print from 1 to " + std::to_string(kMaxCopies) +

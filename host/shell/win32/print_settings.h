@@ -35,6 +35,16 @@ struct PrintJob {
 // bridge would not have taken (not above 0, above kMaxPaperSideMm, not a number).
 bridge::Result<PageInches> page_in_inches(const std::optional<bridge::PaperSize>& paper);
 
+// The paper as the web view's print settings take it: its width and height as the sheet stands
+// in portrait, with the orientation; a sheet wider than high is printed in landscape.
+struct SheetLayout {
+  bool landscape = false;
+  double width = 0;   // inches, the shorter side when landscape
+  double height = 0;  // inches
+  bool operator==(const SheetLayout&) const = default;
+};
+SheetLayout sheet_layout(const PageInches& page);
+
 // The copies the operator asked for: 1 to kMaxCopies.
 bridge::Result<int> checked_copies(std::uint32_t copies);
 

@@ -31,6 +31,22 @@ TEST(PrintSettings, ThePapersMillimetresBecomeInches) {
   }
 }
 
+TEST(PrintSettings, ASheetWiderThanHighIsLandscapeWithItsSidesSwapped) {
+  struct Case {
+    PageInches page;
+    SheetLayout sheet;
+  };
+  const Case cases[] = {
+      {{8.5, 11}, {false, 8.5, 11}},       // portrait as it is
+      {{11, 8.5}, {true, 8.5, 11}},        // landscape: the sides as the sheet stands upright
+      {{4, 4}, {false, 4, 4}},             // square: portrait
+      {{2.46, 1.14}, {true, 1.14, 2.46}},  // a label
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(sheet_layout(c.page), c.sheet) << c.page.width << " x " << c.page.height;
+  }
+}
+
 TEST(PrintSettings, NoPaperOrPaperTheBridgeRefusesIsNotPrinted) {
   EXPECT_EQ(page_in_inches(std::nullopt).message(), "No paper size was given for this print.");
   const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -22,13 +22,13 @@ std::filesystem::path executable_folder() {
   }
 }
 
-std::string hex(HRESULT result) {
+}  // namespace
+
+std::string hresult_text(HRESULT result) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(result));
   return text;
 }
-
-}  // namespace
 
 LoadedLoader load_webview2_loader(const wchar_t* dll_name) {
   LoadedLoader loaded;
@@ -57,7 +57,8 @@ std::string runtime_failure_message(HRESULT result) {
            "from https://developer.microsoft.com/microsoft-edge/webview2/ and start tessaly "
            "again.";
   }
-  return "The Microsoft Edge WebView2 Runtime could not be started (error " + hex(result) + ").";
+  return "The Microsoft Edge WebView2 Runtime could not be started (error " + hresult_text(result) +
+         ").";
 }
 
 }  // namespace tessaly::shell::win32

@@ -26,6 +26,9 @@ struct LoadedLoader {
 // stays loaded for the life of the process.
 LoadedLoader load_webview2_loader(const wchar_t* dll_name = kLoaderDll);
 
+// An HRESULT as the messages show it: 0x8007000E.
+std::string hresult_text(HRESULT result);
+
 // The message shown when the web view's runtime cannot be started, for an HRESULT of the loader.
 std::string runtime_failure_message(HRESULT result);
 

@@ -10,6 +10,7 @@
 #include <WebView2.h>
 // clang-format on
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "shell/win32/hand_off_queue.h"
 #include "shell/win32/page_print.h"
 #include "shell/win32/process_failure.h"
+#include "shell/win32/webview2_loader.h"
 #include "shell/win32/wide_text.h"
 #include "shell/win32/win32_window_shell.h"
 #include "shell/win32/window_geometry.h"
@@ -27,6 +29,9 @@ namespace tessaly::shell::win32 {
 
 inline constexpr UINT kRunQueuedTasks = WM_APP + 1;  // the window thread's hand-off queue
 inline constexpr int kExitRuntimeFailure = 101;
+// The band along a restored window's edges that resizes it (WM_NCHITTEST; the window draws no
+// frame of its own). The web view leaves it free: it would otherwise take every mouse message.
+inline constexpr int kResizeBorderLogical = 6;
 
 // A string the web view allocated, freed with CoTaskMemFree.
 class CoString {
@@ -48,6 +53,9 @@ using EnvironmentCompleted =
                IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, HRESULT,
                ICoreWebView2Environment*>;
 
+// The failure's message box, owned by `owner` (may be null), and the same line on standard error.
+void show_failure(HWND owner, const std::string& message);
+
 inline WindowStatus window_gone() { return WindowStatus::failed("the window has been closed"); }
 
 class Win32WindowShell final : public WindowShell {
@@ -55,7 +63,7 @@ class Win32WindowShell final : public WindowShell {
   explicit Win32WindowShell(const WindowSettings& settings)
       : settings_(settings), thread_(GetCurrentThreadId()) {}
   ~Win32WindowShell() override {
-    controller_.reset();
+    close_web_view();
     if (window_ != nullptr) {
       SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
       DestroyWindow(window_);
@@ -82,8 +90,9 @@ class Win32WindowShell final : public WindowShell {
     }
     return exit_status_;
   }
+  // Any thread: the window's handle is read once, atomically; a closed window drops the task.
   void dispatch(std::function<void()> task) override {
-    if (queue_.push(std::move(task))) PostMessageW(window_, kRunQueuedTasks, 0, 0);
+    if (queue_.push(std::move(task))) wake_window_thread();
   }
 
   WindowStatus maximize() override {
@@ -119,10 +128,12 @@ class Win32WindowShell final : public WindowShell {
 
  private:
   static LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM w, LPARAM l);
-  LRESULT handle(UINT message, WPARAM w, LPARAM l);
+  LRESULT handle(HWND window, UINT message, WPARAM w, LPARAM l);
+  void wake_window_thread();
   LRESULT hit_test(LPARAM l) const;
   unsigned dpi() const { return GetDpiForWindow(window_); }
 
+  HRESULT start_environment();
   HRESULT on_environment(HRESULT result, ICoreWebView2Environment* environment);
   HRESULT on_controller(HRESULT result, ICoreWebView2Controller* controller);
   void configure_view();         // its settings, zoom and process failures (web_view_setup.cpp)
@@ -132,6 +143,10 @@ class Win32WindowShell final : public WindowShell {
   void add_scripts();
   void navigate_when_ready();
   void fit_view();
+  void focus_view();
+  // Closes the web view (its controller's Close) and lets go of it and its environment.
+  void close_web_view();
+  // Ends the program with the message, after the runtime's callback that found the failure.
   void fail_runtime(const std::string& message);
   void post_answer(const std::string& answer);
 
@@ -139,11 +154,17 @@ class Win32WindowShell final : public WindowShell {
   HRESULT on_resource(ICoreWebView2WebResourceRequestedEventArgs* args);
   HRESULT on_navigation(ICoreWebView2NavigationStartingEventArgs* args);
   HRESULT on_new_window(ICoreWebView2NewWindowRequestedEventArgs* args);
+  void open_later(std::string address);  // with its default handler, after the callback
   HRESULT on_process_failed(ICoreWebView2ProcessFailedEventArgs* args);
 
   WindowSettings settings_;
   DWORD thread_;
   HWND window_ = nullptr;
+  // The window's handle for other threads' wake-ups; null once the window is destroyed.
+  std::atomic<HWND> wake_window_{nullptr};
+  CreateEnvironmentFunction create_environment_ = nullptr;
+  bool controller_retried_ = false;
+  bool failing_ = false;
   MessageHandler handler_;
   std::vector<std::wstring> scripts_;
   int scripts_pending_ = 0;

@@ -12,15 +12,9 @@
 
 #include <cstdio>
 
-#include "shell/win32/webview2_loader.h"
+#include "shell/win32/environment_options.h"
 
 namespace tessaly::shell::win32 {
-namespace {
-
-// The band along the window's edges that resizes it (the window draws no frame of its own).
-constexpr int kResizeBorderLogical = 6;
-
-}  // namespace
 
 bool Win32WindowShell::create(std::string& error) {
   // Before any window: a missing loader DLL is reported on its own.
@@ -29,6 +23,7 @@ bool Win32WindowShell::create(std::string& error) {
     error = loader.error;
     return false;
   }
+  create_environment_ = loader.create_environment;
   // The manifest says the same; this covers a program started without it.
   SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
   // The web view's objects live in this thread's single-threaded apartment.
@@ -53,30 +48,26 @@ bool Win32WindowShell::create(std::string& error) {
     return false;
   }
 
-  // The monitor the window opens on: the primary one, where the start menu starts programs.
+  // The size at the primary monitor's DPI, where the start menu starts programs; the position
+  // is the system's (WM_DPICHANGED rescales a window the system places on another monitor).
   HMONITOR monitor = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  GetMonitorInfoW(monitor, &info);
   UINT dpi_x = kLogicalDpi;
   UINT dpi_y = kLogicalDpi;
   GetDpiForMonitor(monitor, MDT_EFFECTIVE_DPI, &dpi_x, &dpi_y);
   const PixelSize size = to_physical(PixelSize{settings_.width, settings_.height}, dpi_x);
-  const auto& work = info.rcWork;
-  const PixelRect place =
-      centered_in(PixelRect{work.left, work.top, work.right, work.bottom}, size);
 
   // A frameless window that keeps what the system gives a framed one: the drop shadow, snapping,
   // minimize and maximize animations and Alt+F4 (see WM_NCCALCSIZE below).
   DWORD style = WS_OVERLAPPEDWINDOW;
   if (!settings_.resizable) style &= ~(WS_THICKFRAME | WS_MAXIMIZEBOX);
-  window_ = CreateWindowExW(0, kMainWindowClass, to_wide(settings_.title).c_str(), style,
-                            place.left, place.top, place.right - place.left,
-                            place.bottom - place.top, nullptr, nullptr, instance, this);
+  window_ =
+      CreateWindowExW(0, kMainWindowClass, to_wide(settings_.title).c_str(), style, CW_USEDEFAULT,
+                      CW_USEDEFAULT, size.width, size.height, nullptr, nullptr, instance, this);
   if (window_ == nullptr) {
     error = "cannot create the window (error " + std::to_string(GetLastError()) + ")";
     return false;
   }
+  wake_window_.store(window_);
   if (!settings_.decorated) {
     const MARGINS shadow{0, 0, 0, 1};
     DwmExtendFrameIntoClientArea(window_, &shadow);
@@ -84,18 +75,36 @@ bool Win32WindowShell::create(std::string& error) {
                  SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
-  const std::wstring profile = settings_.profile_folder.wstring();
-  const auto handler =
-      EnvironmentCompleted::create([this](HRESULT result, ICoreWebView2Environment* environment) {
-        return on_environment(result, environment);
-      });
-  const HRESULT started = loader.create_environment(
-      nullptr, profile.empty() ? nullptr : profile.c_str(), nullptr, handler.get());
+  const HRESULT started = start_environment();
   if (FAILED(started)) {
     error = runtime_failure_message(started);
     return false;
   }
   return true;
+}
+
+HRESULT Win32WindowShell::start_environment() {
+  const std::wstring profile = settings_.profile_folder.wstring();
+  const auto options = make_environment_options();
+  const auto handler =
+      EnvironmentCompleted::create([this](HRESULT result, ICoreWebView2Environment* environment) {
+        return on_environment(result, environment);
+      });
+  return create_environment_(nullptr, profile.empty() ? nullptr : profile.c_str(), options.get(),
+                             handler.get());
+}
+
+void Win32WindowShell::wake_window_thread() {
+  // A full message queue drains while the window thread runs; after a few tries the wake-up is
+  // given back, so the next task posts it again.
+  constexpr int kTries = 3;
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    const HWND window = wake_window_.load();
+    if (window == nullptr) return;
+    if (PostMessageW(window, kRunQueuedTasks, 0, 0)) return;
+    Sleep(static_cast<DWORD>(attempt));
+  }
+  queue_.wake_failed();
 }
 
 LRESULT CALLBACK Win32WindowShell::window_procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -107,10 +116,12 @@ LRESULT CALLBACK Win32WindowShell::window_procedure(HWND window, UINT message, W
   }
   auto* shell = reinterpret_cast<Win32WindowShell*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (shell == nullptr) return DefWindowProcW(window, message, w, l);
-  return shell->handle(message, w, l);
+  return shell->handle(window, message, w, l);
 }
 
-LRESULT Win32WindowShell::handle(UINT message, WPARAM w, LPARAM l) {
+// `window` is the message's own: window_ is null from WM_DESTROY on, while the last messages
+// (WM_NCDESTROY among them) still come.
+LRESULT Win32WindowShell::handle(HWND window, UINT message, WPARAM w, LPARAM l) {
   switch (message) {
     case kRunQueuedTasks:
       queue_.run_all();
@@ -131,6 +142,12 @@ LRESULT Win32WindowShell::handle(UINT message, WPARAM w, LPARAM l) {
       break;
     case WM_NCHITTEST:
       if (!settings_.decorated) return hit_test(l);
+      break;
+    case WM_SETFOCUS:
+      focus_view();  // so typing reaches the page after a dialog or Alt+Tab
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(w) != WA_INACTIVE) focus_view();
       break;
     case WM_SIZE:
       fit_view();
@@ -153,18 +170,19 @@ LRESULT Win32WindowShell::handle(UINT message, WPARAM w, LPARAM l) {
       return 0;
     }
     case WM_CLOSE:
-      DestroyWindow(window_);
+      close_web_view();  // while its parent window still exists
+      DestroyWindow(window);
       return 0;
     case WM_DESTROY:
-      controller_.reset();
-      view_.reset();
+      close_web_view();
       window_ = nullptr;
+      wake_window_.store(nullptr);
       PostQuitMessage(exit_status_);
       return 0;
     default:
       break;
   }
-  return DefWindowProcW(window_, message, w, l);
+  return DefWindowProcW(window, message, w, l);
 }
 
 LRESULT Win32WindowShell::hit_test(LPARAM l) const {
@@ -238,10 +256,12 @@ std::unique_ptr<WindowShell> create_window_shell(const WindowSettings& settings,
   return shell;
 }
 
-void show_startup_failure(const std::string& message) {
+void show_failure(HWND owner, const std::string& message) {
   // Standard error as well, for whoever started the program from a console or a script.
   std::fprintf(stderr, "tessaly: %s\n", message.c_str());
-  MessageBoxW(nullptr, to_wide(message).c_str(), L"tessaly", MB_OK | MB_ICONERROR);
+  MessageBoxW(owner, to_wide(message).c_str(), L"tessaly", MB_OK | MB_ICONERROR);
 }
+
+void show_startup_failure(const std::string& message) { show_failure(nullptr, message); }
 
 }  // namespace tessaly::shell::win32
