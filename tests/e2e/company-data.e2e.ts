@@ -168,6 +168,22 @@ describe('records to CSV', () => {
     await status('1 row saved to found.csv').waitFor();
     expect(parse(readFileSync(found, 'utf8'), { bom: true })).toEqual([HEADER, RECORDS[0]]);
   });
+
+  it('writes every record, not only the 300 the list shows, and says how many', async () => {
+    const many = await storeDesign();
+    const [label] = (await getPrintComponents(many)).map((comp) => comp.label);
+    const values = Array.from({ length: 347 }, (_, i) => `('m${i}', 'Party ${i}', ${i})`);
+    await execSql(
+      `INSERT INTO "tbl_${many}" (id, "${label}", updateOn) VALUES ${values.join(', ')}`,
+    );
+    const every = join(files, 'every.csv');
+    await page.goto(`${session.harness.url}/prnt/${many}/list`);
+    await page.getByText('DROP TABLE x;').waitFor();
+    await answerDialogs([every]);
+    await page.getByRole('button', { name: 'EXPORT CSV' }).click();
+    await status('350 rows saved to every.csv').waitFor();
+    expect(parse(readFileSync(every, 'utf8'), { bom: true })).toHaveLength(351);
+  });
 });
 
 describe('Data card', () => {

@@ -124,9 +124,10 @@ export function RecordListScreen() {
               sx={{ flexGrow: 1 }}
             />
             <ExportCsvButton
+              configId={configId}
               configName={config.kind === 'ready' ? config.config.configName : ''}
               comps={comps}
-              records={records}
+              search={{ label: searchKey, text: searchText }}
             />
           </Box>
           <Box sx={{ flexGrow: 1, minHeight: 0, ...viewColumnInSight }}>{grid}</Box>
