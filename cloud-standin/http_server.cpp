@@ -2,12 +2,14 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <optional>
 #include <random>
 
 #include "directory_api.h"
+#include "harness/head_deadline_server.h"
 #include "firestore_api.h"
 #include "json.h"
 #include "operator_page.h"
@@ -21,6 +23,10 @@
 namespace tessaly::standin {
 
 namespace {
+
+// A request's line and headers must arrive within this time, so slow clients cannot hold every
+// serving thread (see HeadDeadlineServer).
+constexpr std::chrono::seconds kHeadDeadline{5};
 
 constexpr const char* kJsonType = "application/json; charset=utf-8";
 constexpr const char* kAllowedHeaders =
@@ -147,11 +153,12 @@ httplib::Server::HandlerResponse guard(const ServerConfig& config, const httplib
 }  // namespace
 
 StandinServer::StandinServer(StandinStore& store, ServerConfig config)
-    : store_(store), config_(std::move(config)), server_(std::make_unique<httplib::Server>()) {
+    : store_(store),
+      config_(std::move(config)),
+      server_(std::make_unique<harness::HeadDeadlineServer>(kHeadDeadline)) {
   const size_t threads = config_.threads;
   server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   server_->set_payload_max_length(config_.max_body_bytes);
-  server_->set_keep_alive_timeout(2);
   server_->set_keep_alive_max_count(1000);
   // Small request-answer exchanges: without TCP_NODELAY each answer waits on Nagle's algorithm.
   server_->set_tcp_nodelay(true);
