@@ -99,19 +99,32 @@ describe('design export and import', () => {
     expect(file.components.map((c: { cname: string }) => c.cname)).toEqual(HEADER);
     expect(JSON.stringify(file)).not.toContain(confId);
 
-    await answerDialogs([exported]);
-    await page.getByRole('button', { name: 'IMPORT', exact: true }).click();
+    // The design is here already: the import asks, and adds it only as a named copy.
+    const importAgain = async (answer: string, copy: string) => {
+      await answerDialogs([exported]);
+      await page.getByRole('button', { name: 'IMPORT', exact: true }).click();
+      const dialog = page.getByRole('dialog', { name: 'IMPORT AGAIN?' });
+      await dialog.getByText(`Add a copy named "${copy}"?`, { exact: false }).waitFor();
+      await dialog.getByRole('button', { name: answer }).click();
+      await dialog.waitFor({ state: 'hidden' });
+    };
+    await importAgain('ADD A COPY', `${NAME} (2)`);
     await status(`Imported the design of ${exported}.`).waitFor();
     await expect.poll(() => listRows.filter({ hasText: NAME }).count()).toBe(2);
     expect(await listRows.count()).toBe(shownBefore + 1);
 
     const designs = await rows(
-      'SELECT id, configName, configType, w, h, bg FROM PRINT_CONFIG WHERE configName = ? ORDER BY rowid',
-      [NAME],
+      'SELECT id, configName, configType, w, h, bg FROM PRINT_CONFIG WHERE configName IN (?, ?) ORDER BY rowid',
+      [NAME, `${NAME} (2)`],
     );
     expect(designs).toHaveLength(2);
     const [original, imported] = designs;
-    expect(imported).toMatchObject({ configName: NAME, configType: 'GST', w: 210, h: 148 });
+    expect(imported).toMatchObject({
+      configName: `${NAME} (2)`,
+      configType: 'GST',
+      w: 210,
+      h: 148,
+    });
     expect(imported.id).not.toBe(original.id);
     expect(imported.bg).toMatch(/^backdrop:[A-Za-z0-9]{20}$/);
     expect(imported.bg).not.toBe(original.bg);
@@ -123,6 +136,11 @@ describe('design export and import', () => {
     expect(shape(after)).toEqual(shape(before));
     expect(after.map((c) => c.id)).not.toContain(before[0].id);
     expect(after.map((c) => c.id)).not.toContain(before[1].id);
+
+    // Asked again, the copy would be "(3)"; declining stores nothing.
+    await importAgain('CANCEL', `${NAME} (3)`);
+    const named = 'SELECT COUNT(*) AS n FROM PRINT_CONFIG WHERE configName LIKE ?';
+    expect(await rows(named, [`${NAME}%`])).toEqual([{ n: 2 }]);
     expect(
       await rows(
         'SELECT id, contentType, imageBase64 AS base64 FROM PRINT_CONFIG_BACKDROP WHERE confId = ?',
@@ -210,7 +228,8 @@ describe('Data card', () => {
     await execSql(`DELETE FROM "tbl_${confId}"`);
     expect(await rows(records)).toEqual([]);
 
-    const question = "Replace this company's designs and records with the backup of 2026-03-31?";
+    const question =
+      'Replace this company\'s designs and records with the backup "बही खाता.2026-03-31.db" of 2026-03-31?';
     const dialog = page.getByRole('dialog');
     await answerDialogs([backup]);
     await card.getByRole('button', { name: 'RESTORE…' }).click();
@@ -224,7 +243,10 @@ describe('Data card', () => {
     await dialog.getByText(question).waitFor();
     await dialog.getByRole('button', { name: 'RESTORE', exact: true }).click();
     await expect.poll(() => rows(records)).toEqual(kept);
-    // The page reloads; the database as it was before the restore is listed among the backups.
+    // The window starts afresh through the start-up gate, away from the company page.
+    await expect.poll(() => new URL(page.url()).pathname).not.toBe('/usr/0/company');
+    // The database as it was before the restore is listed among the backups.
+    await page.goto(`${session.harness.url}/usr/0/company`);
     await backups.filter({ hasText: '(before a restore)' }).waitFor();
   });
 });

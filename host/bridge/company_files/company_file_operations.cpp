@@ -78,6 +78,24 @@ void describe_backup(const CompanyFilesGroup& group, const OperationCall& call) 
   });
 }
 
+void inspect_backup(const CompanyFilesGroup& group, const OperationCall& call) {
+  const Arguments args(call.operation, call.args);
+  auto db = args.text("db");
+  if (!db) return call.responder.error(db.message());
+  auto source = chosen_path(group, args, PathUse::kRead);
+  if (!source) return call.responder.error(source.message());
+  run(group, call, [&files = group.files, db = db.value(), source = source.value()] {
+    auto found = files.inspect(db, source);
+    if (!found) return Result<json>::fail(found.message());
+    const auto& inspection = found.value();
+    return Result<json>::ok(json{{"fileName", utf8_text(source.filename())},
+                                 {"date", inspection.facts.date},
+                                 {"size", inspection.facts.size},
+                                 {"namedCompany", optional_text(inspection.named_company)},
+                                 {"recordCompanies", inspection.record_companies}});
+  });
+}
+
 void restore(const CompanyFilesGroup& group, const OperationCall& call) {
   const Arguments args(call.operation, call.args);
   auto db = args.text("db");
@@ -121,6 +139,7 @@ bool register_company_file_operations(OperationRegistry& registry, const Company
                             {
                                 {"backup", with_group(group, backup)},
                                 {"describe_backup", with_group(group, describe_backup)},
+                                {"inspect_backup", with_group(group, inspect_backup)},
                                 {"restore", with_group(group, restore)},
                                 {"daily_backup", with_group(group, daily_backup)},
                                 {"list_backups", with_group(group, list_backups)},
