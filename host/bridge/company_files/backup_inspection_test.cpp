@@ -10,6 +10,14 @@
 namespace tessaly::bridge::company_files {
 namespace {
 
+// A database file made by running `script`.
+void make_database(const std::filesystem::path& file, const char* script) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(sql::sqlite_file_name(file).c_str(), &db), SQLITE_OK);
+  const sql::DatabaseHandle closer(db);
+  ASSERT_EQ(sqlite3_exec(db, script, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+}
+
 TEST(BackupInspection, TheCompanyAFileNameGives) {
   const struct {
     const char* file_name;
@@ -29,9 +37,7 @@ TEST(BackupInspection, TheCompanyAFileNameGives) {
 TEST(BackupInspection, ListsTheCompaniesOfDesignsAndRecordTablesOnly) {
   const TestFolder folder;
   const auto file = folder.path() / "बही खाता.2026-03-31.db";
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(sql::sqlite_file_name(file).c_str(), &db), SQLITE_OK);
-  const char* script = R"(
+  make_database(file, R"(
     CREATE TABLE PRINT_CONFIG (id TEXT PRIMARY KEY, cid TEXT, configName TEXT);
     INSERT INTO PRINT_CONFIG VALUES ('c1', 'CompanyA', 'SELECT'), ('c2', '', 'x'), ('c3', NULL, 'y');
     CREATE TABLE "tbl_c1" (id TEXT PRIMARY KEY, cid TEXT, "select" TEXT);
@@ -43,9 +49,7 @@ TEST(BackupInspection, ListsTheCompaniesOfDesignsAndRecordTablesOnly) {
     CREATE TABLE OTHER (cid TEXT);
     INSERT INTO OTHER VALUES ('NotListed1');
     CREATE VIEW "tbl_view" AS SELECT 'NotListed2' AS cid;
-  )";
-  ASSERT_EQ(sqlite3_exec(db, script, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-  sqlite3_close(db);
+  )");
 
   auto companies = companies_in_backup(file);
   ASSERT_TRUE(companies) << companies.message();
@@ -55,15 +59,11 @@ TEST(BackupInspection, ListsTheCompaniesOfDesignsAndRecordTablesOnly) {
 TEST(BackupInspection, ListsAtMostAFewCompanies) {
   const TestFolder folder;
   const auto file = folder.path() / "many.db";
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(sql::sqlite_file_name(file).c_str(), &db), SQLITE_OK);
-  const char* script = R"(
+  make_database(file, R"(
     CREATE TABLE PRINT_CONFIG (id TEXT, cid TEXT);
     WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50)
     INSERT INTO PRINT_CONFIG SELECT i, 'Company' || i FROM n;
-  )";
-  ASSERT_EQ(sqlite3_exec(db, script, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-  sqlite3_close(db);
+  )");
 
   auto companies = companies_in_backup(file);
   ASSERT_TRUE(companies) << companies.message();
