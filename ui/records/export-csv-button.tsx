@@ -1,5 +1,5 @@
-// The record list's "EXPORT CSV": every record of the design, or every one the list's search
-// finds (not only the rows the list shows), to a chosen .csv file, with one short line beside the button telling how it went: the file's name,
+// The record list's "EXPORT CSV": every record of the design, or every one the search behind the
+// list's rows finds (not only the rows the list shows), to a chosen .csv file, with one short line beside the button telling how it went: the file's name,
 // and its whole path when the pointer rests on the line.
 import { useState } from 'react';
 import Box from '@mui/material/Box';

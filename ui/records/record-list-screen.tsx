@@ -39,7 +39,7 @@ const viewColumnInSight = {
 export function RecordListScreen() {
   const { id: configId = '' } = useParams();
   const navigate = useNavigate();
-  const { config, comps, records, searchKey, setSearchKey, searchText, search } =
+  const { config, comps, records, searchKey, setSearchKey, searchText, search, shownSearch } =
     useRecordList(configId);
   const problem = configProblem(config);
   const shownRows = useProgressiveRows(records);
@@ -127,7 +127,7 @@ export function RecordListScreen() {
               configId={configId}
               configName={config.kind === 'ready' ? config.config.configName : ''}
               comps={comps}
-              search={{ label: searchKey, text: searchText }}
+              search={shownSearch}
             />
           </Box>
           <Box sx={{ flexGrow: 1, minHeight: 0, ...viewColumnInSight }}>{grid}</Box>
