@@ -41,7 +41,7 @@ TEST(BackupInspection, ListsTheCompaniesOfDesignsAndRecordTablesOnly) {
     CREATE TABLE PRINT_CONFIG (id TEXT PRIMARY KEY, cid TEXT, configName TEXT);
     INSERT INTO PRINT_CONFIG VALUES ('c1', 'CompanyA', 'SELECT'), ('c2', '', 'x'), ('c3', NULL, 'y');
     CREATE TABLE "tbl_c1" (id TEXT PRIMARY KEY, cid TEXT, "select" TEXT);
-    INSERT INTO "tbl_c1" VALUES ('r1', 'CompanyA', 'a'), ('r2', 'CompanyB', 'b'), ('r3', 7, 'c');
+    INSERT INTO "tbl_c1" VALUES ('r1', 'CompanyA', 'a'), ('r2', 'CompanyB', 'b'), ('r3', x'41', 'c');
     CREATE TABLE "tbl_q""uote" (id TEXT, cid TEXT);
     INSERT INTO "tbl_q""uote" VALUES ('r4', 'कंपनी');
     CREATE TABLE "tbl_nocid" (id TEXT);
