@@ -196,7 +196,7 @@ describe('records to CSV', () => {
     );
     const every = join(files, 'every.csv');
     await page.goto(`${session.harness.url}/prnt/${many}/list`);
-    await page.getByText('DROP TABLE x;').waitFor();
+    await page.getByText('Party 346', { exact: true }).waitFor();
     await answerDialogs([every]);
     await page.getByRole('button', { name: 'EXPORT CSV' }).click();
     await status('350 rows saved to every.csv').waitFor();

@@ -347,7 +347,7 @@ describe('counting, listing and reading', () => {
 
     const every = await allRecords(id, { label: 'party_name', text: '' });
     expect(every).toHaveLength(350);
-    expect(every[0].party_name).toBe('seed');
+    expect(every[0].party_name).toBe('party 348');
     expect(await allRecords(id, { label: 'party_name', text: 'party 3' })).toHaveLength(60);
     await expect(allRecords(id, { label: 'updateOn', text: 'x' })).rejects.toThrow(
       INVALID_SEARCH_COLUMN_MESSAGE,
