@@ -11,7 +11,7 @@ import type { Page } from 'playwright-core';
 import { parse } from 'csv-parse/sync';
 import { installHarnessBridge, queueDialogAnswers } from '../support/services';
 import { installMemoryLocalStorage } from '../integration/cloud-env';
-import { demoCompanyRows } from '../support/demo-session';
+import { demoCompanyRows, signInAsDemo } from '../support/demo-session';
 import { e2eSession } from '../support/e2e-session';
 import { storeBackdropStatements, newBackdropReference } from '@/designer/backdrop-store';
 import {
@@ -204,9 +204,16 @@ describe('records to CSV', () => {
   });
 });
 
+/** Signs the demo administrator in afresh and opens the company page from the dashboard. */
+async function openCompanyPage(): Promise<void> {
+  await signInAsDemo(page, session.harness.url, 120_000);
+  await page.getByRole('link', { name: 'USER' }).click();
+  await page.waitForURL('**/usr/0/company');
+}
+
 describe('Data card', () => {
   it("lists today's automatic backup, backs up to a chosen file and restores it after the confirmation", async () => {
-    await page.goto(`${session.harness.url}/usr/0/company`);
+    await openCompanyPage();
     const card = page.locator('.MuiCard-root', { has: page.getByText('Automatic backups') });
     const backups = card.getByRole('listitem');
     const now = new Date();
@@ -243,10 +250,10 @@ describe('Data card', () => {
     await dialog.getByText(question).waitFor();
     await dialog.getByRole('button', { name: 'RESTORE', exact: true }).click();
     await expect.poll(() => rows(records)).toEqual(kept);
-    // The window starts afresh through the start-up gate, away from the company page.
-    await expect.poll(() => new URL(page.url()).pathname).not.toBe('/usr/0/company');
+    // The window starts afresh through the start-up gate, which asks for the sign-in.
+    await page.getByLabel('Phone No').waitFor();
     // The database as it was before the restore is listed among the backups.
-    await page.goto(`${session.harness.url}/usr/0/company`);
+    await openCompanyPage();
     await backups.filter({ hasText: '(before a restore)' }).waitFor();
   });
 });
