@@ -149,16 +149,36 @@ describe('design export and import', () => {
     ).toEqual([{ id: String(imported.bg).slice('backdrop:'.length), ...BACKDROP }]);
   });
 
-  it('refuses a file of another shape with the reason and stores nothing', async () => {
-    const other = join(files, 'records.json');
-    writeFileSync(other, JSON.stringify([{ party: 'x' }]));
+  it.each([
+    [
+      'another shape',
+      [{ party: 'x' }],
+      'This file is not a design exported by Tessaly: it is of another kind.',
+    ],
+    [
+      '2,500 components',
+      {
+        format: 'tessaly-design',
+        version: 1,
+        configuration: { configName: 'Big 2500', w: 210, h: 297 },
+        components: Array.from({ length: 2500 }, () => ({
+          cname: 'Item',
+          x: 0,
+          y: 0,
+          w: 10,
+          size: 12,
+        })),
+        backdrop: null,
+      },
+      'This design has 2500 components; a design can have at most 1997, the fields a record table can hold.',
+    ],
+  ])('refuses a file of %s with the reason and stores nothing', async (_case, content, reason) => {
+    const refused = join(files, 'refused.json');
+    writeFileSync(refused, JSON.stringify(content));
     const [{ n: stored }] = await rows('SELECT COUNT(*) AS n FROM PRINT_CONFIG');
-    await answerDialogs([other]);
+    await answerDialogs([refused]);
     await page.getByRole('button', { name: 'IMPORT', exact: true }).click();
-    await page
-      .getByRole('alert')
-      .getByText('This file is not a design exported by Tessaly: it is of another kind.')
-      .waitFor();
+    await page.getByRole('alert').getByText(reason).waitFor();
     expect(await rows('SELECT COUNT(*) AS n FROM PRINT_CONFIG')).toEqual([{ n: stored }]);
   });
 });
