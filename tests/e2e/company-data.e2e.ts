@@ -1,7 +1,8 @@
 // Taking a company's work along, in chromium against the harness: a design exported to a file
-// and imported again as a new design with its backdrop, the record list as CSV (all rows and a
-// search's result), and the company page's Data card: the automatic backups, a backup to a
-// chosen file and a restore of it after the confirmation. The harness answers the file dialogs
+// and imported again as a named copy with its backdrop after the question, files refused with
+// their reasons, the record list as CSV (all rows, past the list's limit, and a search's
+// result), and the company page's Data card: the automatic backups, a backup to a chosen file
+// and a restore of it by the administrator after the question, ending at the sign-in. The harness answers the file dialogs
 // with the paths the test queues.
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
