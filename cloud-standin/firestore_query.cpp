@@ -1,8 +1,22 @@
 #include "firestore_query.h"
 
+#include <optional>
+#include <string>
+
 namespace tessaly::standin {
 
 namespace {
+
+// The member `key` of `object` when it is a text, `absent` when there is no such member, and
+// nullopt when it holds anything else (an array, a number...), so a caller refuses it instead
+// of the JSON library throwing.
+std::optional<std::string> text_member(const Json& object, const char* key,
+                                       const std::string& absent) {
+  const auto member = object.find(key);
+  if (member == object.end()) return absent;
+  if (!member->is_string()) return std::nullopt;
+  return member->get<std::string>();
+}
 
 Result<FieldEquality> parse_field_filter(const Json& filter) {
   if (!filter.is_object()) return Failure::invalid("fieldFilter must be an object");
@@ -40,9 +54,10 @@ Status parse_where(const Json& where, std::vector<FieldEquality>& out) {
   }
   if (where.contains("compositeFilter")) {
     const Json& composite = where["compositeFilter"];
-    if (!composite.is_object() || composite.value("op", "") != "AND") {
-      return Failure::unimplemented("only AND composite filters are supported");
-    }
+    if (!composite.is_object()) return Failure::invalid("compositeFilter must be an object");
+    const auto op = text_member(composite, "op", "");
+    if (!op) return Failure::invalid("compositeFilter.op must be a text");
+    if (*op != "AND") return Failure::unimplemented("only AND composite filters are supported");
     const auto filters = composite.find("filters");
     if (filters == composite.end() || !filters->is_array()) {
       return Failure::invalid("compositeFilter.filters must be a list");
@@ -61,11 +76,15 @@ Status parse_where(const Json& where, std::vector<FieldEquality>& out) {
 Status check_order_by(const Json& order_by) {
   if (!order_by.is_array()) return Failure::invalid("orderBy must be a list");
   for (const Json& order : order_by) {
-    const bool by_name = order.is_object() && order.contains("field") &&
-                         order["field"].is_object() &&
-                         order["field"].value("fieldPath", "") == "__name__" &&
-                         order.value("direction", "ASCENDING") == "ASCENDING";
-    if (!by_name) return Failure::unimplemented("only ascending order by __name__ is supported");
+    if (!order.is_object() || !order.contains("field") || !order["field"].is_object()) {
+      return Failure::invalid("orderBy must list fields");
+    }
+    const auto path = text_member(order["field"], "fieldPath", "");
+    const auto direction = text_member(order, "direction", "ASCENDING");
+    if (!path || !direction) return Failure::invalid("orderBy's fieldPath and direction are texts");
+    if (*path != "__name__" || *direction != "ASCENDING") {
+      return Failure::unimplemented("only ascending order by __name__ is supported");
+    }
   }
   return std::nullopt;
 }
@@ -98,7 +117,11 @@ Result<CollectionQuery> parse_run_query(const Json& body) {
         return Failure::invalid("from must name exactly one collection");
       }
       const Json& from = value[0];
-      if (from.value("allDescendants", false)) {
+      const auto all = from.find("allDescendants");
+      if (all != from.end() && !all->is_boolean()) {
+        return Failure::invalid("from[0].allDescendants must be true or false");
+      }
+      if (all != from.end() && all->get<bool>()) {
         return Failure::unimplemented("collection group queries are not supported");
       }
       const auto id = from.find("collectionId");

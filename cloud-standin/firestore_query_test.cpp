@@ -62,6 +62,20 @@ TEST(FirestoreQuery, RefusesWhatItCannotAnswerCorrectly) {
        400},
       {R"({"structuredQuery":{"from":[{"collectionId":"C"}],"limit":-1}})", 400},
       {R"({"structuredQuery":"C"})", 400},
+      // Members of the wrong JSON type are refused, not thrown over.
+      {R"({"structuredQuery":{"from":[{"collectionId":"C"}],"where":{"compositeFilter":{
+         "op":["AND"],"filters":[]}}}})",
+       400},
+      {R"({"structuredQuery":{"from":[{"collectionId":"C"}],"where":{"compositeFilter":{
+         "op":"OR","filters":[]}}}})",
+       501},
+      {R"({"structuredQuery":{"from":[{"collectionId":"C"}],
+         "orderBy":[{"field":{"fieldPath":["__name__"]}}]}})",
+       400},
+      {R"({"structuredQuery":{"from":[{"collectionId":"C"}],
+         "orderBy":[{"field":{"fieldPath":"__name__"},"direction":1}]}})",
+       400},
+      {R"({"structuredQuery":{"from":[{"collectionId":"C","allDescendants":"yes"}]}})", 400},
       {R"([])", 400},
   };
   for (const Case& c : cases) {

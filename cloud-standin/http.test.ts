@@ -1,7 +1,8 @@
 // What every endpoint of the stand-in shares: CORS for the interface's pages and nothing for
 // other pages, a body size limit however the body is sent, JSON errors, and correct answers
-// under concurrent clients.
+// under concurrent clients and beside clients too slow to send a request.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { connect } from 'node:net';
 import { join } from 'node:path';
 import { doc, getDoc, setDoc } from 'firebase/firestore/lite';
 import { startStandin, type Standin } from '../tests/support/services';
@@ -311,4 +312,35 @@ describe('concurrent clients', () => {
     );
     expect(all.body.filter((entry: { found?: unknown }) => entry.found)).toHaveLength(names.length);
   });
+});
+
+describe('slow clients', () => {
+  it('closes connections that send their head a byte a second, and answers others meanwhile', async () => {
+    const { port } = new URL(standin.url);
+    const head = 'GET /__standin/whatsapp/messages HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ';
+    const slow = Array.from({ length: 16 }, () => {
+      const socket = connect(Number(port), '127.0.0.1');
+      socket.on('error', () => undefined);
+      let sent = 0;
+      const drip = setInterval(() => {
+        if (!socket.destroyed) socket.write(head[sent % head.length]);
+        sent += 1;
+      }, 1000);
+      const connected = new Promise<void>((resolve) => socket.on('connect', () => resolve()));
+      const closed = new Promise<void>((resolve) => socket.on('close', () => resolve()));
+      return { socket, drip, connected, closed };
+    });
+    try {
+      await Promise.all(slow.map((client) => client.connected));
+      // Every serving thread is held by a slow client until its head is due.
+      const answer = await rawRequest(`${standin.url}/__standin/whatsapp/messages`);
+      expect(answer.status).toBe(200);
+      await Promise.all(slow.map((client) => client.closed));
+    } finally {
+      for (const client of slow) {
+        clearInterval(client.drip);
+        client.socket.destroy();
+      }
+    }
+  }, 60_000);
 });

@@ -2,12 +2,14 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <optional>
 #include <random>
 
 #include "directory_api.h"
+#include "harness/head_deadline_server.h"
 #include "firestore_api.h"
 #include "json.h"
 #include "operator_page.h"
@@ -22,6 +24,10 @@ namespace tessaly::standin {
 
 namespace {
 
+// A request's line and headers must arrive within this time, so slow clients cannot hold every
+// serving thread (see HeadDeadlineServer).
+constexpr std::chrono::seconds kHeadDeadline{5};
+
 constexpr const char* kJsonType = "application/json; charset=utf-8";
 constexpr const char* kAllowedHeaders =
     "content-type, authorization, google-cloud-resource-prefix, x-firebase-gmpid, "
@@ -34,6 +40,13 @@ std::string dump(const Json& json) {
 void send_json(httplib::Response& res, int status, const Json& body) {
   res.status = status;
   res.set_content(dump(body), kJsonType);
+}
+
+// For an answer given while the request's body, if any, is still unread: the connection
+// closes once the answer is written, so the body is never read as the next request.
+void close_after_answer(httplib::Response& res) {
+  res.set_header("Connection", "close");
+  harness::HeadDeadlineServer::close_after_answer();
 }
 
 void send_failure(httplib::Response& res, const Failure& failure) {
@@ -76,7 +89,7 @@ std::optional<std::string> read_body(const httplib::ContentReader& reader, std::
   send_failure(res, too_large || res.status == 413
                         ? Failure::too_large("the request body is too large")
                         : Failure::invalid("the request body could not be read"));
-  res.set_header("Connection", "close");
+  close_after_answer(res);
   return std::nullopt;
 }
 
@@ -126,19 +139,21 @@ httplib::Server::HandlerResponse guard(const ServerConfig& config, const httplib
   if (!is_loopback_host(req.get_header_value("Host"))) {
     send_failure(
         res, Failure::permission_denied("requests must be addressed to 127.0.0.1 or localhost"));
+    close_after_answer(res);
     return Handled::Handled;
   }
   if (req.has_header("Origin")) {
     const std::string origin = req.get_header_value("Origin");
     if (!is_interface_origin(origin, config.allowed_origins)) {
       send_failure(res, Failure::permission_denied("requests from this web origin are refused"));
+      close_after_answer(res);
       return Handled::Handled;
     }
     res.set_header("Access-Control-Allow-Origin", origin);
   }
   if (!is_served_method(req.method)) {
     send_failure(res, failure_for_status(405));
-    res.set_header("Connection", "close");
+    close_after_answer(res);
     return Handled::Handled;
   }
   return Handled::Unhandled;
@@ -147,11 +162,12 @@ httplib::Server::HandlerResponse guard(const ServerConfig& config, const httplib
 }  // namespace
 
 StandinServer::StandinServer(StandinStore& store, ServerConfig config)
-    : store_(store), config_(std::move(config)), server_(std::make_unique<httplib::Server>()) {
+    : store_(store),
+      config_(std::move(config)),
+      server_(std::make_unique<harness::HeadDeadlineServer>(kHeadDeadline)) {
   const size_t threads = config_.threads;
   server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   server_->set_payload_max_length(config_.max_body_bytes);
-  server_->set_keep_alive_timeout(2);
   server_->set_keep_alive_max_count(1000);
   // Small request-answer exchanges: without TCP_NODELAY each answer waits on Nagle's algorithm.
   server_->set_tcp_nodelay(true);
@@ -242,7 +258,7 @@ void StandinServer::add_routes() {
                                                 const httplib::ContentReader& reader) {
     if (!bearer_token_matches(req.get_header_value("Authorization"), config_.whatsapp_token)) {
       send_failure(res, Failure::unauthenticated("invalid or missing access token"));
-      res.set_header("Connection", "close");
+      close_after_answer(res);
       return;
     }
     if (auto body = read_body(reader, config_.max_body_bytes, res)) {
@@ -253,7 +269,7 @@ void StandinServer::add_routes() {
   // Any other POST is answered without reading its body.
   s.Post(".*", [](const httplib::Request&, httplib::Response& res, const httplib::ContentReader&) {
     send_failure(res, Failure::not_found("no such endpoint"));
-    res.set_header("Connection", "close");
+    close_after_answer(res);
   });
 
   s.Get("/__standin/whatsapp/messages", [this](const httplib::Request&, httplib::Response& res) {

@@ -1,7 +1,8 @@
 // Taking a company's work along, in chromium against the harness: a design exported to a file
-// and imported again as a new design with its backdrop, the record list as CSV (all rows and a
-// search's result), and the company page's Data card: the automatic backups, a backup to a
-// chosen file and a restore of it after the confirmation. The harness answers the file dialogs
+// and imported again as a named copy with its backdrop after the question, files refused with
+// their reasons, the record list as CSV (all rows, past the list's limit, and a search's
+// result), and the company page's Data card: the automatic backups, a backup to a chosen file
+// and a restore of it by the administrator after the question, ending at the sign-in. The harness answers the file dialogs
 // with the paths the test queues.
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -11,7 +12,7 @@ import type { Page } from 'playwright-core';
 import { parse } from 'csv-parse/sync';
 import { installHarnessBridge, queueDialogAnswers } from '../support/services';
 import { installMemoryLocalStorage } from '../integration/cloud-env';
-import { demoCompanyRows } from '../support/demo-session';
+import { demoCompanyRows, signInAsDemo } from '../support/demo-session';
 import { e2eSession } from '../support/e2e-session';
 import { storeBackdropStatements, newBackdropReference } from '@/designer/backdrop-store';
 import {
@@ -99,19 +100,32 @@ describe('design export and import', () => {
     expect(file.components.map((c: { cname: string }) => c.cname)).toEqual(HEADER);
     expect(JSON.stringify(file)).not.toContain(confId);
 
-    await answerDialogs([exported]);
-    await page.getByRole('button', { name: 'IMPORT', exact: true }).click();
+    // The design is here already: the import asks, and adds it only as a named copy.
+    const importAgain = async (answer: string, copy: string) => {
+      await answerDialogs([exported]);
+      await page.getByRole('button', { name: 'IMPORT', exact: true }).click();
+      const dialog = page.getByRole('dialog', { name: 'IMPORT AGAIN?' });
+      await dialog.getByText(`Add a copy named "${copy}"?`, { exact: false }).waitFor();
+      await dialog.getByRole('button', { name: answer }).click();
+      await dialog.waitFor({ state: 'hidden' });
+    };
+    await importAgain('ADD A COPY', `${NAME} (2)`);
     await status(`Imported the design of ${exported}.`).waitFor();
     await expect.poll(() => listRows.filter({ hasText: NAME }).count()).toBe(2);
     expect(await listRows.count()).toBe(shownBefore + 1);
 
     const designs = await rows(
-      'SELECT id, configName, configType, w, h, bg FROM PRINT_CONFIG WHERE configName = ? ORDER BY rowid',
-      [NAME],
+      'SELECT id, configName, configType, w, h, bg FROM PRINT_CONFIG WHERE configName IN (?, ?) ORDER BY rowid',
+      [NAME, `${NAME} (2)`],
     );
     expect(designs).toHaveLength(2);
     const [original, imported] = designs;
-    expect(imported).toMatchObject({ configName: NAME, configType: 'GST', w: 210, h: 148 });
+    expect(imported).toMatchObject({
+      configName: `${NAME} (2)`,
+      configType: 'GST',
+      w: 210,
+      h: 148,
+    });
     expect(imported.id).not.toBe(original.id);
     expect(imported.bg).toMatch(/^backdrop:[A-Za-z0-9]{20}$/);
     expect(imported.bg).not.toBe(original.bg);
@@ -123,6 +137,11 @@ describe('design export and import', () => {
     expect(shape(after)).toEqual(shape(before));
     expect(after.map((c) => c.id)).not.toContain(before[0].id);
     expect(after.map((c) => c.id)).not.toContain(before[1].id);
+
+    // Asked again, the copy would be "(3)"; declining stores nothing.
+    await importAgain('CANCEL', `${NAME} (3)`);
+    const named = 'SELECT COUNT(*) AS n FROM PRINT_CONFIG WHERE configName LIKE ?';
+    expect(await rows(named, [`${NAME}%`])).toEqual([{ n: 2 }]);
     expect(
       await rows(
         'SELECT id, contentType, imageBase64 AS base64 FROM PRINT_CONFIG_BACKDROP WHERE confId = ?',
@@ -131,16 +150,36 @@ describe('design export and import', () => {
     ).toEqual([{ id: String(imported.bg).slice('backdrop:'.length), ...BACKDROP }]);
   });
 
-  it('refuses a file of another shape with the reason and stores nothing', async () => {
-    const other = join(files, 'records.json');
-    writeFileSync(other, JSON.stringify([{ party: 'x' }]));
+  it.each([
+    [
+      'another shape',
+      [{ party: 'x' }],
+      'This file is not a design exported by Tessaly: it is of another kind.',
+    ],
+    [
+      '2,500 components',
+      {
+        format: 'tessaly-design',
+        version: 1,
+        configuration: { configName: 'Big 2500', w: 210, h: 297 },
+        components: Array.from({ length: 2500 }, () => ({
+          cname: 'Item',
+          x: 0,
+          y: 0,
+          w: 10,
+          size: 12,
+        })),
+        backdrop: null,
+      },
+      'This design has 2500 components; a design can have at most 1997, the fields a record table can hold.',
+    ],
+  ])('refuses a file of %s with the reason and stores nothing', async (_case, content, reason) => {
+    const refused = join(files, 'refused.json');
+    writeFileSync(refused, JSON.stringify(content));
     const [{ n: stored }] = await rows('SELECT COUNT(*) AS n FROM PRINT_CONFIG');
-    await answerDialogs([other]);
+    await answerDialogs([refused]);
     await page.getByRole('button', { name: 'IMPORT', exact: true }).click();
-    await page
-      .getByRole('alert')
-      .getByText('This file is not a design exported by Tessaly: it is of another kind.')
-      .waitFor();
+    await page.getByRole('alert').getByText(reason).waitFor();
     expect(await rows('SELECT COUNT(*) AS n FROM PRINT_CONFIG')).toEqual([{ n: stored }]);
   });
 });
@@ -168,11 +207,34 @@ describe('records to CSV', () => {
     await status('1 row saved to found.csv').waitFor();
     expect(parse(readFileSync(found, 'utf8'), { bom: true })).toEqual([HEADER, RECORDS[0]]);
   });
+
+  it('writes every record, not only the 300 the list shows, and says how many', async () => {
+    const many = await storeDesign();
+    const [label] = (await getPrintComponents(many)).map((comp) => comp.label);
+    const values = Array.from({ length: 347 }, (_, i) => `('m${i}', 'Party ${i}', ${i})`);
+    await execSql(
+      `INSERT INTO "tbl_${many}" (id, "${label}", updateOn) VALUES ${values.join(', ')}`,
+    );
+    const every = join(files, 'every.csv');
+    await page.goto(`${session.harness.url}/prnt/${many}/list`);
+    await page.getByText('Party 346', { exact: true }).waitFor();
+    await answerDialogs([every]);
+    await page.getByRole('button', { name: 'EXPORT CSV' }).click();
+    await status('350 rows saved to every.csv').waitFor();
+    expect(parse(readFileSync(every, 'utf8'), { bom: true })).toHaveLength(351);
+  });
 });
+
+/** Signs the demo administrator in afresh and opens the company page from the dashboard. */
+async function openCompanyPage(): Promise<void> {
+  await signInAsDemo(page, session.harness.url, 120_000);
+  await page.getByRole('link', { name: 'USER' }).click();
+  await page.waitForURL('**/usr/0/company');
+}
 
 describe('Data card', () => {
   it("lists today's automatic backup, backs up to a chosen file and restores it after the confirmation", async () => {
-    await page.goto(`${session.harness.url}/usr/0/company`);
+    await openCompanyPage();
     const card = page.locator('.MuiCard-root', { has: page.getByText('Automatic backups') });
     const backups = card.getByRole('listitem');
     const now = new Date();
@@ -194,7 +256,8 @@ describe('Data card', () => {
     await execSql(`DELETE FROM "tbl_${confId}"`);
     expect(await rows(records)).toEqual([]);
 
-    const question = "Replace this company's designs and records with the backup of 2026-03-31?";
+    const question =
+      'Replace this company\'s designs and records with the backup "बही खाता.2026-03-31.db" of 2026-03-31?';
     const dialog = page.getByRole('dialog');
     await answerDialogs([backup]);
     await card.getByRole('button', { name: 'RESTORE…' }).click();
@@ -208,7 +271,10 @@ describe('Data card', () => {
     await dialog.getByText(question).waitFor();
     await dialog.getByRole('button', { name: 'RESTORE', exact: true }).click();
     await expect.poll(() => rows(records)).toEqual(kept);
-    // The page reloads; the database as it was before the restore is listed among the backups.
+    // The window starts afresh through the start-up gate, which asks for the sign-in.
+    await page.getByLabel('Phone No').waitFor();
+    // The database as it was before the restore is listed among the backups.
+    await openCompanyPage();
     await backups.filter({ hasText: '(before a restore)' }).waitFor();
   });
 });

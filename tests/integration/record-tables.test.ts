@@ -18,6 +18,7 @@ import {
   INVALID_CONFIG_ID_MESSAGE,
   INVALID_SEARCH_COLUMN_MESSAGE,
   RECORD_LIMIT,
+  allRecords,
   countRecords,
   getRecord,
   listRecords,
@@ -311,6 +312,7 @@ describe('counting, listing and reading', () => {
     const { id } = await storedConfig(component('Party Name'));
     expect(await countRecords(id)).toBe(0);
     await expect(listRecords(id)).rejects.toThrow(/no such table/);
+    expect(await allRecords(id, { label: 'party_name', text: '' })).toEqual([]);
     await expect(getRecord(id, 'AAAAAAAAAAAAAAAAAAAA')).rejects.toThrow(/no such table/);
   });
 
@@ -335,6 +337,21 @@ describe('counting, listing and reading', () => {
     expect(await countRecords(id)).toBe(RECORD_LIMIT + 21);
     expect(await listRecords(id)).toHaveLength(RECORD_LIMIT);
     expect(await searchRecords(id, 'party_name', 'party')).toHaveLength(RECORD_LIMIT);
+  });
+
+  it('gives an export every record, or every search result, past the list limit', async () => {
+    const { id, comps } = await storedConfig(component('Party Name'));
+    await saveRecord(id, comps, { party_name: 'seed' });
+    const values = Array.from({ length: 349 }, (_, i) => `('r${i}', 'party ${i}', ${i})`);
+    await execSql(`INSERT INTO tbl_${id} (id, party_name, updateOn) VALUES ${values.join(', ')}`);
+
+    const every = await allRecords(id, { label: 'party_name', text: '' });
+    expect(every).toHaveLength(350);
+    expect(every[0].party_name).toBe('party 348');
+    expect(await allRecords(id, { label: 'party_name', text: 'party 3' })).toHaveLength(60);
+    await expect(allRecords(id, { label: 'updateOn', text: 'x' })).rejects.toThrow(
+      INVALID_SEARCH_COLUMN_MESSAGE,
+    );
   });
 });
 

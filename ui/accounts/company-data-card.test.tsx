@@ -8,7 +8,9 @@ import {
   BACK_UP_NOW,
   CompanyDataCard,
   NO_BACKUPS_YET,
+  otherCompanyQuestion,
   RESTORE,
+  RESTORE_ANYWAY,
   RESTORE_CONFIRM,
   restoreQuestion,
 } from '@/accounts/company-data-card';
@@ -55,7 +57,7 @@ afterEach(() => {
 
 describe('Data card', () => {
   it('lists the automatic backups with their dates and sizes', async () => {
-    renderWithProviders(<CompanyDataCard />);
+    renderWithProviders(<CompanyDataCard canRestore />);
     const list = await screen.findByRole('list', { name: 'Automatic backups' });
     expect(
       within(list)
@@ -73,7 +75,7 @@ describe('Data card', () => {
       }),
     );
     await runDailyBackup();
-    renderWithProviders(<CompanyDataCard />);
+    renderWithProviders(<CompanyDataCard canRestore />);
     expect((await screen.findByRole('alert')).textContent).toContain(
       'The automatic backup of today failed: disk full',
     );
@@ -82,7 +84,7 @@ describe('Data card', () => {
 
   it('backs up to the file chosen in the save dialog, and nothing when it is cancelled', async () => {
     const user = instantUser();
-    renderWithProviders(<CompanyDataCard />);
+    renderWithProviders(<CompanyDataCard canRestore />);
     await user.click(screen.getByRole('button', { name: BACK_UP_NOW }));
     expect(callsOf('plugin:company_files|backup')).toHaveLength(0);
 
@@ -103,20 +105,32 @@ describe('Data card', () => {
     });
   });
 
-  it('restores only after the confirmation naming the backup date, then reloads', async () => {
+  const inspected = (companies: string[], namedCompany: string | null = null) => ({
+    fileName: 'old.db',
+    date: '2026-12-01',
+    size: 9000,
+    namedCompany,
+    recordCompanies: companies,
+  });
+  const restoring = (inspection: object) =>
+    answering({
+      'plugin:company_files|list_backups': [],
+      'plugin:dialog|open': '/home/asha/backups/old.db',
+      'plugin:company_files|inspect_backup': inspection,
+      'plugin:company_files|restore': { keptAs: 'x.before-restore.db' },
+    });
+
+  it('restores only after the question naming the file and its date, then starts afresh', async () => {
     const user = instantUser();
-    host.answer(
-      answering({
-        'plugin:company_files|list_backups': [],
-        'plugin:dialog|open': '/home/asha/backups/old.db',
-        'plugin:company_files|describe_backup': { date: '2026-12-01', size: 9000 },
-        'plugin:company_files|restore': { keptAs: 'x.before-restore.db' },
-      }),
-    );
-    renderWithProviders(<CompanyDataCard />);
+    host.answer(restoring(inspected(['TessalyDemoCompany01'], 'TessalyDemoCompany01')));
+    renderWithProviders(<CompanyDataCard canRestore />);
     await user.click(screen.getByRole('button', { name: RESTORE }));
     const dialog = await screen.findByRole('dialog');
-    expect(dialog.textContent).toContain(restoreQuestion('2026-12-01'));
+    expect(dialog.textContent).toContain(restoreQuestion('old.db', '2026-12-01'));
+    expect(callsOf('plugin:company_files|inspect_backup')[0].args).toEqual({
+      db: DB,
+      path: '/home/asha/backups/old.db',
+    });
     expect(callsOf('plugin:company_files|restore')).toHaveLength(0);
 
     await user.click(within(dialog).getByRole('button', { name: RESTORE_CONFIRM }));
@@ -128,20 +142,56 @@ describe('Data card', () => {
     expect(callsOf('plugin:dialog|open')[0].args).toMatchObject({ startIn: 'backups' });
   });
 
-  it('shows the refusal of a restore and does not reload', async () => {
+  it.each([
+    ['its records', inspected(['TessalyDemoCompany01', 'Second Co 2']), ['Second Co 2']],
+    ['its file name', inspected([], 'SecondCompany02'), ['SecondCompany02']],
+    ['both', inspected(['SecondCompany02'], 'SecondCompany02'), ['SecondCompany02']],
+  ])(
+    "asks a second time, naming both companies, for another company's backup by %s",
+    async (_by, inspection, others) => {
+      const user = instantUser();
+      host.answer(restoring(inspection));
+      renderWithProviders(<CompanyDataCard canRestore />);
+      await user.click(screen.getByRole('button', { name: RESTORE }));
+      const first = await screen.findByRole('dialog');
+      await user.click(within(first).getByRole('button', { name: RESTORE_CONFIRM }));
+      const second = await screen.findByRole('dialog');
+      expect(second.textContent).toContain(otherCompanyQuestion(others, 'TessalyDemoCompany01'));
+      expect(callsOf('plugin:company_files|restore')).toHaveLength(0);
+
+      await user.click(within(second).getByRole('button', { name: 'CANCEL' }));
+      expect(callsOf('plugin:company_files|restore')).toHaveLength(0);
+      await user.click(await screen.findByRole('button', { name: RESTORE }));
+      await user.click(
+        within(await screen.findByRole('dialog')).getByRole('button', { name: RESTORE_CONFIRM }),
+      );
+      const again = await screen.findByRole('button', { name: RESTORE_ANYWAY });
+      await user.click(again);
+      await vi.waitFor(() => expect(reloadWindow).toHaveBeenCalled());
+      expect(callsOf('plugin:company_files|restore')).toHaveLength(1);
+    },
+  );
+
+  it('shows the refusal of the checks before any question, and does not reload', async () => {
     const user = instantUser();
     const refusal = 'The chosen file is not a backup: it is not an SQLite database.';
     host.answer(
       answering({
         'plugin:company_files|list_backups': [],
         'plugin:dialog|open': '/home/asha/notes.txt',
-        'plugin:company_files|describe_backup': new Error(refusal),
+        'plugin:company_files|inspect_backup': new Error(refusal),
       }),
     );
-    renderWithProviders(<CompanyDataCard />);
+    renderWithProviders(<CompanyDataCard canRestore />);
     await user.click(screen.getByRole('button', { name: RESTORE }));
     expect((await screen.findByRole('alert')).textContent).toContain(refusal);
     expect(screen.queryByRole('dialog')).toBeNull();
     expect(reloadWindow).not.toHaveBeenCalled();
+  });
+
+  it('offers no restore to an account that is not an administrator', async () => {
+    renderWithProviders(<CompanyDataCard canRestore={false} />);
+    expect(await screen.findByRole('button', { name: BACK_UP_NOW })).toBeTruthy();
+    expect(screen.queryByRole('button', { name: RESTORE })).toBeNull();
   });
 });

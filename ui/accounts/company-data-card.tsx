@@ -1,7 +1,10 @@
 // The company page's "Data" card: a backup of the company's database to a chosen file, a
-// restore from a chosen backup (after a confirmation naming its date), and the automatic
-// backups of the last days with their dates and sizes.
+// restore from a chosen backup (for an administrator: after the host's checks of the file, a
+// question naming the file and its date, and for another company's backup a second question
+// naming both companies; then the window starts afresh through the start-up gate), and the
+// automatic backups of the last days with their dates and sizes.
 import { useState } from 'react';
+import { useNavigate } from 'react-router-dom';
 import Box from '@mui/material/Box';
 import Button from '@mui/material/Button';
 import Card from '@mui/material/Card';
@@ -11,12 +14,14 @@ import CardHeader from '@mui/material/CardHeader';
 import Divider from '@mui/material/Divider';
 import Typography from '@mui/material/Typography';
 import { byteSize } from '@/lib/byte-size';
+import { routes } from '@/lib/routes';
 import { useLatestLoad } from '@/lib/use-latest-load';
 import { BACKUP_FILES, chooseOpenFile, chooseSaveFile } from '@/storage/chosen-files';
 import {
   backUpCompany,
-  describeBackup,
+  inspectBackup,
   listBackups,
+  otherCompanies,
   restoreCompany,
   useDailyBackupFailure,
   type BackupEntry,
@@ -30,12 +35,20 @@ export const DATA_HEADING = 'DATA';
 export const BACK_UP_NOW = 'BACK UP NOW';
 export const RESTORE = 'RESTORE…';
 export const RESTORE_CONFIRM = 'RESTORE';
+export const RESTORE_ANYWAY = 'RESTORE ANYWAY';
 export const CANCEL = 'CANCEL';
 export const NO_BACKUPS_YET = 'No automatic backups yet.';
 export const BACKUPS_HEADING = 'Automatic backups';
 
-export function restoreQuestion(date: string): string {
-  return `Replace this company's designs and records with the backup of ${date}?`;
+export function restoreQuestion(fileName: string, date: string): string {
+  return `Replace this company's designs and records with the backup "${fileName}" of ${date}?`;
+}
+
+export function otherCompanyQuestion(others: readonly string[], own: string): string {
+  return (
+    `This backup holds the data of ${others.join(', ')}, not of this company (${own}). ` +
+    `Replace ${own}'s designs and records with it all the same?`
+  );
 }
 
 function errorText(error: unknown): string {
@@ -48,12 +61,18 @@ function today(): string {
   return `${now.getFullYear()}-${two(now.getMonth() + 1)}-${two(now.getDate())}`;
 }
 
+/** A restore waiting for the operator: the question shown, and what agreeing does next. */
 interface PendingRestore {
   path: string;
-  date: string;
+  question: string;
+  confirm: string;
+  /** Another company's backup asks a second time, naming both companies. */
+  next: PendingRestore | null;
 }
 
-export function CompanyDataCard() {
+/** Only an administrator may restore (`canRestore`); everyone may back up. */
+export function CompanyDataCard({ canRestore }: { canRestore: boolean }) {
+  const navigate = useNavigate();
   const [backups, setBackups] = useState<BackupEntry[]>([]);
   const [message, setMessage] = useState<ScreenMessage>(NO_MESSAGE);
   const [busy, setBusy] = useState(false);
@@ -85,7 +104,8 @@ export function CompanyDataCard() {
 
   const backUpNow = () =>
     work(async () => {
-      const name = `${sessionCompanyId() || 'company'} ${today()}.db`;
+      // Named as the automatic copies are, so a restore can tell whose backup it is.
+      const name = `${sessionCompanyId() || 'company'}.${today()}.db`;
       const path = await chooseSaveFile('Back up the company', name, BACKUP_FILES);
       if (path === null) return;
       setMessage({ text: 'Backing up…', error: false });
@@ -97,16 +117,40 @@ export function CompanyDataCard() {
     work(async () => {
       const path = await chooseOpenFile('Restore a backup', BACKUP_FILES, 'backups');
       if (path === null) return;
-      const { date } = await describeBackup(path);
-      setPending({ path, date });
+      setMessage({ text: 'Checking the backup…', error: false });
+      // The host's checks run first: a file it would refuse is never asked about.
+      const backup = await inspectBackup(path);
+      setMessage(NO_MESSAGE);
+      const own = sessionCompanyId();
+      const others = otherCompanies(backup, own);
+      setPending({
+        path,
+        question: restoreQuestion(backup.fileName, backup.date),
+        confirm: RESTORE_CONFIRM,
+        next:
+          others.length === 0
+            ? null
+            : {
+                path,
+                question: otherCompanyQuestion(others, own),
+                confirm: RESTORE_ANYWAY,
+                next: null,
+              },
+      });
     });
+
+  const agree = (agreed: PendingRestore) => {
+    if (agreed.next) return setPending(agreed.next);
+    void restore(agreed.path);
+  };
 
   const restore = (path: string) =>
     work(async () => {
       setPending(null);
       setMessage({ text: 'Restoring…', error: false });
       await restoreCompany(path);
-      // Every screen reads the restored database afresh.
+      // The window starts afresh through the start-up gate, which reads the restored database.
+      navigate(routes.startup.link());
       reloadWindow();
     });
 
@@ -156,9 +200,11 @@ export function CompanyDataCard() {
         <Button variant="outlined" disabled={busy} onClick={() => void backUpNow()}>
           {BACK_UP_NOW}
         </Button>
-        <Button variant="outlined" disabled={busy} onClick={() => void chooseRestore()}>
-          {RESTORE}
-        </Button>
+        {canRestore && (
+          <Button variant="outlined" disabled={busy} onClick={() => void chooseRestore()}>
+            {RESTORE}
+          </Button>
+        )}
       </CardActions>
       <CardDialog
         open={pending !== null}
@@ -169,14 +215,14 @@ export function CompanyDataCard() {
         actions={
           <>
             <Button onClick={() => setPending(null)}>{CANCEL}</Button>
-            <Button variant="contained" color="warning" onClick={() => void restore(pending!.path)}>
-              {RESTORE_CONFIRM}
+            <Button variant="contained" color="warning" onClick={() => agree(pending!)}>
+              {pending?.confirm ?? RESTORE_CONFIRM}
             </Button>
           </>
         }
       >
         <Box sx={{ minHeight: 100, display: 'flex', alignItems: 'center', px: 2 }}>
-          <Typography>{pending ? restoreQuestion(pending.date) : ''}</Typography>
+          <Typography sx={{ overflowWrap: 'anywhere' }}>{pending?.question ?? ''}</Typography>
         </Box>
       </CardDialog>
     </Card>

@@ -18,7 +18,7 @@ import { selectSessionUser, type SessionUser } from '@/storage/session-slice';
 import { APP_COMPANY, clearSessionSettings, readSetting } from '@/storage/settings-store';
 import { ensureSessionCompany } from '@/accounts/session-company';
 import { CompanyCard } from '@/accounts/company-card';
-import { UsersCard } from '@/accounts/users-card';
+import { ADMIN_ACCESS, UsersCard } from '@/accounts/users-card';
 import { CompanyDataCard } from '@/accounts/company-data-card';
 import { SignoutDialog } from '@/accounts/signout-dialog';
 import { reloadWindow } from '@/accounts/reload-window';
@@ -75,7 +75,7 @@ export function CompanyScreen() {
           <Grid size={{ xs: 12, md: 6 }}>
             <Stack spacing={1}>
               <UsersCard access={user.access} />
-              <CompanyDataCard />
+              <CompanyDataCard canRestore={user.access === ADMIN_ACCESS} />
             </Stack>
           </Grid>
         </Grid>

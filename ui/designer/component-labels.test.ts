@@ -34,6 +34,31 @@ describe('assignLabels', () => {
     expect(assignLabels(names.map(added))).toEqual(labels);
   });
 
+  it('numbers 20,000 components of one name in order, past labels already stored', () => {
+    const comps = Array.from({ length: 20_000 }, () => added('Item'));
+    comps[5] = stored('Item', 'item_3');
+    const labels = assignLabels(comps);
+    expect(new Set(labels.map((label) => label.toLowerCase())).size).toBe(20_000);
+    expect(labels.slice(0, 7)).toEqual([
+      'item',
+      'item_2',
+      'item_4',
+      'item_5',
+      'item_6',
+      'item_3',
+      'item_7',
+    ]);
+    expect(labels[19_999]).toBe('item_20000');
+  });
+
+  it('keeps a stored row id name but never derives one', () => {
+    expect(assignLabels([stored('Row', 'rowid'), added('rowid '), added('OID')])).toEqual([
+      'rowid',
+      'rowid_2',
+      'oid_2',
+    ]);
+  });
+
   it('keeps the label of a loaded component whatever its name became, and claims stored labels first', () => {
     const comps = [
       added('Party'),

@@ -1,10 +1,14 @@
 import { describe, expect, it } from 'vitest';
 import {
+  DESIGN_FILE_TOO_LARGE,
   designFileOf,
   designFileText,
   importedDesign,
+  MAX_DESIGN_COMPONENTS,
+  MAX_DESIGN_FILE_CHARS,
   NOT_A_DESIGN_FILE,
   readDesignFile,
+  tooManyComponents,
 } from '@/designer/design-file';
 import { assignLabels } from '@/designer/component-labels';
 import {
@@ -89,6 +93,54 @@ describe('design files', () => {
       'Amount',
       'customer_name_3',
     ]);
+  });
+
+  it('keeps only plain labels from a file; any other gets the label of its name', () => {
+    const fileLabels = [
+      'x\u0000y',
+      'a"b',
+      'select',
+      'rowid',
+      'OID',
+      'Amount',
+      'total_12',
+      '9lives',
+    ];
+    const design = readDesignFile(designFileText(designFileOf(page, [], null)));
+    design.components = fileLabels.map((label, index) => ({
+      ...design.components[0],
+      ...COMPONENT_DEFAULTS,
+      cname: `Field ${index}`,
+      label,
+    }));
+    expect(assignLabels(importedDesign(design, '').comps)).toEqual([
+      'field',
+      'field_2',
+      'field_3',
+      'field_4',
+      'field_5',
+      'Amount',
+      'total_12',
+      'field_6',
+    ]);
+  });
+
+  it('refuses a design with more components than a record table can hold, or an oversized file', () => {
+    const atLimit = designFileOf(
+      page,
+      Array.from({ length: MAX_DESIGN_COMPONENTS }, () => comps[0]),
+      null,
+    );
+    expect(readDesignFile(designFileText(atLimit)).components).toHaveLength(1997);
+    const over = designFileOf(
+      page,
+      Array.from({ length: 2500 }, () => comps[0]),
+      null,
+    );
+    expect(() => readDesignFile(designFileText(over))).toThrow(tooManyComponents(2500));
+    expect(tooManyComponents(2500)).toContain('at most 1997');
+    const padded = designFileText(atLimit).padEnd(MAX_DESIGN_FILE_CHARS + 1, ' ');
+    expect(() => readDesignFile(padded)).toThrow(DESIGN_FILE_TOO_LARGE);
   });
 
   const valid = JSON.parse(designFileText(designFileOf(page, comps, backdrop))) as Record<

@@ -3,6 +3,8 @@
 // imported design gets its own. Reading refuses, with the reason, any text of another shape.
 import { fileNameFrom } from '@/lib/file-name';
 import type { EncodedImage } from '@/designer/backdrop-bytes';
+import { isPlainLabel } from '@/designer/label-from-name';
+import { RECORD_OWN_COLUMNS } from '@/designer/component-labels';
 import {
   COMPONENT_DEFAULTS,
   NEW_PAGE_DEFAULTS,
@@ -15,6 +17,22 @@ export const DESIGN_FILE_VERSION = 1;
 /** The largest backdrop image a design file may carry, as the designer accepts one. */
 export const MAX_DESIGN_BACKDROP_BYTES = 20 * 1024 * 1024;
 export const NOT_A_DESIGN_FILE = 'This file is not a design exported by Tessaly';
+/** The longest design file read: the largest backdrop in base64 and room for the components. */
+export const MAX_DESIGN_FILE_CHARS = 32 * 1024 * 1024;
+/**
+ * The most components of a design: SQLite gives a table at most 2000 columns, and a record
+ * table has one per component besides its own.
+ */
+export const MAX_DESIGN_COMPONENTS = 2000 - RECORD_OWN_COLUMNS.length;
+
+export const DESIGN_FILE_TOO_LARGE = `This design file is larger than 32 MB, the most a design file may hold.`;
+
+export function tooManyComponents(count: number): string {
+  return (
+    `This design has ${count} components; a design can have at most ` +
+    `${MAX_DESIGN_COMPONENTS}, the fields a record table can hold.`
+  );
+}
 
 type PageFields = Pick<PrintConfig, 'configName' | 'configType' | 'w' | 'h'>;
 type ComponentFields = Pick<
@@ -133,6 +151,7 @@ function readBackdropImage(value: unknown): EncodedImage | null {
 
 /** The design in a file's text; throws an Error saying why when the text is not one. */
 export function readDesignFile(fileText: string): DesignFile {
+  if (fileText.length > MAX_DESIGN_FILE_CHARS) throw new Error(DESIGN_FILE_TOO_LARGE);
   let parsed: unknown;
   try {
     parsed = JSON.parse(fileText);
@@ -144,6 +163,9 @@ export function readDesignFile(fileText: string): DesignFile {
     refuse(`it is of version ${JSON.stringify(parsed.version)}, this program reads version 1`);
   }
   if (!Array.isArray(parsed.components)) refuse('it has no list of components');
+  if (parsed.components.length > MAX_DESIGN_COMPONENTS) {
+    throw new Error(tooManyComponents(parsed.components.length));
+  }
   return {
     format: DESIGN_FILE_FORMAT,
     version: DESIGN_FILE_VERSION,
@@ -156,6 +178,8 @@ export function readDesignFile(fileText: string): DesignFile {
 /**
  * The page and components to save for an imported design: a new page (no id, so the save mints
  * one) and components that keep their labels, made unique by the save as for a stored design.
+ * A label that is no plain identifier (a file edited by hand, or from another program) is not
+ * kept: the save gives that component the label of its name, as for one added in the designer.
  */
 export function importedDesign(
   design: DesignFile,
@@ -171,6 +195,7 @@ export function importedDesign(
     ...comp,
     // A text id marks the label as one to keep; the save replaces the id with a minted one.
     id: `imported-${index}`,
+    label: isPlainLabel(comp.label) ? comp.label : '',
   }));
   return { page, comps };
 }

@@ -1,10 +1,14 @@
 // The configuration list's EXPORT (per row: the design to a chosen .json file) and IMPORT (a
-// chosen design file as a new configuration), with one line telling how it went.
+// chosen design file as a new configuration; a design already stored is added as a copy only
+// after a question), with one line telling how it went.
 import { useState } from 'react';
+import Box from '@mui/material/Box';
 import Button from '@mui/material/Button';
+import Typography from '@mui/material/Typography';
 import IconButton from '@mui/material/IconButton';
 import DownloadIcon from '@mui/icons-material/Download';
 import { chooseOpenFile, DESIGN_FILES, readChosenFile, saveTextAs } from '@/storage/chosen-files';
+import { CardDialog } from '@/components/card-dialog';
 import { MessageLine, NO_MESSAGE, type ScreenMessage } from '@/components/message-line';
 import { designFileName } from '@/designer/design-file';
 import { exportDesignText, importDesignText } from '@/designer/design-transfer';
@@ -12,6 +16,18 @@ import type { PrintConfig } from '@/designer/print-config';
 
 export const EXPORT_LABEL = 'EXPORT';
 export const IMPORT_LABEL = 'IMPORT';
+export const ADD_COPY_LABEL = 'ADD A COPY';
+export const CANCEL_LABEL = 'CANCEL';
+
+export function addCopyQuestion(existing: string, copy: string): string {
+  return `The design "${existing}" is already here with the same components. Add a copy named "${copy}"?`;
+}
+
+/** The open question about adding a copy: its text and the answer it waits for. */
+interface CopyQuestion {
+  text: string;
+  answer(addCopy: boolean): void;
+}
 
 function errorText(error: unknown): string {
   return error instanceof Error ? error.message : String(error);
@@ -20,6 +36,7 @@ function errorText(error: unknown): string {
 export interface DesignTransfer {
   message: ScreenMessage;
   busy: boolean;
+  question: CopyQuestion | null;
   exportDesign(config: PrintConfig): void;
   importDesign(): void;
 }
@@ -28,6 +45,18 @@ export interface DesignTransfer {
 export function useDesignTransfer(onImported: () => void): DesignTransfer {
   const [message, setMessage] = useState<ScreenMessage>(NO_MESSAGE);
   const [busy, setBusy] = useState(false);
+  const [question, setQuestion] = useState<CopyQuestion | null>(null);
+
+  const askToAddCopy = (existing: string, copy: string) =>
+    new Promise<boolean>((resolve) =>
+      setQuestion({
+        text: addCopyQuestion(existing, copy),
+        answer: (addCopy) => {
+          setQuestion(null);
+          resolve(addCopy);
+        },
+      }),
+    );
 
   async function work(step: () => Promise<string | null>) {
     setBusy(true);
@@ -45,6 +74,7 @@ export function useDesignTransfer(onImported: () => void): DesignTransfer {
   return {
     message,
     busy,
+    question,
     exportDesign: (config) =>
       void work(async () => {
         const path = await saveTextAs(
@@ -59,7 +89,8 @@ export function useDesignTransfer(onImported: () => void): DesignTransfer {
       void work(async () => {
         const path = await chooseOpenFile('Import a design', DESIGN_FILES);
         if (path === null) return null;
-        await importDesignText(await readChosenFile(path));
+        const added = await importDesignText(await readChosenFile(path), askToAddCopy);
+        if (added === null) return null;
         onImported();
         return `Imported the design of ${path}.`;
       }),
@@ -87,10 +118,32 @@ export function ExportDesignButton({
 }
 
 export function ImportDesignButton({ transfer }: { transfer: DesignTransfer }) {
+  const question = transfer.question;
   return (
-    <Button disabled={transfer.busy} onClick={transfer.importDesign} sx={{ mr: 1 }}>
-      {IMPORT_LABEL}
-    </Button>
+    <>
+      <Button disabled={transfer.busy} onClick={transfer.importDesign} sx={{ mr: 1 }}>
+        {IMPORT_LABEL}
+      </Button>
+      <CardDialog
+        open={question !== null}
+        title="IMPORT AGAIN?"
+        titleId="import-copy-dialog-title"
+        width={420}
+        onClose={() => question?.answer(false)}
+        actions={
+          <>
+            <Button onClick={() => question?.answer(false)}>{CANCEL_LABEL}</Button>
+            <Button variant="contained" onClick={() => question?.answer(true)}>
+              {ADD_COPY_LABEL}
+            </Button>
+          </>
+        }
+      >
+        <Box sx={{ minHeight: 100, display: 'flex', alignItems: 'center', px: 2 }}>
+          <Typography>{question?.text ?? ''}</Typography>
+        </Box>
+      </CardDialog>
+    </>
   );
 }
 

@@ -69,6 +69,16 @@ export interface BridgeContract {
     args: { path: string };
     answer: { date: string; size: number };
   };
+  'plugin:company_files|inspect_backup': {
+    args: { db: string; path: string };
+    answer: {
+      fileName: string;
+      date: string;
+      size: number;
+      namedCompany: string | null;
+      recordCompanies: string[];
+    };
+  };
   'plugin:company_files|restore': {
     args: { db: string; path: string };
     answer: { keptAs: string | null };

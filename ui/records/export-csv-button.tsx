@@ -1,5 +1,5 @@
-// The record list's "EXPORT CSV": the rows the list shows (all, or the search's result) to a
-// chosen .csv file, with one short line beside the button telling how it went: the file's name,
+// The record list's "EXPORT CSV": every record of the design, or every one the search behind the
+// list's rows finds (not only the rows the list shows), to a chosen .csv file, with one short line beside the button telling how it went: the file's name,
 // and its whole path when the pointer rests on the line.
 import { useState } from 'react';
 import Box from '@mui/material/Box';
@@ -7,15 +7,16 @@ import Button from '@mui/material/Button';
 import { CSV_FILES, saveTextAs } from '@/storage/chosen-files';
 import { MessageLine, NO_MESSAGE, type ScreenMessage } from '@/components/message-line';
 import type { PrintComponent } from '@/designer/print-config';
-import type { RecordRow } from '@/records/record-tables';
+import { allRecords, type RecordSearch } from '@/records/record-tables';
 import { csvFileName, recordsCsv } from '@/records/records-csv';
 
 export const EXPORT_CSV_LABEL = 'EXPORT CSV';
 
 export interface ExportCsvButtonProps {
+  configId: string;
   configName: string;
   comps: readonly PrintComponent[];
-  records: readonly RecordRow[];
+  search: RecordSearch;
 }
 
 /** The last part of a path, whichever separator the system uses. */
@@ -23,7 +24,7 @@ function lastPart(path: string): string {
   return path.split(/[\\/]/).pop() || path;
 }
 
-export function ExportCsvButton({ configName, comps, records }: ExportCsvButtonProps) {
+export function ExportCsvButton({ configId, configName, comps, search }: ExportCsvButtonProps) {
   const [message, setMessage] = useState<ScreenMessage>(NO_MESSAGE);
   const [busy, setBusy] = useState(false);
   const [savedTo, setSavedTo] = useState('');
@@ -32,15 +33,22 @@ export function ExportCsvButton({ configName, comps, records }: ExportCsvButtonP
     setBusy(true);
     setMessage(NO_MESSAGE);
     setSavedTo('');
-    // The rows as they are at the press, whatever a search changes meanwhile.
-    const text = recordsCsv(comps, records);
-    const count = records.length;
+    // The records and the search as they are at the press, whatever changes meanwhile.
+    const labels = comps.map((comp) => comp.label);
+    const rows = allRecords(configId, search, labels);
+    // A failed read is reported once, through the save below.
+    rows.catch(() => undefined);
+    let count = 0;
     try {
       const path = await saveTextAs(
         'Export records',
         csvFileName(configName),
         CSV_FILES,
-        () => text,
+        async () => {
+          const records = await rows;
+          count = records.length;
+          return recordsCsv(comps, records);
+        },
       );
       if (path) {
         setSavedTo(path);

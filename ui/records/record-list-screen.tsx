@@ -39,7 +39,7 @@ const viewColumnInSight = {
 export function RecordListScreen() {
   const { id: configId = '' } = useParams();
   const navigate = useNavigate();
-  const { config, comps, records, searchKey, setSearchKey, searchText, search } =
+  const { config, comps, records, searchKey, setSearchKey, searchText, search, shownSearch } =
     useRecordList(configId);
   const problem = configProblem(config);
   const shownRows = useProgressiveRows(records);
@@ -124,9 +124,10 @@ export function RecordListScreen() {
               sx={{ flexGrow: 1 }}
             />
             <ExportCsvButton
+              configId={configId}
               configName={config.kind === 'ready' ? config.config.configName : ''}
               comps={comps}
-              records={records}
+              search={shownSearch}
             />
           </Box>
           <Box sx={{ flexGrow: 1, minHeight: 0, ...viewColumnInSight }}>{grid}</Box>

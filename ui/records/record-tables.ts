@@ -101,31 +101,77 @@ export async function countRecords(configId: string): Promise<number> {
 function newestFirst(configId: string): SelectQuery {
   return new SelectQuery()
     .from(recordTableName(configId))
-    .orderBy(`${quoteIdentifier('updateOn')} DESC`)
-    .limit(RECORD_LIMIT);
+    .orderBy(`${quoteIdentifier('updateOn')} DESC`);
 }
 
 /** Up to 300 records, newest first. Fails when the configuration has no record table yet. */
 export async function listRecords(configId: string): Promise<RecordRow[]> {
-  return newestFirst(configId).getRows<RecordRow>();
+  return newestFirst(configId).limit(RECORD_LIMIT).getRows<RecordRow>();
+}
+
+/** A search of the record list: the text looked for in the column of one component label. */
+export interface RecordSearch {
+  label: string;
+  text: string;
 }
 
 /**
- * Up to 300 records whose column `label` contains `text` (SQLite LIKE: ASCII case folded, "%"
- * and "_" act as wildcards, null never matches). The label must be one of the configuration's
- * component labels: those given in `labels` by a caller that has just read them, else those
- * stored.
+ * The records whose column `search.label` contains `search.text` (SQLite LIKE: ASCII case
+ * folded, "%" and "_" act as wildcards, null never matches), newest first. The label must be one
+ * of the configuration's component labels: those given in `labels` by a caller that has just
+ * read them, else those stored.
  */
+async function matching(
+  configId: string,
+  search: RecordSearch,
+  labels?: readonly string[],
+): Promise<SelectQuery> {
+  const query = newestFirst(configId);
+  const known = labels ?? (await getPrintComponents(configId)).map((comp) => comp.label);
+  if (!known.includes(search.label)) throw new Error(INVALID_SEARCH_COLUMN_MESSAGE);
+  return query.where(`${quoteIdentifier(search.label)} LIKE ?`, ['%' + search.text + '%']);
+}
+
+/** Up to 300 records whose column `label` contains `text` (see `matching`). */
 export async function searchRecords(
   configId: string,
   label: string,
   text: string,
   labels?: readonly string[],
 ): Promise<RecordRow[]> {
-  const query = newestFirst(configId);
-  const known = labels ?? (await getPrintComponents(configId)).map((comp) => comp.label);
-  if (!known.includes(label)) throw new Error(INVALID_SEARCH_COLUMN_MESSAGE);
-  return query.where(`${quoteIdentifier(label)} LIKE ?`, ['%' + text + '%']).getRows<RecordRow>();
+  const query = await matching(configId, { label, text }, labels);
+  return query.limit(RECORD_LIMIT).getRows<RecordRow>();
+}
+
+/**
+ * Every record of the configuration, newest first, or every one the search finds when it has a
+ * text; no limit, for exports. A configuration without a record table has none.
+ */
+export async function allRecords(
+  configId: string,
+  search: RecordSearch,
+  labels?: readonly string[],
+): Promise<RecordRow[]> {
+  const query =
+    search.text === '' ? newestFirst(configId) : await matching(configId, search, labels);
+  try {
+    return await query.getRows<RecordRow>();
+  } catch (error) {
+    if (await hasRecordTable(configId)) throw error;
+    return [];
+  }
+}
+
+/** True when the configuration's record table exists. */
+async function hasRecordTable(configId: string): Promise<boolean> {
+  const row = await new SelectQuery()
+    .select('COUNT(*) AS found')
+    .from('sqlite_master')
+    .where(`${quoteIdentifier('type')} = 'table' AND ${quoteIdentifier('name')} = ?`, [
+      recordTableName(configId),
+    ])
+    .getRow<{ found: unknown }>();
+  return Number(row?.found ?? 0) > 0;
 }
 
 /** The record with this id, or undefined. Fails when the configuration has no record table. */

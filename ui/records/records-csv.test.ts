@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { parse } from 'csv-parse/sync';
 import type { RecordRow } from '@/records/record-tables';
-import { csvFileName, recordsCsv, UTF8_BOM } from '@/records/records-csv';
+import { csvField, csvFileName, recordsCsv, UTF8_BOM } from '@/records/records-csv';
 
 const comps = [
   { cname: 'Customer Name', label: 'customer_name' },
@@ -44,6 +44,37 @@ describe('recordsCsv', () => {
 
   it('writes the header alone when there are no rows', () => {
     expect(recordsCsv(comps.slice(0, 1), [])).toBe(`${UTF8_BOM}Customer Name\r\n`);
+  });
+});
+
+describe('cells a spreadsheet would run as formulas', () => {
+  it.each([
+    ['=HYPERLINK("http://x","y")', `"'=HYPERLINK(""http://x"",""y"")"`],
+    ['@SUM(A1:A2)', "'@SUM(A1:A2)"],
+    ['\tcmd', "'\tcmd"],
+    ['\r=1+1', `"'\r=1+1"`],
+    ['+cmd|" /C calc"!A0', `"'+cmd|"" /C calc""!A0"`],
+    ['-2+3', "'-2+3"],
+    ['-', '-'],
+    ['+', "'+"],
+    ['+91 98765 43210', '+91 98765 43210'],
+    ['-5', '-5'],
+    ['+1 (555) 010-9999', '+1 (555) 010-9999'],
+    ['-12.50', '-12.50'],
+    ['a=b', 'a=b'],
+    ['रमेश = 5', 'रमेश = 5'],
+    ['', ''],
+  ])('%j -> %j', (value, field) => expect(csvField(value)).toBe(field));
+
+  it('guards the header and the values alike, numbers stay numbers', () => {
+    const text = recordsCsv(
+      [
+        { cname: '=1+1', label: 'a' },
+        { cname: 'Phone', label: 'phone' },
+      ],
+      [{ a: -7, phone: '+91 98765 43210' }],
+    );
+    expect(text).toBe(`${UTF8_BOM}'=1+1,Phone\r\n-7,+91 98765 43210\r\n`);
   });
 });
 

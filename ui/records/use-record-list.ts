@@ -5,7 +5,12 @@ import { useLatestLoad } from '@/lib/use-latest-load';
 import type { PrintComponent } from '@/designer/print-config';
 import { latestAnswerGate } from '@/records/latest-answer';
 import { errorText, loadConfigurationBeside, type ConfigState } from '@/records/load-configuration';
-import { listRecords, searchRecords, type RecordRow } from '@/records/record-tables';
+import {
+  listRecords,
+  searchRecords,
+  type RecordRow,
+  type RecordSearch,
+} from '@/records/record-tables';
 
 export function useRecordList(configId: string) {
   const [config, setConfig] = useState<ConfigState>({ kind: 'loading' });
@@ -13,6 +18,8 @@ export function useRecordList(configId: string) {
   const [records, setRecords] = useState<RecordRow[]>([]);
   const [searchKey, setSearchKey] = useState('');
   const [searchText, setSearchText] = useState('');
+  // The search whose answer the rows are (the chosen type may have changed since).
+  const [shownSearch, setShownSearch] = useState<RecordSearch>({ label: '', text: '' });
   const gate = useRef(latestAnswerGate()).current;
   const labels = useMemo(() => comps.map((comp) => comp.label), [comps]);
 
@@ -48,7 +55,9 @@ export function useRecordList(configId: string) {
     const isLatest = gate.begin();
     searchRecords(configId, searchKey, text, labels).then(
       (rows) => {
-        if (isLatest()) setRecords(rows);
+        if (!isLatest()) return;
+        setRecords(rows);
+        setShownSearch({ label: searchKey, text });
       },
       () => {
         // A failed search leaves the rows as they were.
@@ -56,5 +65,5 @@ export function useRecordList(configId: string) {
     );
   };
 
-  return { config, comps, records, searchKey, setSearchKey, searchText, search };
+  return { config, comps, records, searchKey, setSearchKey, searchText, search, shownSearch };
 }

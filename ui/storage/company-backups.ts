@@ -19,6 +19,15 @@ export interface BackupFacts {
   size: number;
 }
 
+/** A chosen backup, as the question before a restore shows it. */
+export interface BackupInspection extends BackupFacts {
+  fileName: string;
+  /** The company its file name gives ("<company>.<date>.db"), or null for another name. */
+  namedCompany: string | null;
+  /** The company ids its designs and records carry. */
+  recordCompanies: string[];
+}
+
 function sessionDb(): string {
   return companyConnectionString(sessionCompanyId());
 }
@@ -31,6 +40,28 @@ export async function backUpCompany(path: string): Promise<number> {
 /** The date and size of a chosen backup file, once its bytes look like a database. */
 export function describeBackup(path: string): Promise<BackupFacts> {
   return invoke('plugin:company_files|describe_backup', { path });
+}
+
+/**
+ * The date, size and companies of a chosen backup, once it has passed the host's checks of a
+ * restore (a refusal names the check): asked before the question, so a file that would be
+ * refused is never offered.
+ */
+export function inspectBackup(path: string): Promise<BackupInspection> {
+  return invoke('plugin:company_files|inspect_backup', { db: sessionDb(), path });
+}
+
+/**
+ * The companies other than `companyId` a backup belongs to, by its file name (which carries the
+ * company's database name) and by its records; empty for a backup of this company.
+ */
+export function otherCompanies(backup: BackupInspection, companyId: string): string[] {
+  const others = new Set(backup.recordCompanies.filter((cid) => cid !== companyId));
+  const ownName = companyConnectionString(companyId);
+  if (backup.namedCompany !== null && companyConnectionString(backup.namedCompany) !== ownName) {
+    others.add(backup.namedCompany);
+  }
+  return [...others];
 }
 
 /**

@@ -46,6 +46,22 @@ Result<fs::path> chosen_path(const CompanyFilesGroup& group, const Arguments& ar
   return Result<fs::path>::ok(file);
 }
 
+// The company database ("db") and the chosen file ("path") a call names.
+struct DatabaseAndFile {
+  std::string db;
+  fs::path file;
+};
+
+Result<DatabaseAndFile> database_and_file(const CompanyFilesGroup& group, const OperationCall& call,
+                                          PathUse use) {
+  const Arguments args(call.operation, call.args);
+  auto db = args.text("db");
+  if (!db) return Result<DatabaseAndFile>::fail(db.message());
+  auto file = chosen_path(group, args, use);
+  if (!file) return Result<DatabaseAndFile>::fail(file.message());
+  return Result<DatabaseAndFile>::ok(DatabaseAndFile{db.value(), file.value()});
+}
+
 json entry_json(const company_files::BackupEntry& entry) {
   return {{"fileName", entry.file_name},
           {"kind", entry.kind == BackupKind::kDaily ? "daily" : "before-restore"},
@@ -56,13 +72,10 @@ json entry_json(const company_files::BackupEntry& entry) {
 json optional_text(const std::optional<std::string>& text) { return text ? json(*text) : json(); }
 
 void backup(const CompanyFilesGroup& group, const OperationCall& call) {
-  const Arguments args(call.operation, call.args);
-  auto db = args.text("db");
-  if (!db) return call.responder.error(db.message());
-  auto target = chosen_path(group, args, PathUse::kWrite);
-  if (!target) return call.responder.error(target.message());
-  run(group, call, [&files = group.files, db = db.value(), target = target.value()] {
-    auto size = files.back_up(db, target);
+  auto named = database_and_file(group, call, PathUse::kWrite);
+  if (!named) return call.responder.error(named.message());
+  run(group, call, [&files = group.files, named = named.value()] {
+    auto size = files.back_up(named.db, named.file);
     return size ? Result<json>::ok(json{{"size", size.value()}})
                 : Result<json>::fail(size.message());
   });
@@ -78,14 +91,26 @@ void describe_backup(const CompanyFilesGroup& group, const OperationCall& call) 
   });
 }
 
+void inspect_backup(const CompanyFilesGroup& group, const OperationCall& call) {
+  auto named = database_and_file(group, call, PathUse::kRead);
+  if (!named) return call.responder.error(named.message());
+  run(group, call, [&files = group.files, named = named.value()] {
+    auto found = files.inspect(named.db, named.file);
+    if (!found) return Result<json>::fail(found.message());
+    const auto& inspection = found.value();
+    return Result<json>::ok(json{{"fileName", utf8_text(named.file.filename())},
+                                 {"date", inspection.facts.date},
+                                 {"size", inspection.facts.size},
+                                 {"namedCompany", optional_text(inspection.named_company)},
+                                 {"recordCompanies", inspection.record_companies}});
+  });
+}
+
 void restore(const CompanyFilesGroup& group, const OperationCall& call) {
-  const Arguments args(call.operation, call.args);
-  auto db = args.text("db");
-  if (!db) return call.responder.error(db.message());
-  auto source = chosen_path(group, args, PathUse::kRead);
-  if (!source) return call.responder.error(source.message());
-  run(group, call, [&files = group.files, db = db.value(), source = source.value()] {
-    auto restored = files.restore(db, source, company_files::LocalTime::now());
+  auto named = database_and_file(group, call, PathUse::kRead);
+  if (!named) return call.responder.error(named.message());
+  run(group, call, [&files = group.files, named = named.value()] {
+    auto restored = files.restore(named.db, named.file, company_files::LocalTime::now());
     if (!restored) return Result<json>::fail(restored.message());
     return Result<json>::ok(json{{"keptAs", optional_text(restored.value().kept_as)}});
   });
@@ -121,6 +146,7 @@ bool register_company_file_operations(OperationRegistry& registry, const Company
                             {
                                 {"backup", with_group(group, backup)},
                                 {"describe_backup", with_group(group, describe_backup)},
+                                {"inspect_backup", with_group(group, inspect_backup)},
                                 {"restore", with_group(group, restore)},
                                 {"daily_backup", with_group(group, daily_backup)},
                                 {"list_backups", with_group(group, list_backups)},

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "company_files/backup_checks.h"
+#include "company_files/backup_inspection.h"
 #include "company_files/database_copy.h"
 #include "company_files/database_folder_files.h"
 #include "sql/database_name.h"
@@ -254,6 +255,23 @@ Result<BackupFileFacts> CompanyFiles::describe(const fs::path& source) const {
   std::error_code error;
   const auto size = fs::file_size(source, error);
   return R::ok(BackupFileFacts{named ? named->date : modified_date(source), error ? 0 : size});
+}
+
+Result<BackupInspection> CompanyFiles::inspect(std::string_view db, const fs::path& source) const {
+  using R = Result<BackupInspection>;
+  auto found = company(db);
+  if (!found) return R::fail(found.message());
+  if (same_file(source, found.value().file)) return R::fail(messages::own_database());
+  auto facts = describe(source);
+  if (!facts) return R::fail(facts.message());
+  if (auto content = check_backup_content(source); !content) return R::fail(content.message());
+  // CALL POINT: the check that the file's schema holds only what this program creates runs
+  // here, before anything of the file is read for the question; its refusal is answered as is.
+  auto companies = companies_in_backup(source);
+  if (!companies) return R::fail(companies.message());
+  return R::ok(BackupInspection{std::move(facts).value(),
+                                company_named_by(utf8_text(source.filename())),
+                                std::move(companies).value()});
 }
 
 }  // namespace tessaly::bridge::company_files

@@ -42,6 +42,13 @@ struct BackupFileFacts {
   std::uintmax_t size = 0;
 };
 
+// Whose a chosen backup is, for the question before a restore.
+struct BackupInspection {
+  BackupFileFacts facts;
+  std::optional<std::string> named_company;   // the company its file name gives, if any
+  std::vector<std::string> record_companies;  // the company ids its designs and records carry
+};
+
 class CompanyFiles {
  public:
   // Removes what interrupted operations left in the folder.
@@ -70,6 +77,11 @@ class CompanyFiles {
   // What the confirmation of a restore shows, after the checks of the file's bytes. A file of
   // the database folder is refused before it is opened (database_folder_files.h).
   Result<BackupFileFacts> describe(const std::filesystem::path& source) const;
+
+  // What the question before a restore of `source` into `db` shows, once the file has passed
+  // the restore's checks of its bytes and content (a refusal names the check): its date and
+  // size, and whose company it is (backup_inspection.h).
+  Result<BackupInspection> inspect(std::string_view db, const std::filesystem::path& source) const;
 
  private:
   struct Company {
