@@ -264,9 +264,9 @@ Result<BackupInspection> CompanyFiles::inspect(std::string_view db, const fs::pa
   if (same_file(source, found.value().file)) return R::fail(messages::own_database());
   auto facts = describe(source);
   if (!facts) return R::fail(facts.message());
+  // The content checks (the schema holds only what this program creates, then integrity) come
+  // before anything of the file is read for the question; a refusal is answered as is.
   if (auto content = check_backup_content(source); !content) return R::fail(content.message());
-  // CALL POINT: the check that the file's schema holds only what this program creates runs
-  // here, before anything of the file is read for the question; its refusal is answered as is.
   auto companies = companies_in_backup(source);
   if (!companies) return R::fail(companies.message());
   return R::ok(BackupInspection{std::move(facts).value(),
