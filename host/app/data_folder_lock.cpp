@@ -45,7 +45,7 @@ DataFolderLockAttempt DataFolderLock::take(const std::filesystem::path& folder) 
     return {nullptr, "cannot open the lock file in " + folder.string() + ": " +
                          std::system_category().message(static_cast<int>(code))};
   }
-  return {std::unique_ptr<DataFolderLock>(new DataFolderLock(std::move(handle)))};
+  return {std::unique_ptr<DataFolderLock>(new DataFolderLock(std::move(handle))), {}, false};
 }
 
 #else
@@ -74,7 +74,7 @@ DataFolderLockAttempt DataFolderLock::take(const std::filesystem::path& folder) 
     return {nullptr,
             "cannot lock the data folder " + folder.string() + ": " + std::strerror(errno)};
   }
-  return {std::unique_ptr<DataFolderLock>(new DataFolderLock(std::move(handle)))};
+  return {std::unique_ptr<DataFolderLock>(new DataFolderLock(std::move(handle))), {}, false};
 }
 
 #endif
