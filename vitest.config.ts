@@ -16,6 +16,14 @@ export default defineConfig({
           include: ['ui/**/*.test.{ts,tsx}'],
           environment: 'jsdom',
           testTimeout: 30_000,
+          // Type-level tests (*.test-d.ts) run where the type checker reads them: each of their
+          // expectations and @ts-expect-error lines is a check of the compiler's, not of the
+          // runtime, and a line the compiler accepts fails its test.
+          typecheck: {
+            enabled: true,
+            include: ['ui/**/*.test-d.ts'],
+            tsconfig: './tsconfig.json',
+          },
         },
       },
       {

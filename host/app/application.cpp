@@ -55,7 +55,8 @@ int run_application(const StartupContext& context, const ShellBackend& backend) 
 }
 
 int run_host(const ShellBackend& backend) {
-  auto context = start_up(platform_folder_lookup(), backend.report_failure);
+  auto context =
+      start_up(platform_folder_lookup(), backend.report_failure, backend.report_folder_in_use);
   if (!context) return kExitStartupFailure;
   return run_application(*context, backend);
 }

@@ -25,6 +25,10 @@ struct ShellBackend {
   // Shows why the application could not start, before or after its window exists (the message
   // without "tessaly: " in front); empty writes "tessaly: <message>" on standard error.
   std::function<void(const std::string&)> report_failure;
+  // Shows that another process already runs with the data folder (the message without
+  // "tessaly: " in front), to whoever started this one from the desktop as well; empty: as
+  // report_failure.
+  std::function<void(const std::string&)> report_folder_in_use;
   // How the page's calls reach the host over this backend's web view.
   shell::Transport::Kind transport = shell::Transport::Kind::kScriptMessage;
   // Who prints the page: the page itself, or the host through print_page.

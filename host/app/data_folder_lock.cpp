@@ -33,8 +33,7 @@ struct DataFolderLock::Handle {
   }
 };
 
-std::unique_ptr<DataFolderLock> DataFolderLock::take(const std::filesystem::path& folder,
-                                                     std::string& error) {
+DataFolderLockAttempt DataFolderLock::take(const std::filesystem::path& folder) {
   std::error_code made;
   std::filesystem::create_directories(folder, made);
   auto handle = std::make_unique<Handle>();
@@ -42,13 +41,11 @@ std::unique_ptr<DataFolderLock> DataFolderLock::take(const std::filesystem::path
                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle->file == INVALID_HANDLE_VALUE) {
     const DWORD code = GetLastError();
-    error = code == ERROR_SHARING_VIOLATION
-                ? messages::folder_in_use(folder)
-                : "cannot open the lock file in " + folder.string() + ": " +
-                      std::system_category().message(static_cast<int>(code));
-    return nullptr;
+    if (code == ERROR_SHARING_VIOLATION) return {nullptr, messages::folder_in_use(folder), true};
+    return {nullptr, "cannot open the lock file in " + folder.string() + ": " +
+                         std::system_category().message(static_cast<int>(code))};
   }
-  return std::unique_ptr<DataFolderLock>(new DataFolderLock(std::move(handle)));
+  return {std::unique_ptr<DataFolderLock>(new DataFolderLock(std::move(handle))), {}, false};
 }
 
 #else
@@ -63,23 +60,21 @@ struct DataFolderLock::Handle {
   }
 };
 
-std::unique_ptr<DataFolderLock> DataFolderLock::take(const std::filesystem::path& folder,
-                                                     std::string& error) {
+DataFolderLockAttempt DataFolderLock::take(const std::filesystem::path& folder) {
   std::error_code made;
   std::filesystem::create_directories(folder, made);
   auto handle = std::make_unique<Handle>();
   handle->fd = ::open((folder / kLockFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (handle->fd < 0) {
-    error = "cannot open the lock file in " + folder.string() + ": " + std::strerror(errno);
-    return nullptr;
+    return {nullptr,
+            "cannot open the lock file in " + folder.string() + ": " + std::strerror(errno)};
   }
   if (::flock(handle->fd, LOCK_EX | LOCK_NB) != 0) {
-    error = errno == EWOULDBLOCK
-                ? messages::folder_in_use(folder)
-                : "cannot lock the data folder " + folder.string() + ": " + std::strerror(errno);
-    return nullptr;
+    if (errno == EWOULDBLOCK) return {nullptr, messages::folder_in_use(folder), true};
+    return {nullptr,
+            "cannot lock the data folder " + folder.string() + ": " + std::strerror(errno)};
   }
-  return std::unique_ptr<DataFolderLock>(new DataFolderLock(std::move(handle)));
+  return {std::unique_ptr<DataFolderLock>(new DataFolderLock(std::move(handle))), {}, false};
 }
 
 #endif

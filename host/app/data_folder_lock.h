@@ -11,12 +11,13 @@ namespace tessaly::app {
 
 inline constexpr char kLockFileName[] = "instance.lock";
 
+struct DataFolderLockAttempt;
+
 class DataFolderLock {
  public:
-  // Takes the lock of `folder` (made when missing) for as long as the answer lives; nullptr with
-  // the reason in `error` when another process holds it or the lock file cannot be made.
-  static std::unique_ptr<DataFolderLock> take(const std::filesystem::path& folder,
-                                              std::string& error);
+  // Takes the lock of `folder` (made when missing) for as long as the answer's lock lives; no
+  // lock, with the reason, when another process holds it or the lock file cannot be made.
+  static DataFolderLockAttempt take(const std::filesystem::path& folder);
   ~DataFolderLock();
   DataFolderLock(const DataFolderLock&) = delete;
   DataFolderLock& operator=(const DataFolderLock&) = delete;
@@ -25,6 +26,12 @@ class DataFolderLock {
   struct Handle;
   explicit DataFolderLock(std::unique_ptr<Handle> handle);
   std::unique_ptr<Handle> handle_;
+};
+
+struct DataFolderLockAttempt {
+  std::unique_ptr<DataFolderLock> lock;
+  std::string error;            // when there is no lock
+  bool held_elsewhere = false;  // no lock because another process holds it
 };
 
 namespace messages {

@@ -9,6 +9,7 @@ ShellBackend gtk_backend(const shell::gtk::TestOptions& test) {
   };
   backend.make_url_opener = shell::gtk::make_system_url_opener;
   backend.make_file_dialogs = shell::gtk::make_file_dialogs;
+  backend.report_folder_in_use = shell::gtk::show_startup_refusal;
   backend.transport = shell::Transport::Kind::kScriptMessage;
   backend.extra_script = test.extra_script;
   return backend;

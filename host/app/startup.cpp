@@ -53,9 +53,9 @@ StartupResult build_startup_context(const FolderLookup& lookup) {
   if (!folders.folders) return {std::nullopt, folders.error};
   context.folders = *folders.folders;
 
-  std::string locked;
-  context.folder_lock = DataFolderLock::take(context.folders.config, locked);
-  if (!context.folder_lock) return {std::nullopt, locked};
+  auto locked = DataFolderLock::take(context.folders.config);
+  if (!locked.lock) return {std::nullopt, locked.error, locked.held_elsewhere};
+  context.folder_lock = std::move(locked.lock);
 
   auto settings = load_interface_settings(context.folders.config);
   if (!settings.settings) return {std::nullopt, settings.error};
@@ -68,10 +68,11 @@ StartupResult build_startup_context(const FolderLookup& lookup) {
 }
 
 std::optional<StartupContext> start_up(const FolderLookup& folders,
-                                       const StartupFailureReport& report) {
-  const auto fail = [&report](const std::string& message) {
-    if (report) {
-      report(message);
+                                       const StartupFailureReport& report,
+                                       const StartupFailureReport& report_folder_in_use) {
+  const auto fail = [](const StartupFailureReport& to, const std::string& message) {
+    if (to) {
+      to(message);
     } else {
       std::fprintf(stderr, "tessaly: %s\n", message.c_str());
     }
@@ -80,9 +81,11 @@ std::optional<StartupContext> start_up(const FolderLookup& folders,
   StartupResult result;
   const bool ran = run_on_thread_with_stack(kStartupStackBytes,
                                             [&] { result = build_startup_context(folders); });
-  if (!ran) return fail(kStartupThreadError);
+  if (!ran) return fail(report, kStartupThreadError);
   if (!result.context) {
-    return fail("the generated context failed during creation: " + result.error);
+    const bool in_use = result.folder_in_use && report_folder_in_use;
+    return fail(in_use ? report_folder_in_use : report,
+                "the generated context failed during creation: " + result.error);
   }
   return std::move(result.context);
 }

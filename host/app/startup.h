@@ -28,7 +28,8 @@ struct StartupContext {
 
 struct StartupResult {
   std::optional<StartupContext> context;
-  std::string error;  // when context is empty; never holds a settings value
+  std::string error;           // when context is empty; never holds a settings value
+  bool folder_in_use = false;  // empty because another process holds the data folder
 };
 
 // Builds the context: the per-user folders, the lock of the config folder (refused while another
@@ -45,8 +46,10 @@ using StartupFailureReport = std::function<void(const std::string& message)>;
 
 // Builds the context on an 8 MiB start-up thread. On failure reports the reason (by default
 // the line "tessaly: <reason>" on standard error) and answers nullopt; the caller then exits
-// with kExitStartupFailure.
+// with kExitStartupFailure. A start refused because another process holds the data folder is
+// reported through report_folder_in_use where given, else like any other failure.
 std::optional<StartupContext> start_up(const FolderLookup& folders,
-                                       const StartupFailureReport& report = {});
+                                       const StartupFailureReport& report = {},
+                                       const StartupFailureReport& report_folder_in_use = {});
 
 }  // namespace tessaly::app

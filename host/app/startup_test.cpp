@@ -11,6 +11,8 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "tessaly/test_folder.h"
 
@@ -75,6 +77,7 @@ TEST(StartupContext, ASecondStartOnTheSameDataFolderIsRefusedWhileTheFirstRuns) 
   auto second = build_startup_context(folders_in(home.path()));
   EXPECT_FALSE(second.context);
   EXPECT_EQ(second.error, messages::folder_in_use(config));
+  EXPECT_TRUE(second.folder_in_use);
 
   TestFolder other_home;  // another data folder starts meanwhile
   EXPECT_TRUE(build_startup_context(folders_in(other_home.path())).context);
@@ -95,6 +98,38 @@ TEST(StartupContext, BadSettingsFailTheStart) {
   EXPECT_FALSE(context);
   EXPECT_NE(err.find("the generated context failed during creation"), std::string::npos) << err;
   EXPECT_NE(err.find("settings.json"), std::string::npos) << err;
+}
+
+// The refusal of a second start goes to its own report (the desktop's dialog); every other
+// failure, and a refusal where the backend has no such report, to the failure report.
+TEST(StartupContext, ASecondStartIsReportedAsTheFolderInUse) {
+  TestFolder home;
+  auto first = build_startup_context(folders_in(home.path()));
+  ASSERT_TRUE(first.context) << first.error;
+  const std::string expected = "the generated context failed during creation: " +
+                               messages::folder_in_use(first.context->folders.config);
+
+  std::vector<std::string> failures;
+  std::vector<std::string> refusals;
+  const StartupFailureReport to_failures = [&](const std::string& m) { failures.push_back(m); };
+  const StartupFailureReport to_refusals = [&](const std::string& m) { refusals.push_back(m); };
+
+  EXPECT_FALSE(start_up(folders_in(home.path()), to_failures, to_refusals));
+  EXPECT_EQ(refusals, std::vector<std::string>{expected});
+  EXPECT_TRUE(failures.empty());
+
+  refusals.clear();
+  EXPECT_FALSE(start_up(folders_in(home.path()), to_failures));
+  EXPECT_EQ(failures, std::vector<std::string>{expected});
+
+  failures.clear();
+  TestFolder bad_home;
+  const auto config = bad_home.path() / "config" / "com.tessaly.app";
+  std::filesystem::create_directories(config);
+  std::ofstream(config / kSettingsFileName) << "[]";
+  EXPECT_FALSE(start_up(folders_in(bad_home.path()), to_failures, to_refusals));
+  EXPECT_EQ(failures.size(), 1u);
+  EXPECT_TRUE(refusals.empty());
 }
 
 }  // namespace

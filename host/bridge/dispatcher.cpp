@@ -74,6 +74,10 @@ Dispatcher::~Dispatcher() = default;
 
 void Dispatcher::stop_statements() { impl_->sql.stop_statements(); }
 
+std::vector<OfferedOperation> Dispatcher::offered_operations() const {
+  return impl_->registry.offered();
+}
+
 void Dispatcher::call(std::string_view window_label, std::string_view operation,
                       nlohmann::json args, ReplyFn reply) {
   std::optional<Responder> responder;

@@ -9,8 +9,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "company_files/file_dialogs.h"
+#include "operation_registry.h"
 #include "reply.h"
 #include "window_operations.h"
 
@@ -64,6 +66,10 @@ class Dispatcher {
   // short statements, such as a single-row INSERT, still complete. Whoever waits on an answer
   // is thus answered soon. Cannot be undone. Any thread.
   void stop_statements();
+
+  // Every operation the host offers (the registry's, in name order), whether or not a given
+  // window may call it; for checking the interface's contract against the host. Any thread.
+  std::vector<OfferedOperation> offered_operations() const;
 
  private:
   struct Impl;

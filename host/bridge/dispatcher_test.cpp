@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "opener_operations.h"
 #include "operation_registry.h"
 #include "responder.h"
@@ -220,7 +224,17 @@ TEST_F(DispatcherTest, EveryOperationTheHostOffersIsAdmittedForTheMainWindowOnly
                                       "plugin:company_files|list_backups"};
   for (const auto& row : kWindowOperations)
     offered.push_back(operation_name(row.group, row.command));
+  // The host's own list of what it offers (the harness answers it) holds each of them, and
+  // everything in it is admitted like them.
+  std::vector<std::string> listed;
+  for (const auto& row : dispatcher.offered_operations()) {
+    // The application's commands are admitted for every window.
+    if (row.group != OperationGroup::kCommand) listed.push_back(row.name);
+  }
   for (const auto& operation : offered) {
+    EXPECT_NE(std::find(listed.begin(), listed.end(), operation), listed.end()) << operation;
+  }
+  for (const auto& operation : listed) {
     const auto from_other = call(dispatcher, operation, json::object(), "other");
     EXPECT_EQ(from_other.body, "Command " + operation + " not allowed by ACL");
     const auto from_main = call(dispatcher, operation, json::object(), "main");
@@ -261,6 +275,14 @@ TEST(OperationRegistry, NamesEachRowByItsGroupAndRefusesADuplicateName) {
   EXPECT_EQ(run("plugin:dialog|op"), 5);
   EXPECT_EQ(registry.find("other"), nullptr);
   EXPECT_EQ(registry.find("plugin:dialog|next"), nullptr);
+
+  std::vector<std::pair<std::string, OperationGroup>> offered;
+  for (const auto& row : registry.offered()) offered.emplace_back(row.name, row.group);
+  const std::vector<std::pair<std::string, OperationGroup>> expected = {
+      {"next", OperationGroup::kCommand},
+      {"op", OperationGroup::kCommand},
+      {"plugin:dialog|op", OperationGroup::kDialog}};
+  EXPECT_EQ(offered, expected);
 }
 
 TEST(Responder, AnswersExactlyOnceEvenWhenDropped) {

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "allow_list.h"
 #include "responder.h"
@@ -46,6 +47,12 @@ Operation with_group(const Group& group, void (*handler)(const Group&, const Ope
   return [group, handler](const OperationCall& call) { handler(group, call); };
 }
 
+// An operation the registry holds, as the host's introspection lists it.
+struct OfferedOperation {
+  std::string name;  // operation_name(group, command)
+  OperationGroup group;
+};
+
 // Every name it holds is a group's: operation_name(group, command).
 class OperationRegistry {
  public:
@@ -56,9 +63,15 @@ class OperationRegistry {
   bool add(OperationGroup group, std::string_view command, Operation operation);
   // The operation registered under name, or nullptr.
   const Operation* find(std::string_view name) const;
+  // Every operation held, in name order.
+  std::vector<OfferedOperation> offered() const;
 
  private:
-  std::map<std::string, Operation, std::less<>> operations_;
+  struct Entry {
+    OperationGroup group;
+    Operation run;
+  };
+  std::map<std::string, Entry, std::less<>> operations_;
 };
 
 }  // namespace tessaly::bridge

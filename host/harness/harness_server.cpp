@@ -37,6 +37,19 @@ std::string no_answer_in_time(std::string_view operation, std::chrono::seconds w
          std::to_string(waited.count()) + " s; it may still complete";
 }
 
+// [{"operation": NAME, "group": GROUP}, ...]: every operation the host offers, GROUP as in the
+// name ("sql" for "plugin:sql|load"), null for the application's own commands.
+std::string offered_operations_json(const bridge::Dispatcher& dispatcher) {
+  auto list = nlohmann::ordered_json::array();
+  for (const auto& offered : dispatcher.offered_operations()) {
+    const auto group = bridge::group_name(offered.group);
+    list.push_back(
+        {{"operation", offered.name},
+         {"group", group.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(group)}});
+  }
+  return list.dump();
+}
+
 // A request answered on its head alone, before any of its body is read.
 struct Refusal {
   int status;
@@ -185,6 +198,9 @@ struct HarnessServer::Impl {
                 [this](const httplib::Request& q, httplib::Response& r) { invoke(q, r); });
     server.Get("/__tessaly/window-ops", [this](const httplib::Request&, httplib::Response& r) {
       send_json(r, options.window->recorded_json());
+    });
+    server.Get("/__tessaly/operations", [this](const httplib::Request&, httplib::Response& r) {
+      send_json(r, offered_operations_json(*options.dispatcher));
     });
     server.Get("/__tessaly/opened-urls", [this](const httplib::Request&, httplib::Response& r) {
       send_json(r, options.opener->recorded_json());

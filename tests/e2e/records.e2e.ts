@@ -15,6 +15,7 @@ import {
 } from '@/designer/print-config';
 import { saveRecord } from '@/records/record-tables';
 import { execSql } from '@/storage/company-db';
+import { deferred } from '@/testing/deferred';
 
 const session = e2eSession({ viewport: { width: 1366, height: 768 }, signIn: true });
 let page: Page;
@@ -201,11 +202,13 @@ describe('records', () => {
       await saveRecord(invoiceId, comps, { party_name, city, amount });
     }
 
-    // Hold back the answer of the search for "R" so that it arrives after the one for "Ra".
+    // Hold back the search for "R" until the answer of the one for "Ra" has arrived, so that the
+    // earlier search answers last.
+    const searchFor = (text: string) => (body: string) =>
+      body.includes('LIKE') && body.includes(JSON.stringify(`%${text}%`));
+    const releaseR = deferred<void>();
     await page.route('**/__tessaly/invoke', async (route) => {
-      const body = route.request().postData() ?? '';
-      if (body.includes('LIKE') && body.includes('"%R%"'))
-        await new Promise((r) => setTimeout(r, 600));
+      if (searchFor('R')(route.request().postData() ?? '')) await releaseR.promise;
       await route.continue();
     });
     await signIn();
@@ -214,11 +217,14 @@ describe('records', () => {
     const names = async () =>
       (await page.getByRole('row').locator('[role=cell]:nth-child(2)').allInnerTexts()).sort();
 
-    const lateAnswer = page.waitForResponse((r) =>
-      (r.request().postData() ?? '').includes('"%R%"'),
-    );
+    const answerTo = (text: string) =>
+      page.waitForResponse((r) => searchFor(text)(r.request().postData() ?? ''));
+    const answerToRa = answerTo('Ra');
+    const lateAnswer = answerTo('R');
     await page.getByLabel('Search', { exact: true }).pressSequentially('Ra');
+    await answerToRa;
     await expect.poll(names).toEqual(['Rakesh Stores', 'Ramesh & Co', 'Ravi Traders']);
+    releaseR.resolve();
     await lateAnswer;
     await page.evaluate(
       () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0))),

@@ -86,6 +86,36 @@ describe('the product window', () => {
     }
   });
 
+  it('refuses a second start on the same data folder in a dialog, then ends with status 101', async () => {
+    const { home, env } = userHome();
+    const first = spawn(productBin, [], { env, stdio: 'ignore' });
+    let second: ChildProcess | undefined;
+    try {
+      const firstWindow = await windowOf(first.pid!);
+      second = spawn(productBin, [], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+      let stderr = '';
+      second.stderr!.on('data', (d) => (stderr += String(d)));
+      const dialog = await windowOf(second.pid!);
+      expect(property(dialog, '_NET_WM_WINDOW_TYPE')).toContain('_NET_WM_WINDOW_TYPE_DIALOG');
+      // The same words on standard error, for whoever started it from a terminal.
+      await waitFor('the refusal on standard error', () =>
+        stderr.includes('tessaly: ') ? true : undefined,
+      );
+      expect(stderr).toContain(
+        `the program is already running with the data folder ${join(env.XDG_CONFIG_HOME, 'com.tessaly.app')}`,
+      );
+      pressKeys(dialog, 'Return');
+      expect(await exitOf(second)).toBe(101);
+      // The first window goes on, and closes as usual.
+      pressKeys(firstWindow, 'alt+F4');
+      expect(await exitOf(first)).toBe(0);
+    } finally {
+      first.kill('SIGKILL');
+      second?.kill('SIGKILL');
+      rmSync(home, { recursive: true, force: true });
+    }
+  });
+
   it('refuses to start on a bad settings file: status 101, the file named, no value shown', async () => {
     const { home, env } = userHome();
     mkdirSync(join(env.XDG_CONFIG_HOME, 'com.tessaly.app'), { recursive: true });

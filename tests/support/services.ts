@@ -30,6 +30,8 @@ export interface Harness extends Running {
   invoke<T = unknown>(operation: string, args?: Record<string, unknown>): Promise<T>;
   windowOps(): Promise<Array<Record<string, unknown>>>;
   openedUrls(): Promise<string[]>;
+  /** Every operation the host offers, with its group (null for the application's commands). */
+  offeredOperations(): Promise<Array<{ operation: string; group: string | null }>>;
 }
 
 export interface Standin extends Running {
@@ -163,6 +165,7 @@ export async function startHarness(options: HarnessOptions = {}): Promise<Harnes
     },
     windowOps: () => get('/__tessaly/window-ops'),
     openedUrls: () => get('/__tessaly/opened-urls'),
+    offeredOperations: () => get('/__tessaly/operations'),
     stop: stopper(child, () => {
       if (ownHome) rmSync(configHome, { recursive: true, force: true });
     }),

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { ID_ALPHABET, mintId } from '@/cloud/mint-id';
+import { mintId } from '@/cloud/mint-id';
 
 describe('mintId', () => {
   afterEach(() => vi.restoreAllMocks());
@@ -28,7 +28,19 @@ describe('mintId', () => {
     expect(mintId('APP_IDS')).toBe('A9A9' + 'a'.repeat(16));
   });
 
-  it('uses the 62-character alphabet in its order', () => {
-    expect(ID_ALPHABET).toBe('ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789');
+  it('gives each of the 62 characters for its byte, in the order A–Z, a–z, 0–9', () => {
+    // Each identifier takes the first 20 bytes of its draw: 0..19, 20..39, 40..59, 42..61.
+    const firsts = [0, 20, 40, 42];
+    const draws = firsts.map((first) => Array.from({ length: 40 }, (_, i) => (first + i) % 62));
+    vi.spyOn(globalThis.crypto, 'getRandomValues').mockImplementation(((bytes: Uint8Array) => {
+      bytes.set(draws.shift()!);
+      return bytes;
+    }) as typeof crypto.getRandomValues);
+    expect(firsts.map(() => mintId('APP_IDS'))).toEqual([
+      'ABCDEFGHIJKLMNOPQRST',
+      'UVWXYZabcdefghijklmn',
+      'opqrstuvwxyz01234567',
+      'qrstuvwxyz0123456789',
+    ]);
   });
 });

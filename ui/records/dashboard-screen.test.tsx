@@ -88,10 +88,11 @@ describe('dashboard', () => {
     expect(screen.queryByText(NO_DESIGNS_TEXT)).toBeNull();
 
     await act(async () => answer([]));
-    expect(await screen.findByText(NO_DESIGNS_TEXT)).toBeTruthy();
-    expect(NO_DESIGNS_TEXT).toBe(
-      'No designs yet. Press CONFIGURE, then NEW, to design your first form.',
-    );
+    expect(
+      await screen.findByText(
+        'No designs yet. Press CONFIGURE, then NEW, to design your first form.',
+      ),
+    ).toBeTruthy();
     expect(screen.queryAllByTestId('config-card')).toEqual([]);
     expect(screen.getByRole('link', { name: 'CONFIGURE' })).toBeTruthy();
   });

@@ -7,6 +7,8 @@ describe('Select query builder: argument checks', () => {
     ['select without columns', (q) => q.select(undefined as never), M.columns],
     ['select of empty text', (q) => q.select(''), M.columns],
     ['select of an empty list', (q) => q.select([]), M.columns],
+    ['select of blank text', (q) => q.select('   '), M.columns],
+    ['select of a list with a blank column', (q) => q.select(['a', ' ']), M.columns],
     ['from of a blank name', (q) => q.from('   '), M.table],
     ['from of a number', (q) => q.from(7 as never), M.table],
     [
@@ -60,12 +62,7 @@ describe('Select query builder: argument checks', () => {
 describe('Select query builder: statements', () => {
   const cases: Array<[string, (q: SelectQuery) => SelectQuery, string, unknown[]]> = [
     ['the defaults', (q) => q.from('T'), 'SELECT * FROM "T"', []],
-    [
-      'an untrimmed table in its quotes and blank columns verbatim',
-      (q) => q.from(' T ').select('   '),
-      'SELECT     FROM " T "',
-      [],
-    ],
+    ['an untrimmed table in its quotes', (q) => q.from(' T '), 'SELECT * FROM " T "', []],
     [
       'a table named by a keyword, with quotes and brackets',
       (q) => q.from('Order "x" [1]'),

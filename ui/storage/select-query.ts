@@ -53,9 +53,10 @@ export class SelectQuery {
   limitCount: number | undefined = undefined;
   offsetCount: number | undefined = undefined;
 
+  /** Blank text, or a blank entry of a list, would leave the statement without its columns. */
   select(columns: TextOrList): this {
     const list = textList(columns);
-    if (!list) throw new Error(SELECT_MESSAGES.columns);
+    if (!list || !list.every(isFilledText)) throw new Error(SELECT_MESSAGES.columns);
     this.columns = list.join(', ');
     return this;
   }

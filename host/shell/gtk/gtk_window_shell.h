@@ -29,6 +29,11 @@ struct TestOptions {
 std::unique_ptr<WindowShell> create_window_shell(const WindowSettings& settings,
                                                  const TestOptions& test, std::string& error);
 
+// Tells the person who started the program why it will not start although nothing is wrong with
+// it (another one already runs with the data folder): the line "tessaly: <message>" on standard
+// error and, where the display opens, a message dialog with the same text until it is closed.
+void show_startup_refusal(const std::string& message);
+
 // Opens addresses with the desktop's default handler (GIO). Any thread.
 std::unique_ptr<bridge::UrlOpener> make_system_url_opener();
 

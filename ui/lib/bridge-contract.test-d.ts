@@ -1,6 +1,7 @@
-// The bridge contract at the type level: `tsc` (the type check of the test command) reads this
-// file, and every line marked @ts-expect-error must be refused by it, or the check fails. The
-// wrong calls sit in a function that never runs.
+// The bridge contract at the type level. The unit project runs this file in Vitest's typecheck
+// mode: the type checker reads it, each expectation below is a check of the compiler's, and every
+// line marked @ts-expect-error must be refused by it, or the run fails. The wrong calls sit in a
+// function that never runs.
 import { describe, expectTypeOf, it } from 'vitest';
 import { invoke } from '@/lib/bridge';
 import type { AnswerOf } from '@/lib/bridge-contract';
