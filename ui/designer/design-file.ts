@@ -154,8 +154,9 @@ export function readDesignFile(fileText: string): DesignFile {
 }
 
 /**
- * The page and components to save for an imported design: a new page (no id, so the save mints
- * one) and components that keep their labels, made unique by the save as for a stored design.
+ * The page and components to save for an imported design: a new page (with no id; the import
+ * mints one) and components that keep their labels, made unique by the save as for a stored
+ * design.
  */
 export function importedDesign(
   design: DesignFile,

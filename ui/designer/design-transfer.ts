@@ -12,7 +12,12 @@ import {
   importedDesign,
   readDesignFile,
 } from '@/designer/design-file';
-import { getPrintComponents, getPrintConfig, savePrintConfig } from '@/designer/print-config';
+import {
+  getPrintComponents,
+  getPrintConfig,
+  savePrintConfig,
+  withPageId,
+} from '@/designer/print-config';
 
 export const DESIGN_NOT_FOUND = 'This design no longer exists.';
 
@@ -35,11 +40,12 @@ export async function importDesignText(fileText: string): Promise<string> {
   const design = readDesignFile(fileText);
   const backdrop = design.backdrop;
   const reference = backdrop ? newBackdropReference() : '';
-  const { page, comps } = importedDesign(design, reference);
+  const imported = importedDesign(design, reference);
+  const page = withPageId(imported.page);
   await savePrintConfig(
     page,
-    comps,
+    imported.comps,
     backdrop ? (confId) => storeBackdropStatements(reference, backdrop, confId) : undefined,
   );
-  return String(page.id);
+  return page.id;
 }

@@ -125,7 +125,6 @@ export function DesignerScreen() {
     setSaving(true);
     try {
       const storeBackdrop = await backdrop.prepareSave(page.bg);
-      // The page object itself, so an id minted for a new page stays on the working copy.
       const written = await savePrintConfig(page, comps, storeBackdrop);
       if (written > 0) {
         setSaveOpen(false);
