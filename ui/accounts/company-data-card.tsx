@@ -61,12 +61,12 @@ export function CompanyDataCard() {
   const dailyFailure = useDailyBackupFailure();
 
   useLatestLoad(
-    {
+    () => ({
       what: 'the list of backups',
       load: () => listBackups(),
       onAnswer: setBackups,
       onFailure: (error) => setMessage({ text: errorText(error), error: true }),
-    },
+    }),
     [],
   );
 

@@ -66,7 +66,7 @@ export function DesignerScreen() {
   });
 
   useLatestLoad(
-    {
+    () => ({
       what: 'the configuration',
       load: () => {
         setLoadState('loading');
@@ -77,7 +77,7 @@ export function DesignerScreen() {
         setLoadError(error instanceof Error ? error.message : String(error));
         setLoadState('failed');
       },
-    },
+    }),
     [id, load4Edit],
   );
 
