@@ -313,6 +313,32 @@ describe('DesignerScreen', () => {
     expect(screen.queryByRole('dialog')).toBeNull();
   });
 
+  it('saves a new page under the id it was opened with, after a failed save and an undo too', async () => {
+    const user = instantUser();
+    persistence.savePrintConfig.mockRejectedValueOnce(new Error('disk I/O error'));
+    openDesigner('n');
+    await waitFor(() => expect(persistence.load4Edit).toHaveBeenCalledWith('n'));
+    retype('Name', 'Challan 2024');
+    await user.click(screen.getByRole('button', { name: 'SAVE CONFIG' }));
+    const save = within(await screen.findByRole('dialog')).getByRole('button', { name: 'SAVE' });
+    await user.click(save);
+    await waitFor(() => expect((save as HTMLButtonElement).disabled).toBe(false));
+    await user.click(screen.getByRole('button', { name: 'close' }));
+    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+    await user.keyboard('{Control>}z{/Control}');
+    expect((screen.getByLabelText('Name') as HTMLInputElement).value).toBe('');
+    await user.click(screen.getByRole('button', { name: 'SAVE CONFIG' }));
+    await user.click(
+      within(await screen.findByRole('dialog')).getByRole('button', { name: 'SAVE' }),
+    );
+    await waitFor(() => expect(persistence.savePrintConfig).toHaveBeenCalledTimes(2));
+
+    const [[first], [second]] = persistence.savePrintConfig.mock.calls;
+    expect(first.id).toMatch(/^[A-Za-z0-9]{20}$/);
+    expect([first.configName, second.configName]).toEqual(['Challan 2024', '']);
+    expect(second.id).toBe(first.id);
+  });
+
   it('keeps the dialog open and SAVE usable after a failed save, disabling it while one runs', async () => {
     const user = instantUser();
     let finish!: (count: number) => void;
