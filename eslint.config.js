@@ -1,10 +1,13 @@
-// Import rules of the interface (ui/). Modules import one way only:
+// Lint of the interface (ui/), its tests (tests/) and benchmarks (bench/): the rules of hooks, the
+// dependency lists of hooks (`useLatestLoad` takes one like useEffect), and the interface's import
+// rules. Modules import one way only:
 //   lib <- components <- storage <- cloud <- designer <- records, accounts <- shell
 // A folder may import from the folders left of it, never from those right of it or beside it;
 // ui/testing (render helpers for tests) may import anything and only tests import it.
 import babelParser from '@babel/eslint-parser';
 import { createTypeScriptImportResolver } from 'eslint-import-resolver-typescript';
 import importPlugin from 'eslint-plugin-import-x';
+import reactHooks from 'eslint-plugin-react-hooks';
 
 const layers = [
   'lib',
@@ -59,9 +62,9 @@ const untypedHooks = {
 
 export default [
   {
-    files: ['ui/**/*.{ts,tsx}'],
+    files: ['{ui,tests,bench}/**/*.{ts,tsx}'],
     languageOptions: { parser: typeScriptParser },
-    plugins: { import: importPlugin },
+    plugins: { import: importPlugin, 'react-hooks': reactHooks },
     settings: {
       'import-x/extensions': ['.ts', '.tsx'],
       'import-x/ignore': ['node_modules'],
@@ -71,6 +74,8 @@ export default [
       'import/no-cycle': 'error',
       'import/no-restricted-paths': ['error', { zones: layerZones() }],
       'no-restricted-imports': ['error', { paths: [untypedHooks] }],
+      'react-hooks/rules-of-hooks': 'error',
+      'react-hooks/exhaustive-deps': ['error', { additionalHooks: '^useLatestLoad$' }],
     },
   },
   {

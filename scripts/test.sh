@@ -41,7 +41,7 @@ run "C++ checks build: warnings as errors, thread-safety analysis, address and u
 run "C++ bridge tests with the thread sanitizer" bash scripts/sanitize.sh thread
 run "fuzz targets" bash fuzz/run.sh 30
 run "type check" npx tsc --noEmit -p tsconfig.json
-run "lint" npx eslint ui
+run "lint" npx eslint ui tests bench
 run "interface unit tests" npx vitest run --project unit
 run "integration tests" npx vitest run --project integration
 run "end-to-end tests" npx vitest run --project e2e

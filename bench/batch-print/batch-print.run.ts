@@ -11,6 +11,7 @@ import {
   newComponent,
   newPage,
   savePrintConfig,
+  withPageId,
 } from '@/designer/print-config';
 import { recordColumnMap, recordTableName, RECORD_LIMIT } from '@/records/record-tables';
 import { createTable, execBatch } from '@/storage/company-db';
@@ -68,9 +69,9 @@ beforeAll(async () => {
     y: 40 + Math.floor(i / 2) * 90,
     w: 300,
   }));
-  const config = { ...newPage(), configName: 'Batch Bench 10 Fields' };
+  const config = withPageId({ ...newPage(), configName: 'Batch Bench 10 Fields' });
   await savePrintConfig(config, comps);
-  configId = config.id!;
+  configId = config.id;
   const stored = await getPrintComponents(configId);
   const table = recordTableName(configId);
   await createTable(table, recordColumnMap(stored));

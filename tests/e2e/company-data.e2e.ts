@@ -20,6 +20,7 @@ import {
   newComponent,
   newPage,
   savePrintConfig,
+  withPageId,
 } from '@/designer/print-config';
 import { saveRecord } from '@/records/record-tables';
 import { execSql } from '@/storage/company-db';
@@ -54,7 +55,7 @@ const status = (text: string) => page.getByRole('status').getByText(text, { exac
 
 /** A stored design with two components and a backdrop, and its three records. */
 async function storeDesign(): Promise<string> {
-  const design = { ...newPage(), configName: NAME, configType: 'GST', w: 210, h: 148 };
+  const design = withPageId({ ...newPage(), configName: NAME, configType: 'GST', w: 210, h: 148 });
   design.bg = newBackdropReference();
   const comps = HEADER.map((cname, index) => ({
     ...newComponent(),

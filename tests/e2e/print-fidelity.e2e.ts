@@ -17,7 +17,7 @@ import {
   readPdf,
   type Design,
 } from './print-fidelity-pdf';
-import { newComponent, newPage, savePrintConfig } from '@/designer/print-config';
+import { newComponent, newPage, savePrintConfig, withPageId } from '@/designer/print-config';
 import { PRINT_FRAME_ATTRIBUTE } from '@/records/print-page-box';
 import { DEFAULT_PRINTER_SETTINGS, savePrinterSettings } from '@/records/printer-settings';
 import { saveRecord } from '@/records/record-tables';
@@ -78,7 +78,7 @@ async function printFrameToPdf(label: string): Promise<string> {
 const pixelAt = (pdf: string, xPx: number, yPx: number) => pixelOf(pdf, xPx, yPx, workDir);
 
 async function storeDesign(design: Design): Promise<string> {
-  const config = { ...newPage(), configName: design.name, w: design.w, h: design.h };
+  const config = withPageId({ ...newPage(), configName: design.name, w: design.w, h: design.h });
   const comps = design.fields.map(({ cname, x, y, w, size, font }) => ({
     ...newComponent(),
     cname,
@@ -90,7 +90,7 @@ async function storeDesign(design: Design): Promise<string> {
     ...(font ? { font } : {}),
   }));
   await savePrintConfig(config, comps);
-  return config.id!;
+  return config.id;
 }
 
 describe('printing a page box', () => {

@@ -12,6 +12,7 @@ import {
   newPage,
   savePrintConfig,
   type PrintComponent,
+  withPageId,
 } from '@/designer/print-config';
 import { saveRecord } from '@/records/record-tables';
 import { execSql } from '@/storage/company-db';
@@ -35,9 +36,9 @@ const component = (cname: string, x: number, y: number): PrintComponent => ({
 
 /** Stores a configuration through the model on the bridge the page uses; answers its id. */
 async function storeConfiguration(configName: string, comps: PrintComponent[]): Promise<string> {
-  const config = { ...newPage(), configName, w: 148, h: 105 };
+  const config = withPageId({ ...newPage(), configName, w: 148, h: 105 });
   await savePrintConfig(config, comps);
-  return config.id!;
+  return config.id;
 }
 
 const card = (name: string) => page.getByTestId('config-card').filter({ hasText: name });

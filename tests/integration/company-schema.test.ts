@@ -8,7 +8,13 @@ import { installHarnessBridge, startHarness, type Harness } from '../support/ser
 import { installMemoryLocalStorage } from './cloud-env';
 import { runSchemaGate } from '@/storage/base-schema';
 import { DB_VERSION_KEY, SOFT_USER, writeSetting } from '@/storage/settings-store';
-import { listPrintConfigs, newComponent, newPage, savePrintConfig } from '@/designer/print-config';
+import {
+  listPrintConfigs,
+  newComponent,
+  newPage,
+  savePrintConfig,
+  withPageId,
+} from '@/designer/print-config';
 
 const FIRST = 'TessalyDemoCompany01';
 const SECOND = 'TessalyDemoCompany02';
@@ -42,7 +48,7 @@ async function signInTo(companyId: string) {
 }
 
 async function saveDesign(configName: string) {
-  const page = { ...newPage(), configName };
+  const page = withPageId({ ...newPage(), configName });
   await savePrintConfig(page, [{ ...newComponent(), cname: 'Party Name', id: Date.now() }]);
 }
 

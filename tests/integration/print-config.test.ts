@@ -15,8 +15,11 @@ import {
   newPage,
   savePrintConfig,
   type PrintComponent,
-  type PrintConfig,
+  withPageId,
+  PAGE_ID_NEEDED,
+  type PageWithId,
 } from '@/designer/print-config';
+import type { BuiltQuery } from '@/storage/write-query';
 
 /** Identifiers to hand out instead of fresh ones, to make a batch collide on its primary key. */
 const forcedIds = vi.hoisted(() => [] as string[]);
@@ -61,7 +64,7 @@ const storedRows = (confId: string) =>
 
 describe('savePrintConfig', () => {
   it('stores a new page without components as one row with updateOn 0 and an empty cid', async () => {
-    const page = { ...newPage(), configName: 'Empty page', configType: 'Plain' };
+    const page = withPageId({ ...newPage(), configName: 'Empty page', configType: 'Plain' });
     expect(await savePrintConfig(page, [])).toBe(1);
     expect(page.id).toMatch(/^[A-Za-z0-9]{20}$/);
     const rows = await selectSql('SELECT * FROM PRINT_CONFIG WHERE id = ?', [page.id]);
@@ -80,18 +83,18 @@ describe('savePrintConfig', () => {
         isActive: 'Y',
       },
     ]);
-    expect(await storedRows(page.id!)).toEqual([]);
+    expect(await storedRows(page.id)).toEqual([]);
   });
 
   it('stores the components in list order with minted ids, derived labels and the page id', async () => {
-    const page = newPage();
+    const page = withPageId(newPage());
     const comps = [
       component('Party Name', { x: -12.5, y: 40.25, size: 10.5, w: 150 }),
       component('Amount (Rs.)'),
       component('Select '),
     ];
     await savePrintConfig(page, comps);
-    const rows = await storedRows(page.id!);
+    const rows = await storedRows(page.id);
     expect(rows.map((r) => [r.cname, r.label, r.confId])).toEqual([
       ['Party Name', 'party_name', page.id],
       ['Amount (Rs.)', 'amount_rs', page.id],
@@ -114,11 +117,11 @@ describe('savePrintConfig', () => {
   });
 
   it('replaces the stored components at every save, renamed and reordered, under new ids; a saved one keeps its label', async () => {
-    const page = newPage();
+    const page = withPageId(newPage());
     await savePrintConfig(page, [component('First'), component('Second')]);
-    const first = await getPrintComponents(page.id!);
+    const first = await getPrintComponents(page.id);
 
-    const loaded = await load4Edit(page.id!);
+    const loaded = await load4Edit(page.id);
     if (loaded.kind !== 'stored') throw new Error('the saved page was not found');
     const reordered = [
       { ...loaded.comps[1], cname: 'Second Renamed' },
@@ -127,7 +130,7 @@ describe('savePrintConfig', () => {
     ];
     expect(await savePrintConfig(loaded.page, reordered)).toBe(1);
 
-    const second = await getPrintComponents(page.id!);
+    const second = await getPrintComponents(page.id);
     expect(second.map((c) => [c.cname, c.label])).toEqual([
       ['Second Renamed', 'second'],
       ['First', 'first'],
@@ -139,17 +142,17 @@ describe('savePrintConfig', () => {
   });
 
   it('removes every stored component when the list is emptied', async () => {
-    const page = newPage();
+    const page = withPageId(newPage());
     await savePrintConfig(page, [component('One'), component('Two')]);
-    expect(await storedRows(page.id!)).toHaveLength(2);
+    expect(await storedRows(page.id)).toHaveLength(2);
     expect(await savePrintConfig(page, [])).toBe(1);
-    expect(await storedRows(page.id!)).toEqual([]);
+    expect(await storedRows(page.id)).toEqual([]);
   });
 
   it('stores a page size that is not a number as null', async () => {
-    const page: PrintConfig = { ...newPage(), w: Number.parseInt('', 10), h: 150 };
+    const page = withPageId({ ...newPage(), w: Number.parseInt('', 10), h: 150 });
     await savePrintConfig(page, []);
-    const stored = await getPrintConfig(page.id!);
+    const stored = await getPrintConfig(page.id);
     expect(stored).toMatchObject({ w: null, h: 150 });
   });
 
@@ -170,18 +173,61 @@ describe('savePrintConfig', () => {
       },
       /UNIQUE constraint failed/,
     ],
-  ])('keeps the stored components when %s', async (_case, failingList, message) => {
-    const page = newPage();
+  ])('keeps the stored page and components when %s', async (_case, failingList, message) => {
+    const page = withPageId({ ...newPage(), configName: 'Original' });
     await savePrintConfig(page, [component('Original A'), component('Original B')]);
-    const before = await storedRows(page.id!);
+    const before = await storedRows(page.id);
 
     await expect(
       savePrintConfig({ ...page, configName: 'renamed' }, failingList()),
     ).rejects.toThrow(message);
 
-    expect(await storedRows(page.id!)).toEqual(before);
-    // The page's own row is written before the components and stays written.
-    expect(await getPrintConfig(page.id!)).toMatchObject({ configName: 'renamed' });
+    expect(await storedRows(page.id)).toEqual(before);
+    expect(await getPrintConfig(page.id)).toMatchObject({ configName: 'Original' });
+  });
+
+  type AlsoStore = (confId: string) => BuiltQuery[];
+  it.each<[string, () => PrintComponent[], AlsoStore | undefined, RegExp]>([
+    [
+      'two of its components collide on their id',
+      () => {
+        forcedIds.push('CollidingComponentId', 'CollidingComponentId');
+        return [component('Party Name'), component('राशि 2')];
+      },
+      undefined,
+      /UNIQUE constraint failed/,
+    ],
+    [
+      'the statements stored with it fail',
+      () => [component('Party Name')],
+      () => [{ query: 'INSERT INTO "NoSuchBackdropTable" ("id") VALUES (?)', params: ['x'] }],
+      /no such table/,
+    ],
+  ])(
+    'stores nothing of a new design when %s; saved again it is one configuration',
+    async (failure, failingList, alsoStore, message) => {
+      const page = withPageId({ ...newPage(), configName: `Challan SELECT 2024: ${failure}` });
+      const configurationsNamed = () =>
+        selectSql('SELECT id FROM PRINT_CONFIG WHERE configName = ?', [page.configName]);
+
+      await expect(savePrintConfig(page, failingList(), alsoStore)).rejects.toThrow(message);
+      expect(await configurationsNamed()).toEqual([]);
+      expect(await storedRows(page.id)).toEqual([]);
+
+      const comps = [component('Party Name'), component('राशि 2')];
+      expect(await savePrintConfig(page, comps)).toBe(1);
+      expect(await savePrintConfig(page, comps)).toBe(1);
+      expect(await configurationsNamed()).toEqual([{ id: page.id }]);
+      expect((await storedRows(page.id)).map((row) => row.cname)).toEqual(['Party Name', 'राशि 2']);
+    },
+  );
+
+  it('refuses a page without its id before storing anything', async () => {
+    const page = { ...newPage(), configName: 'No id' } as PageWithId;
+    await expect(savePrintConfig(page, [component('One')])).rejects.toThrow(PAGE_ID_NEEDED);
+    expect(await selectSql('SELECT id FROM PRINT_CONFIG WHERE configName = ?', ['No id'])).toEqual(
+      [],
+    );
   });
 });
 
@@ -195,15 +241,15 @@ describe('loaders', () => {
   });
 
   it('load4Edit reads a saved page and its components in stored order', async () => {
-    const page = {
+    const page = withPageId({
       ...newPage(),
       configName: 'Receipt',
       w: 148,
       h: 105,
       bg: 'blob:http://127.0.0.1/x',
-    };
+    });
     await savePrintConfig(page, [component('B'), component('A'), component('C')]);
-    const loaded = await load4Edit(page.id!);
+    const loaded = await load4Edit(page.id);
     expect(loaded).toMatchObject({
       kind: 'stored',
       page: { id: page.id, configName: 'Receipt', w: 148, h: 105, bg: page.bg },

@@ -12,6 +12,7 @@ import {
   newPage,
   savePrintConfig,
   type PrintComponent,
+  withPageId,
 } from '@/designer/print-config';
 import { withRecordValues } from '@/records/record-values';
 import {
@@ -69,9 +70,9 @@ function component(cname: string, fields: Partial<PrintComponent> = {}): PrintCo
 
 /** A stored configuration with these components; answers its id and its stored components. */
 async function storedConfig(...comps: PrintComponent[]) {
-  const page = { ...newPage(), configName: 'Invoice' };
+  const page = withPageId({ ...newPage(), configName: 'Invoice' });
   await savePrintConfig(page, comps);
-  return { id: page.id!, comps: await getPrintComponents(page.id!) };
+  return { id: page.id, comps: await getPrintComponents(page.id) };
 }
 
 async function columnsOf(configId: string) {

@@ -80,12 +80,12 @@ export function CompanyDataCard({ canRestore }: { canRestore: boolean }) {
   const dailyFailure = useDailyBackupFailure();
 
   useLatestLoad(
-    {
+    () => ({
       what: 'the list of backups',
       load: () => listBackups(),
       onAnswer: setBackups,
       onFailure: (error) => setMessage({ text: errorText(error), error: true }),
-    },
+    }),
     [],
   );
 

@@ -40,7 +40,7 @@ export function CompanyScreen() {
   const [signoutOpen, setSignoutOpen] = useState(false);
 
   useLatestLoad(
-    {
+    () => ({
       what: "the person's accounts",
       load: async (isLatest) => {
         const cachedCompany = readSetting(APP_COMPANY);
@@ -49,7 +49,7 @@ export function CompanyScreen() {
         setAccounts(found);
         await ensureSessionCompany(cachedCompany);
       },
-    },
+    }),
     [user.contactId],
   );
 

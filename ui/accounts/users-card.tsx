@@ -21,11 +21,11 @@ export function UsersCard({ access }: { access: unknown }) {
   const isAdmin = access === ADMIN_ACCESS;
 
   useLatestLoad(
-    {
+    () => ({
       what: "the company's users",
       load: isAdmin ? () => findCompanyUsers() : null,
       onAnswer: (list) => setUsers(list as SessionUser[]),
-    },
+    }),
     [isAdmin],
   );
 

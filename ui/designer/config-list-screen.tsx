@@ -31,12 +31,9 @@ export function ConfigListScreen() {
   const navigate = useNavigate();
   const [configs, setConfigs] = useState<PrintConfig[]>([]);
   const [listNote, setListNote] = useState<string | null>(null);
-  // Counts imports: the list is read again after each.
-  const [imports, setImports] = useState(0);
-  const transfer = useDesignTransfer(() => setImports((count) => count + 1));
-
-  useLatestLoad(
-    {
+  // The list is read again after each import.
+  const readListAgain = useLatestLoad(
+    () => ({
       what: 'the configuration list',
       load: async (isLatest) => {
         const list = await listPrintConfigs();
@@ -46,9 +43,10 @@ export function ConfigListScreen() {
       },
       onAnswer: setConfigs,
       onFailure: () => setConfigs([]),
-    },
-    [imports],
+    }),
+    [],
   );
+  const transfer = useDesignTransfer(readListAgain);
 
   const columns: DataGridColumn<PrintConfig>[] = [
     { header: '#', width: '50px', center: true, cell: (_row, index) => index + 1 },

@@ -5,7 +5,9 @@ import {
   canRedo,
   canUndo,
   designReducer,
+  selectedPosition,
   startHistory,
+  type ComponentId,
   type DesignEdit,
   type DesignHistory,
 } from '@/designer/design-edits';
@@ -53,15 +55,9 @@ describe('design edits', () => {
       steps: 1,
     },
     {
-      name: 'delete keeps the selected position, so the next component becomes selected',
-      edits: [
-        { type: 'select', index: 1 },
-        { type: 'delete', index: 1 },
-      ],
-      expectThat: (h) => {
-        expect(names(h)).toEqual(['Party Name', 'SELECT']);
-        expect(h.present.selected).toBe(1);
-      },
+      name: 'delete removes the component at that position',
+      edits: [{ type: 'delete', index: 1 }],
+      expectThat: (h) => expect(names(h)).toEqual(['Party Name', 'SELECT']),
       steps: 1,
     },
     {
@@ -137,7 +133,7 @@ describe('design edits', () => {
     {
       name: 'selecting is no step',
       edits: [{ type: 'select', index: 2 }, { type: 'clearSelection' }],
-      expectThat: (h) => expect(h.present.selected).toBe(NO_SELECTION),
+      expectThat: (h) => expect(selectedPosition(h)).toBe(NO_SELECTION),
       steps: 0,
     },
   ])('$name', ({ edits, expectThat, steps }) => {
@@ -175,10 +171,113 @@ describe('design edits', () => {
     ['Shift+Tab from nothing selects the last', 'selectPrevious', NO_SELECTION, 2],
     ['Shift+Tab moves back', 'selectPrevious', 2, 1],
     ['Shift+Tab from the first goes round to the last', 'selectPrevious', 0, 2],
-    ['a position past the end (after a delete) counts as none', 'selectNext', 9, 0],
+    ['a position past the end selects none, so Tab starts at the first', 'selectNext', 9, 0],
   ])('%s', (_name, type, from, to) => {
     const h = run([{ type: 'select', index: from }, { type } as DesignEdit]);
-    expect(h.present.selected).toBe(to);
+    expect(selectedPosition(h)).toBe(to);
+  });
+
+  // Each case: what the designer does while 'पता' (the second of three) is selected, and which
+  // component is then selected, by id and by list position.
+  it.each<[string, DesignEdit[], ComponentId | null, number]>([
+    ['delete before it', [{ type: 'delete', index: 0 }], 'पता', 0],
+    ['delete after it', [{ type: 'delete', index: 2 }], 'पता', 1],
+    ['delete it', [{ type: 'delete', index: 1 }], null, NO_SELECTION],
+    ['undo a delete before it', [{ type: 'delete', index: 0 }, { type: 'undo' }], 'पता', 1],
+    ['undo a delete after it', [{ type: 'delete', index: 2 }, { type: 'undo' }], 'पता', 1],
+    [
+      'undo its delete: it is back, not selected',
+      [{ type: 'delete', index: 1 }, { type: 'undo' }],
+      null,
+      NO_SELECTION,
+    ],
+    [
+      'redo a delete before it',
+      [{ type: 'delete', index: 0 }, { type: 'undo' }, { type: 'redo' }],
+      'पता',
+      0,
+    ],
+    [
+      'redo a delete after it',
+      [{ type: 'delete', index: 2 }, { type: 'undo' }, { type: 'redo' }],
+      'पता',
+      1,
+    ],
+    [
+      'select it again after undoing its delete, then redo the delete',
+      [
+        { type: 'delete', index: 1 },
+        { type: 'undo' },
+        { type: 'select', index: 1 },
+        { type: 'redo' },
+      ],
+      null,
+      NO_SELECTION,
+    ],
+    [
+      'undo adding the component selected since',
+      [{ type: 'add', comp: comp('Amount') }, { type: 'select', index: 3 }, { type: 'undo' }],
+      null,
+      NO_SELECTION,
+    ],
+    [
+      'nudge it after an add, then undo both',
+      [
+        { type: 'add', comp: comp('Amount') },
+        { type: 'nudge', dx: 1, dy: 0 },
+        { type: 'undo' },
+        { type: 'undo' },
+      ],
+      'पता',
+      1,
+    ],
+  ])('selection: %s', (_name, edits, id, position) => {
+    const h = run([{ type: 'select', index: 1 }, ...edits]);
+    expect(h.selectedId).toBe(id);
+    expect(selectedPosition(h)).toBe(position);
+  });
+
+  it('gives a component added with the id of one in the list the next free id, so each can be selected', () => {
+    const twin = { ...comp('Amount'), id: 1_700_000_000_000 };
+    const h = run([
+      { type: 'add', comp: twin },
+      { type: 'add', comp: twin },
+      { type: 'add', comp: { ...twin, id: 'पता' } },
+      { type: 'select', index: 4 },
+    ]);
+    expect(h.present.comps.map((c) => c.id)).toEqual([
+      'Party Name',
+      'पता',
+      'SELECT',
+      1_700_000_000_000,
+      1_700_000_000_001,
+      1,
+    ]);
+    expect(selectedPosition(h)).toBe(4);
+  });
+
+  it('gives a new design its configuration id at the start, kept through every step, undo and redo', () => {
+    const fresh = startHistory(newPage());
+    const id = fresh.present.page.id;
+    expect(id).toMatch(/^[A-Za-z0-9]{20}$/);
+    expect(startHistory(newPage()).present.page.id).not.toBe(id);
+
+    const h = run(
+      [
+        { type: 'setPageField', fields: { configName: 'Challan 2024' } },
+        { type: 'add', comp: comp('Amount') },
+        { type: 'undo' },
+        { type: 'undo' },
+        { type: 'redo' },
+      ],
+      fresh,
+    );
+    const states = [...h.past, h.present, ...h.future];
+    expect(states.map((state) => state.page.id)).toEqual([id, id, id]);
+
+    const stored = { ...newPage(), id: 'StoredConfiguration1' };
+    const loaded = run([{ type: 'load', page: stored, comps: [] }], h);
+    expect(loaded.present.page.id).toBe('StoredConfiguration1');
   });
 
   it('keeps at most the history limit of steps', () => {
@@ -195,6 +294,6 @@ describe('design edits', () => {
       { type: 'load', page: newPage(), comps: [] },
     ]);
     expect(canUndo(h)).toBe(false);
-    expect(h.present.selected).toBe(NO_SELECTION);
+    expect(selectedPosition(h)).toBe(NO_SELECTION);
   });
 });

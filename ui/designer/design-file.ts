@@ -176,10 +176,11 @@ export function readDesignFile(fileText: string): DesignFile {
 }
 
 /**
- * The page and components to save for an imported design: a new page (no id, so the save mints
- * one) and components that keep their labels, made unique by the save as for a stored design.
- * A label that is no plain identifier (a file edited by hand, or from another program) is not
- * kept: the save gives that component the label of its name, as for one added in the designer.
+ * The page and components to save for an imported design: a new page (with no id; the import
+ * mints one) and components that keep their labels, made unique by the save as for a stored
+ * design. A label that is no plain identifier (a file edited by hand, or from another program)
+ * is not kept: the save gives that component the label of its name, as for one added in the
+ * designer.
  */
 export function importedDesign(
   design: DesignFile,

@@ -18,6 +18,7 @@ import {
   getPrintConfig,
   listPrintConfigs,
   savePrintConfig,
+  withPageId,
   type PrintComponent,
 } from '@/designer/print-config';
 
@@ -83,11 +84,12 @@ export async function importDesignText(
   }
   const backdrop = design.backdrop;
   const reference = backdrop ? newBackdropReference() : '';
-  const { page, comps } = importedDesign(design, reference);
+  const imported = importedDesign(design, reference);
+  const page = withPageId(imported.page);
   await savePrintConfig(
     page,
-    comps,
+    imported.comps,
     backdrop ? (confId) => storeBackdropStatements(reference, backdrop, confId) : undefined,
   );
-  return String(page.id);
+  return page.id;
 }

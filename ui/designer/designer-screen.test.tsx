@@ -188,27 +188,19 @@ describe('DesignerScreen', () => {
     ]);
   });
 
-  it('keeps the selected position on deletion and shows an empty panel past the end', async () => {
+  it('keeps the selection on its component when another is deleted, and clears it with that component', async () => {
     const user = instantUser();
     await openStored();
     await user.click(screen.getByText('99', { selector: '[data-testid=page-text]' }));
     expect(within(panel()).getByText('Amount')).toBeTruthy();
-    const deletes = screen.getAllByRole('button', { name: 'delete' });
-    await user.click(deletes[1]);
-    expect(within(panel()).getByText('Date')).toBeTruthy();
-    expect(pageTexts()[1].style.border).toBe('1px solid rgb(255, 0, 0)');
-    await user.click(screen.getAllByRole('button', { name: 'delete' })[1]);
-    expect(within(panel()).getByText('None')).toBeTruthy();
-    expect(within(panel()).getByText('No content')).toBeTruthy();
-    expect(['Left', 'Top', 'Size', 'Width'].map((l) => panelField(l).value)).toEqual([
-      '0',
-      '0',
-      '12',
-      '0',
-    ]);
-    fireEvent.change(panelField('Size'), { target: { value: '30' } });
-    expect(panelField('Size').value).toBe('12');
-    expect(pageTexts().map((p) => p.style.fontSize)).toEqual(['12px']);
+    await user.click(screen.getAllByRole('button', { name: 'delete' })[0]);
+    expect(within(panel()).getByText('Amount')).toBeTruthy();
+    const outlined = () => pageTexts().map((p) => p.style.border === '1px solid rgb(255, 0, 0)');
+    expect(outlined()).toEqual([true, false]);
+
+    await user.click(screen.getAllByRole('button', { name: 'delete' })[0]);
+    expect(screen.queryByRole('region', { name: 'Properties' })).toBeNull();
+    expect(outlined()).toEqual([false]);
   });
 
   it('applies Size as a decimal and Width as an integer as typed; Left and Top only display', async () => {
@@ -319,6 +311,32 @@ describe('DesignerScreen', () => {
     expect(comps.map((c: PrintComponent) => c.cname)).toEqual(['Party', 'Amount', 'Date']);
     expect(await screen.findByRole('link', { name: 'open the designer' })).toBeTruthy();
     expect(screen.queryByRole('dialog')).toBeNull();
+  });
+
+  it('saves a new page under the id it was opened with, after a failed save and an undo too', async () => {
+    const user = instantUser();
+    persistence.savePrintConfig.mockRejectedValueOnce(new Error('disk I/O error'));
+    openDesigner('n');
+    await waitFor(() => expect(persistence.load4Edit).toHaveBeenCalledWith('n'));
+    retype('Name', 'Challan 2024');
+    await user.click(screen.getByRole('button', { name: 'SAVE CONFIG' }));
+    const save = within(await screen.findByRole('dialog')).getByRole('button', { name: 'SAVE' });
+    await user.click(save);
+    await waitFor(() => expect((save as HTMLButtonElement).disabled).toBe(false));
+    await user.click(screen.getByRole('button', { name: 'close' }));
+    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+    await user.keyboard('{Control>}z{/Control}');
+    expect((screen.getByLabelText('Name') as HTMLInputElement).value).toBe('');
+    await user.click(screen.getByRole('button', { name: 'SAVE CONFIG' }));
+    await user.click(
+      within(await screen.findByRole('dialog')).getByRole('button', { name: 'SAVE' }),
+    );
+    await waitFor(() => expect(persistence.savePrintConfig).toHaveBeenCalledTimes(2));
+
+    const [[first], [second]] = persistence.savePrintConfig.mock.calls;
+    expect(first.id).toMatch(/^[A-Za-z0-9]{20}$/);
+    expect([first.configName, second.configName]).toEqual(['Challan 2024', '']);
+    expect(second.id).toBe(first.id);
   });
 
   it('keeps the dialog open and SAVE usable after a failed save, disabling it while one runs', async () => {

@@ -66,7 +66,7 @@ export function DesignerScreen() {
   });
 
   useLatestLoad(
-    {
+    () => ({
       what: 'the configuration',
       load: () => {
         setLoadState('loading');
@@ -77,7 +77,7 @@ export function DesignerScreen() {
         setLoadError(error instanceof Error ? error.message : String(error));
         setLoadState('failed');
       },
-    },
+    }),
     [id, load4Edit],
   );
 
@@ -125,7 +125,6 @@ export function DesignerScreen() {
     setSaving(true);
     try {
       const storeBackdrop = await backdrop.prepareSave(page.bg);
-      // The page object itself, so an id minted for a new page stays on the working copy.
       const written = await savePrintConfig(page, comps, storeBackdrop);
       if (written > 0) {
         setSaveOpen(false);

@@ -1,7 +1,7 @@
 // Print configurations (one page of a paper form, table PRINT_CONFIG) and their text components
 // (PRINT_CONFIG_COMPONENTS): the records with their defaults, the loaders and the save.
 import { mintId } from '@/cloud/mint-id';
-import { execBatch, upsertRow } from '@/storage/company-db';
+import { execBatch, upsertCount, upsertStatements } from '@/storage/company-db';
 import { SelectQuery } from '@/storage/select-query';
 import { quoteIdentifier } from '@/storage/sql-identifier';
 import { WriteQuery, type BuiltQuery } from '@/storage/write-query';
@@ -89,6 +89,17 @@ export function newPage(): PrintConfig {
   return { ...NEW_PAGE_DEFAULTS };
 }
 
+/** A page that has its configuration id: every design from its start, and so every save. */
+export type PageWithId = PrintConfig & { id: string };
+
+/** The page itself when it has its id, else a copy with a newly minted one. */
+export function withPageId(page: PrintConfig): PageWithId {
+  return page.id ? (page as PageWithId) : { ...page, id: mintId(PRINT_CONFIG) };
+}
+
+export const PAGE_ID_NEEDED =
+  'A design is saved under its configuration id, and this one has none.';
+
 export function newComponent(): PrintComponent {
   return { ...COMPONENT_DEFAULTS };
 }
@@ -132,7 +143,7 @@ export async function getPrintComponents(confId: string): Promise<PrintComponent
 export type DesignToEdit =
   | { kind: 'new' }
   | { kind: 'missing' }
-  | { kind: 'stored'; page: PrintConfig; comps: PrintComponent[] };
+  | { kind: 'stored'; page: PageWithId; comps: PrintComponent[] };
 
 /**
  * Reads the design the designer's route id names. An id of one character or less ("n") is a
@@ -142,26 +153,26 @@ export async function load4Edit(routeId: string): Promise<DesignToEdit> {
   if (routeId.length <= 1) return { kind: 'new' };
   const page = await getPrintConfig(routeId);
   const comps = await getPrintComponents(routeId);
-  return page ? { kind: 'stored', page, comps } : { kind: 'missing' };
+  return page ? { kind: 'stored', page: withPageId(page), comps } : { kind: 'missing' };
 }
 
 /**
- * Stores the page (minting its id on the caller's object when it has none) and replaces its
- * stored components with copies of `comps`, each under a newly minted id, in list order. A
- * component loaded from the database keeps its label; one added in the designer gets a label
- * from its name, made unique within the configuration (see `assignLabels`). The replacement runs
- * as one transaction, so a failure keeps the previously stored components. Resolves with the
- * rows the page's upsert affected; errors of the database and of minting pass out unchanged.
+ * Stores the page under its id and replaces its stored components with copies of `comps`, each
+ * under a newly minted id, in list order. A component loaded from the database keeps its label;
+ * one added in the designer gets a label from its name, made unique within the configuration
+ * (see `assignLabels`). The page row, the components and `alsoStore`'s statements are written in
+ * one transaction, so a failure stores none of them and a retry under the same id makes no second
+ * configuration. Neither the page nor the components given are changed. Resolves with the rows
+ * the page's upsert affected; errors of the database and of minting pass out unchanged.
  */
 export async function savePrintConfig(
-  page: PrintConfig,
-  comps: PrintComponent[],
+  page: PageWithId,
+  comps: readonly PrintComponent[],
   /** Further statements for the same transaction, given the configuration's id. */
   alsoStore?: (confId: string) => BuiltQuery[],
 ): Promise<number> {
-  if (!page.id) page.id = mintId(PRINT_CONFIG);
   const confId = page.id;
-  const count = await upsertRow(PRINT_CONFIG, { ...page });
+  if (typeof confId !== 'string' || confId === '') throw new Error(PAGE_ID_NEEDED);
 
   const labels = assignLabels(comps);
   const stored = comps.map((comp, index) => ({
@@ -173,10 +184,11 @@ export async function savePrintConfig(
 
   const insert = new WriteQuery(PRINT_CONFIG_COMPONENTS);
   const deleteStored = `DELETE FROM ${quoteIdentifier(PRINT_CONFIG_COMPONENTS)} WHERE ${quoteIdentifier('confId')} = ? `;
-  await execBatch([
+  const results = await execBatch([
+    ...upsertStatements(PRINT_CONFIG, { ...page }),
     { query: deleteStored, params: [confId] },
     ...stored.map((comp) => insert.getIQuery({ ...comp })),
     ...(alsoStore?.(confId) ?? []),
   ]);
-  return count;
+  return upsertCount(results);
 }

@@ -59,7 +59,7 @@ const shownSize = (size: number) =>
 const shownWidth = (w: number) => String(isUsable(w) ? w : 0);
 
 interface PropertyPanelProps {
-  /** The component at the selected position; undefined once that position is past the list's end. */
+  /** The selected component; undefined when there is none (the panel then changes nothing). */
   comp: PrintComponent | undefined;
   onChange: (fields: Partial<PrintComponent>) => void;
 }

@@ -50,7 +50,7 @@ export function useBackdrop(bg: string): Backdrop {
 
   const held = images.chosen.get(bg) ?? images.stored.get(bg) ?? null;
   useLatestLoad(
-    {
+    () => ({
       what: 'the backdrop image',
       load: bg && !held ? () => readBackdrop(bg) : null,
       onAnswer: (image) => {
@@ -63,7 +63,7 @@ export function useBackdrop(bg: string): Backdrop {
           notice:
             BACKDROP_READ_FAILED_TEXT + (error instanceof Error ? error.message : String(error)),
         }),
-    },
+    }),
     [bg, held],
   );
 

@@ -1,8 +1,9 @@
 // The designer's working copy: the page, its component list and the selection, kept as a history
 // of edits (see design-edits.ts) and loaded for editing from the route id. Nothing here is stored
 // until the screen saves it; the history ends with the screen.
-import { useCallback, useReducer, type Dispatch } from 'react';
+import { useCallback, useMemo, useReducer, type Dispatch } from 'react';
 import {
+  designOf,
   designReducer,
   startHistory,
   type Design,
@@ -32,5 +33,6 @@ export function usePrintDesign(): PrintDesign {
       dispatch({ type: 'load', page: design.page, comps: design.comps });
     return 'ready';
   }, []);
-  return { design: history.present, history, dispatch, load4Edit: load };
+  const design = useMemo(() => designOf(history), [history]);
+  return { design, history, dispatch, load4Edit: load };
 }

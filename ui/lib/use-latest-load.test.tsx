@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { cleanup, renderHook, waitFor } from '@testing-library/react';
+import { act, cleanup, renderHook, waitFor } from '@testing-library/react';
 import { useLatestLoad, type LatestLoad } from '@/lib/use-latest-load';
 import { deferred } from '@/testing/deferred';
 
@@ -9,7 +9,7 @@ function renderLoads(handlers: Pick<LatestLoad<string>, 'onAnswer' | 'onFailure'
   const view = renderHook(
     ({ company }: { company: string | null }) =>
       useLatestLoad(
-        {
+        () => ({
           what: 'the company name',
           load: company
             ? () => {
@@ -19,7 +19,7 @@ function renderLoads(handlers: Pick<LatestLoad<string>, 'onAnswer' | 'onFailure'
               }
             : null,
           ...handlers,
-        },
+        }),
         [company],
       ),
     { initialProps: { company: 'Acme Traders 2' as string | null } },
@@ -42,6 +42,20 @@ describe('useLatestLoad', () => {
     pending('Acme Traders 2').resolve('first');
     await pending('Acme Traders 2').promise;
     expect(onAnswer.mock.calls).toEqual([['second']]);
+  });
+
+  it('runs the load again when asked, handing on only the answer of the new run', async () => {
+    const onAnswer = vi.fn();
+    const { result, pending } = renderLoads({ onAnswer });
+    const first = pending('Acme Traders 2');
+    act(() => result.current());
+    const second = pending('Acme Traders 2');
+    expect(second).not.toBe(first);
+    second.resolve('after the import');
+    await waitFor(() => expect(onAnswer).toHaveBeenCalledWith('after the import'));
+    first.resolve('before the import');
+    await first.promise;
+    expect(onAnswer.mock.calls).toEqual([['after the import']]);
   });
 
   it('delivers nothing after the screen has gone, neither answer nor failure', async () => {

@@ -1,6 +1,6 @@
 // Data loading for screens: runs a load whenever its inputs change and hands on only the answer of
 // the latest run. A run that a later one (or leaving the screen) superseded delivers nothing.
-import { useEffect, type DependencyList } from 'react';
+import { useCallback, useEffect, useState, type DependencyList } from 'react';
 import { recordSilentFailure } from '@/lib/silent-failure';
 
 export interface LatestLoad<T> {
@@ -13,27 +13,38 @@ export interface LatestLoad<T> {
   onFailure?: (error: unknown) => void;
 }
 
-export function useLatestLoad<T>(
-  { what, load, onAnswer, onFailure }: LatestLoad<T>,
-  deps: DependencyList,
-): void {
-  useEffect(() => {
-    if (!load) return;
-    let latest = true;
-    const isLatest = () => latest;
-    load(isLatest).then(
-      (value) => {
-        if (latest) onAnswer?.(value);
-      },
-      (error: unknown) => {
-        if (!latest) return;
-        if (onFailure) onFailure(error);
-        else recordSilentFailure(what, error);
-      },
-    );
-    return () => {
-      latest = false;
-    };
-    // The caller's deps decide when a new run starts, as with useEffect.
-  }, deps);
+/**
+ * Runs the load that `describe` gives whenever `deps` change, as useEffect runs its body:
+ * `describe` is called then, so every value of the screen it uses belongs in `deps` (the lint
+ * checks that where this hook is called). Answers a function that runs the load again, for a
+ * screen whose data changed in a way `deps` do not show (an import, say).
+ */
+export function useLatestLoad<T>(describe: () => LatestLoad<T>, deps: DependencyList): () => void {
+  const [round, setRound] = useState(0);
+  useEffect(
+    () => {
+      const { what, load, onAnswer, onFailure } = describe();
+      if (!load) return;
+      let latest = true;
+      const isLatest = () => latest;
+      load(isLatest).then(
+        (value) => {
+          if (latest) onAnswer?.(value);
+        },
+        (error: unknown) => {
+          if (!latest) return;
+          if (onFailure) onFailure(error);
+          else recordSilentFailure(what, error);
+        },
+      );
+      return () => {
+        latest = false;
+      };
+    },
+    // The caller's deps, checked at the call, decide when a new run starts; `describe` is the
+    // caller's function of the render that changed them.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+    [...deps, round],
+  );
+  return useCallback(() => setRound((count) => count + 1), []);
 }

@@ -77,7 +77,7 @@ export function DashboardScreen() {
 
   // Without the list there are no cards to show: a failure leaves the screen empty.
   useLatestLoad(
-    {
+    () => ({
       what: 'the configurations and their record counts',
       load: signedIn
         ? async (isLatest) => {
@@ -90,7 +90,7 @@ export function DashboardScreen() {
           }
         : null,
       onAnswer: setCounts,
-    },
+    }),
     [signedIn],
   );
 

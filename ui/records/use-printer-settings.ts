@@ -18,7 +18,7 @@ export function usePrinterSettings(configId: string) {
   const [ready, setReady] = useState(false);
 
   useLatestLoad(
-    {
+    () => ({
       what: 'the printer settings',
       load: isRecordTableId(configId) ? () => readPrinterSettings(configId) : null,
       onAnswer: (read) => {
@@ -26,7 +26,7 @@ export function usePrinterSettings(configId: string) {
         setReady(true);
       },
       onFailure: (error) => setProblem(errorText(error)),
-    },
+    }),
     [configId],
   );
 

@@ -45,7 +45,7 @@ export function useRecordEntry(configId: string, recordId: string) {
   }, []);
 
   useLatestLoad(
-    {
+    () => ({
       what: 'the record',
       load: async (isLatest) => {
         savedIdRef.current = isSavedRecordId(recordId) ? recordId : undefined;
@@ -61,7 +61,7 @@ export function useRecordEntry(configId: string, recordId: string) {
         setComps(withRecordValues(loaded.comps, loaded.beside));
       },
       onFailure: (error) => setConfig({ kind: 'failed', message: errorText(error) }),
-    },
+    }),
     [configId, recordId],
   );
 

@@ -24,7 +24,7 @@ export function useRecordList(configId: string) {
   const labels = useMemo(() => comps.map((comp) => comp.label), [comps]);
 
   useLatestLoad(
-    {
+    () => ({
       what: 'the record list',
       load: async (isCurrent) => {
         const isLatestSearch = gate.begin();
@@ -43,7 +43,7 @@ export function useRecordList(configId: string) {
         if (isLatestSearch()) setRecords(loaded.beside);
       },
       onFailure: (error) => setConfig({ kind: 'failed', message: errorText(error) }),
-    },
+    }),
     [configId, gate],
   );
 

@@ -31,7 +31,7 @@ export function StartupGate() {
   }, [signedIn, navigate]);
   // On failure the spinner stays: without its tables the dashboard cannot open.
   useLatestLoad(
-    {
+    () => ({
       what: "the company database's tables",
       load: signedIn ? () => schemaGateOnce() : null,
       onAnswer: () => {
@@ -39,7 +39,7 @@ export function StartupGate() {
         void runDailyBackup();
         navigate(routes.home.link());
       },
-    },
+    }),
     [signedIn, navigate],
   );
 

@@ -54,20 +54,42 @@ function jsonCopy(row: Row): Row {
   return JSON.parse(JSON.stringify(row)) as Row;
 }
 
-/**
- * Updates the row with the same `id`, else inserts it; either way the stored row carries
- * `updateOn` 0. Returns the rows affected. The caller's row is left as it was.
- */
-export async function upsertRow(table: string, row: Row): Promise<number> {
+/** The UPDATE's fields, the INSERT's whole row and the filter by `id` of an upsert of `row`. */
+function upsertParts(row: Row): { data: Row; full: Row; filter: Row } {
   const data = jsonCopy(row);
   const full = jsonCopy(row);
   data.updateOn = 0;
   full.updateOn = 0;
   const filter: Row = { id: data.id };
   delete data.id;
+  return { data, full, filter };
+}
+
+/**
+ * Updates the row with the same `id`, else inserts it; either way the stored row carries
+ * `updateOn` 0. Returns the rows affected. The caller's row is left as it was.
+ */
+export async function upsertRow(table: string, row: Row): Promise<number> {
+  const { data, full, filter } = upsertParts(row);
   const updated = await updateRows(table, data, filter);
   if (updated.rowsAffected > 0) return updated.rowsAffected;
   return (await insertRow(table, full)).rowsAffected;
+}
+
+/**
+ * The upsert of `row` as two statements for a batch: the UPDATE by `id`, then an INSERT that only
+ * adds the row when the UPDATE found none. The rows the upsert affected are the sum of the two
+ * statements' counts (see `upsertCount`).
+ */
+export function upsertStatements(table: string, row: Row): [BuiltQuery, BuiltQuery] {
+  const { data, full, filter } = upsertParts(row);
+  const write = new WriteQuery(table);
+  return [write.getUQuery(data, filter), write.getIQueryUnlessPresent(full, filter)];
+}
+
+/** The rows affected by the upsert whose `upsertStatements` gave the batch's first two results. */
+export function upsertCount([updated, inserted]: ExecuteResult[]): number {
+  return (updated?.rowsAffected ?? 0) + (inserted?.rowsAffected ?? 0);
 }
 
 function checkTableAndColumns(table: string, columns: ColumnMap): void {

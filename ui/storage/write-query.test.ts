@@ -24,6 +24,14 @@ describe('Write query builder', () => {
     });
   });
 
+  it('builds an INSERT that adds the row only while none matches the filter, filter values last', () => {
+    expect(q.getIQueryUnlessPresent({ id: 'a', select: 'N' }, { id: 'a' })).toEqual({
+      query:
+        'INSERT INTO "tbl_X" ("id", "select") SELECT ?, ? WHERE NOT EXISTS (SELECT 1 FROM "tbl_X" WHERE "id" = ?)',
+      params: ['a', 'N', 'a'],
+    });
+  });
+
   it.each([
     ['an INSERT of an empty row', () => q.getIQuery({}), INVALID_INSERT_DATA],
     ['an INSERT of no row', () => q.getIQuery(null as never), INVALID_INSERT_DATA],
@@ -33,6 +41,11 @@ describe('Write query builder', () => {
       INVALID_UPDATE_DATA,
     ],
     ['an UPDATE without a filter', () => q.getUQuery({ a: 1 }, {}), INVALID_UPDATE_FILTER],
+    [
+      'a conditional INSERT without a filter',
+      () => q.getIQueryUnlessPresent({ a: 1 }, {}),
+      INVALID_UPDATE_FILTER,
+    ],
     [
       'an UPDATE with a list as filter',
       () => q.getUQuery({ a: 1 }, [] as never),

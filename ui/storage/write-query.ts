@@ -23,17 +23,45 @@ function hasFields(value: unknown): value is Row {
   );
 }
 
+const placeholders = (row: Row) =>
+  Object.keys(row)
+    .map(() => '?')
+    .join(', ');
+
+/** "a" = ? AND "b" = ? for the filter's fields. */
+const conditions = (filter: Row) =>
+  Object.keys(filter)
+    .map((name) => `${quoteIdentifier(name)} = ?`)
+    .join(' AND ');
+
 export class WriteQuery {
   constructor(readonly tableName: string) {}
 
-  getIQuery(data: Row): BuiltQuery {
+  /** INSERT INTO "table" ("a", "b") */
+  private insertInto(data: Row): string {
     if (!hasFields(data)) throw new Error(INVALID_INSERT_DATA);
-    const names = Object.keys(data);
-    const columns = names.map((name) => quoteIdentifier(name)).join(', ');
-    const placeholders = names.map(() => '?').join(', ');
+    const columns = Object.keys(data).map((name) => quoteIdentifier(name));
+    return `INSERT INTO ${quoteIdentifier(this.tableName)} (${columns.join(', ')})`;
+  }
+
+  getIQuery(data: Row): BuiltQuery {
     return {
-      query: `INSERT INTO ${quoteIdentifier(this.tableName)} (${columns}) VALUES (${placeholders})`,
+      query: `${this.insertInto(data)} VALUES (${placeholders(data)})`,
       params: Object.values(data),
+    };
+  }
+
+  /**
+   * An INSERT of `data` that adds the row only while none matches `filter`, so that after an
+   * UPDATE of the same row in one transaction the two store the row whether it existed or not.
+   */
+  getIQueryUnlessPresent(data: Row, filter: Row): BuiltQuery {
+    const insert = this.insertInto(data);
+    if (!hasFields(filter)) throw new Error(INVALID_UPDATE_FILTER);
+    const table = quoteIdentifier(this.tableName);
+    return {
+      query: `${insert} SELECT ${placeholders(data)} WHERE NOT EXISTS (SELECT 1 FROM ${table} WHERE ${conditions(filter)})`,
+      params: [...Object.values(data), ...Object.values(filter)],
     };
   }
 
@@ -41,9 +69,8 @@ export class WriteQuery {
     if (!hasFields(data)) throw new Error(INVALID_UPDATE_DATA);
     if (!hasFields(filter)) throw new Error(INVALID_UPDATE_FILTER);
     const assignments = Object.keys(data).map((name) => `${quoteIdentifier(name)} = ?`);
-    const conditions = Object.keys(filter).map((name) => `${quoteIdentifier(name)} = ?`);
     return {
-      query: `UPDATE ${quoteIdentifier(this.tableName)} SET ${assignments.join(', ')} WHERE ${conditions.join(' AND ')}`,
+      query: `UPDATE ${quoteIdentifier(this.tableName)} SET ${assignments.join(', ')} WHERE ${conditions(filter)}`,
       params: [...Object.values(data), ...Object.values(filter)],
     };
   }
