@@ -1,8 +1,9 @@
 // The bridge contract: every host operation the interface calls, with the arguments it takes and
 // the answer it resolves with, in this one table. `invoke` (ui/lib/bridge.ts) is typed from it,
 // so an unknown name, wrong arguments or a wrong use of the answer fail the type check. The host
-// implements the same names, one table per operation group (docs/architecture.md, "Bridge
-// operations"); adding an operation is a row there and an entry here.
+// implements the same names, one table per operation group (host/bridge/README.md); adding an
+// operation is a row there and an entry here, and tests/integration/bridge-contract.test.ts
+// fails while the two sides differ.
 
 /** Every window operation addresses the window by its label ("main"). */
 interface WindowArgs {
