@@ -2,6 +2,7 @@
 // undo and redo. Every action that changes the page or the components is one step of the history;
 // selecting is not. A gesture (a whole drag) makes one step however many moves it holds, and
 // consecutive changes of the same field (typing a name, say) make one step too.
+import { coordinate } from '@/designer/coordinate';
 import type { PrintComponent, PrintConfig } from '@/designer/print-config';
 
 export const NO_SELECTION = -1;
@@ -53,9 +54,6 @@ export function startHistory(page: PrintConfig, comps: PrintComponent[] = []): D
     gesture: 'none',
   };
 }
-
-const coordinate = (value: unknown) =>
-  typeof value === 'number' && Number.isFinite(value) ? value : 0;
 
 const replaceAt = (
   comps: PrintComponent[],
