@@ -13,7 +13,7 @@
 #include "dispatcher.h"
 #include "immediate_shell.h"
 #include "shell/shell_window_operations.h"
-#include "recorders.h"
+#include "testing/recorders.h"
 
 namespace tessaly::fuzz {
 

@@ -12,7 +12,7 @@
 
 #include "dispatcher.h"
 #include "tessaly/mutex.h"
-#include "recorders.h"
+#include "testing/recorders.h"
 
 namespace tessaly::bridge::testing {
 

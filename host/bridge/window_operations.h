@@ -18,6 +18,7 @@
 #include "allow_list.h"
 #include "operation_registry.h"
 #include "reply.h"
+#include "window_sizes.h"
 
 namespace tessaly::bridge {
 
@@ -36,7 +37,7 @@ enum class WindowOp {
 enum class WindowArgs {
   kLabel,         // {label}: the window addressed, which must be "main"
   kLabelAndSize,  // {label, value: {Logical: {width, height}}}: each side above 0 and at most
-                  // kMaxWindowSide logical pixels
+                  // kMaxWindowSide logical pixels (window_sizes.h)
   kPaperSize,     // {widthMm, heightMm}: each above 0 and at most kMaxPaperSideMm; the window is
                   // the calling page's own
   kNone,          // {}: the window is the calling page's own
@@ -71,18 +72,6 @@ inline constexpr WindowOperation kWindowOperations[] = {
     // API tells the page): true once printed, false when the operator cancelled its dialog.
     {OperationGroup::kPrint, "print_page", WindowOp::kPrintPage, WindowArgs::kNone,
      WindowAnswer::kBool},
-};
-
-// The largest window side a page may ask for, far beyond any screen. Checked while the size is
-// still the page's double, so that no window shell ever converts a size outside the range of
-// its integers.
-inline constexpr int kMaxWindowSide = 100'000;
-// The largest paper side a page may ask for: 10 metres.
-inline constexpr double kMaxPaperSideMm = 10'000;
-
-struct PaperSize {
-  double width_mm = 0;
-  double height_mm = 0;
 };
 
 // A window operation the page asked for, with its arguments already checked.

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bridge/dispatcher.h"
-#include "bridge/recorders.h"
+#include "bridge/testing/recorders.h"
 
 namespace tessaly::harness {
 

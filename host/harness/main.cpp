@@ -14,7 +14,7 @@
 #include "app/app_config.h"
 #include "app/startup.h"
 #include "bridge/dispatcher.h"
-#include "bridge/recorders.h"
+#include "bridge/testing/recorders.h"
 #include "harness/harness_server.h"
 #include "harness/queued_dialogs.h"
 #include "harness/random_token.h"

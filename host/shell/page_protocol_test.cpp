@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "bridge/recorders.h"
+#include "bridge/testing/recorders.h"
 #include "shell/shell_window_operations.h"
 #include "shell/stub_window_shell.h"
 #include "tessaly/test_folder.h"
@@ -75,7 +75,7 @@ TEST_F(PageProtocolTest, ServesTheShellsMessages) {
 // A window operation the window cannot do rejects the page's call with the window's message.
 TEST(PageProtocol, AWindowsFailureReachesThePage) {
   struct ClosedShell final : StubWindowShell {
-    WindowStatus maximize() override { return WindowStatus::failed("the window has been closed"); }
+    WindowStatus maximize() override { return window_gone(); }
   } shell;
   ShellWindowOperations window(shell);
   TestFolder folder;

@@ -22,7 +22,11 @@
 //   reports what happened: WindowStatus::done(), or WindowStatus::failed(message), whose message
 //   becomes the rejection of the page's promise. Adding an operation: a row in that table, a case
 //   in apply_window_call, a method here, implemented by each backend, and its default in
-//   stub_window_shell.h, from which the test shells derive.
+//   stub_window_shell.h, from which the test shells derive. A backend whose window has gone
+//   answers every operation with window_gone().
+// - Of the bridge, a backend's window needs only two headers, neither with JSON nor a library to
+//   link: bridge/result.h (what print_page and is_maximized answer) and bridge/window_sizes.h
+//   (the paper and the largest window side).
 // - Printing: the page asks for the paper through the bridge (plugin:print|set_paper_size, a
 //   window operation like the others) and awaits the answer before it prints, so
 //   set_print_paper has run on the window thread first. Then, as the script API tells the page
@@ -38,7 +42,7 @@
 #include <string>
 
 #include "bridge/result.h"
-#include "bridge/window_operations.h"
+#include "bridge/window_sizes.h"
 
 namespace tessaly::shell {
 
@@ -78,6 +82,10 @@ class [[nodiscard]] WindowStatus {
  private:
   std::optional<std::string> failure_;
 };
+
+// What every backend answers to an operation that finds its window already gone (closed, or
+// destroyed by the system).
+inline WindowStatus window_gone() { return WindowStatus::failed("the window has been closed"); }
 
 // Owns the window and the web view. Unless noted, every member must be called on the window
 // thread (the thread that created the shell and runs run()).

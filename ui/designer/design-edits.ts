@@ -7,6 +7,7 @@
 // save of it, before or after any undo, writes the same configuration. The selection follows the
 // component, by its id, through deletions, undo and redo, and clears once that component is gone;
 // the list position is only what the screen shows.
+import { coordinate } from '@/designer/coordinate';
 import {
   withPageId,
   type PageWithId,
@@ -74,9 +75,6 @@ export function startHistory(page: PrintConfig, comps: PrintComponent[] = []): D
     gesture: 'none',
   };
 }
-
-const coordinate = (value: unknown) =>
-  typeof value === 'number' && Number.isFinite(value) ? value : 0;
 
 const replaceAt = (
   comps: PrintComponent[],

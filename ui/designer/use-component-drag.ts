@@ -2,12 +2,10 @@
 // position, then the document's mouse moves place the component until the button is released
 // anywhere. Positions follow the pointer exactly; nothing keeps them on the page.
 import { useCallback, useEffect, useRef, type MouseEvent } from 'react';
+import { coordinate } from '@/designer/coordinate';
 import type { PrintComponent } from '@/designer/print-config';
 
 type MoveTo = (index: number, x: number, y: number) => void;
-
-const coordinate = (value: unknown) =>
-  typeof value === 'number' && Number.isFinite(value) ? value : 0;
 
 /** `onEnd` follows the release of the button (or the screen going away) that ends a drag. */
 export function useComponentDrag(moveTo: MoveTo, onEnd?: () => void) {

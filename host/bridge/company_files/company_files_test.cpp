@@ -410,7 +410,9 @@ TEST_F(CompanyFilesTest, CopiesKeptInOneSecondGetNamesOfTheirOwnAndPruningSpares
   EXPECT_EQ(*third.value().kept_as, "Acme_01.2026-01-02-080000-2.before-restore.db");
   EXPECT_TRUE(fs::exists(backups / *third.value().kept_as));
   std::size_t dailies = 0, kept = 0;
-  for (const auto& entry : files.backups("sqlite:Acme_01.db").value()) {
+  const auto all_copies = files.backups("sqlite:Acme_01.db");  // outlives the loop over its value
+  ASSERT_TRUE(all_copies) << all_copies.message();
+  for (const auto& entry : all_copies.value()) {
     ++(entry.kind == BackupKind::kDaily ? dailies : kept);
   }
   EXPECT_EQ(dailies, kKeptBackups);

@@ -43,8 +43,6 @@ class PendingReply {
   JSCContext* context_;
 };
 
-WindowStatus window_gone() { return WindowStatus::failed("the window has been closed"); }
-
 bool is_zoom_key(const GdkEventKey* event) {
   if (!(event->state & GDK_CONTROL_MASK)) return false;
   switch (event->keyval) {

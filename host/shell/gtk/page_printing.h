@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "bridge/window_operations.h"
+#include "bridge/window_sizes.h"
 
 namespace tessaly::shell::gtk {
 

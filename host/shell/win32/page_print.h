@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-#include "bridge/window_operations.h"
+#include "bridge/window_sizes.h"
 #include "shell/window_shell.h"
 
 namespace tessaly::shell::win32 {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bridge/result.h"
-#include "bridge/window_operations.h"
+#include "bridge/window_sizes.h"
 
 namespace tessaly::shell::win32 {
 

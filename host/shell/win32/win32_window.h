@@ -56,8 +56,6 @@ using EnvironmentCompleted =
 // The failure's message box, owned by `owner` (may be null), and the same line on standard error.
 void show_failure(HWND owner, const std::string& message);
 
-inline WindowStatus window_gone() { return WindowStatus::failed("the window has been closed"); }
-
 class Win32WindowShell final : public WindowShell {
  public:
   explicit Win32WindowShell(const WindowSettings& settings)
