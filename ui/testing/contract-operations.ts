@@ -24,6 +24,7 @@ const CONTRACT_OPERATIONS = {
   'plugin:dialog|read_chosen': true,
   'plugin:company_files|backup': true,
   'plugin:company_files|describe_backup': true,
+  'plugin:company_files|inspect_backup': true,
   'plugin:company_files|restore': true,
   'plugin:company_files|daily_backup': true,
   'plugin:company_files|list_backups': true,
