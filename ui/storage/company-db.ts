@@ -1,5 +1,5 @@
-// Statements on the session company's database. The database is opened afresh for every
-// statement and nothing is held between calls; errors of the bridge pass through unchanged.
+// Statements on the session company's database, loaded through the bridge on first use (see
+// sql-bridge.ts for when it is loaded again); errors of the bridge pass through unchanged.
 import { sessionCompanyId } from '@/storage/settings-store';
 import { loadDatabase, type ExecuteResult, type SqlDatabase } from '@/storage/sql-bridge';
 import { identifierKey, quoteIdentifier } from '@/storage/sql-identifier';
@@ -65,9 +65,13 @@ export async function upsertRow(table: string, row: Row): Promise<number> {
   full.updateOn = 0;
   const filter: Row = { id: data.id };
   delete data.id;
-  const updated = await updateRows(table, data, filter);
-  if (updated.rowsAffected > 0) return updated.rowsAffected;
-  return (await insertRow(table, full)).rowsAffected;
+  const query = new WriteQuery(table);
+  // One transaction: the insert takes effect only when the update found no row.
+  const [updated, inserted] = await execBatch([
+    query.getUQuery(data, filter),
+    query.getIfAbsentQuery(full, filter),
+  ]);
+  return updated.rowsAffected > 0 ? updated.rowsAffected : inserted.rowsAffected;
 }
 
 function checkTableAndColumns(table: string, columns: ColumnMap): void {

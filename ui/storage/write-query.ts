@@ -37,6 +37,21 @@ export class WriteQuery {
     };
   }
 
+  /** An insert of `data` that takes effect only when no row matches `filter`. */
+  getIfAbsentQuery(data: Row, filter: Row): BuiltQuery {
+    if (!hasFields(data)) throw new Error(INVALID_INSERT_DATA);
+    if (!hasFields(filter)) throw new Error(INVALID_UPDATE_FILTER);
+    const table = quoteIdentifier(this.tableName);
+    const names = Object.keys(data);
+    const columns = names.map((name) => quoteIdentifier(name)).join(', ');
+    const placeholders = names.map(() => '?').join(', ');
+    const conditions = Object.keys(filter).map((name) => `${quoteIdentifier(name)} = ?`);
+    return {
+      query: `INSERT INTO ${table} (${columns}) SELECT ${placeholders} WHERE NOT EXISTS (SELECT 1 FROM ${table} WHERE ${conditions.join(' AND ')})`,
+      params: [...Object.values(data), ...Object.values(filter)],
+    };
+  }
+
   getUQuery(data: Row, filter: Row): BuiltQuery {
     if (!hasFields(data)) throw new Error(INVALID_UPDATE_DATA);
     if (!hasFields(filter)) throw new Error(INVALID_UPDATE_FILTER);
