@@ -38,6 +38,16 @@ describe('Write query builder', () => {
       () => q.getUQuery({ a: 1 }, [] as never),
       INVALID_UPDATE_FILTER,
     ],
+    [
+      'an insert-if-absent of an empty row',
+      () => q.getIfAbsentQuery({}, { id: 1 }),
+      INVALID_INSERT_DATA,
+    ],
+    [
+      'an insert-if-absent without a filter',
+      () => q.getIfAbsentQuery({ a: 1 }, {}),
+      INVALID_UPDATE_FILTER,
+    ],
   ])('refuses %s', (_name, call, message) => {
     expect(call).toThrow(new Error(message));
   });
