@@ -58,4 +58,4 @@ for name in "${names[@]}"; do
   rm -f "$log"
 done
 echo "quick benchmarks: ${#names[@]} run in $((SECONDS - total_start)) s, ${#failed[@]} failed${failed:+: ${failed[*]}}"
-[ ${#failed[@]} -eq 0 ]
+[ ${#failed[@]} -eq 0 ] || exit 1
