@@ -48,6 +48,7 @@ run "end-to-end tests" npx vitest run --project e2e
 run "native window tests" bash tests/native/run.sh
 run "Windows program: cross build, host tests under Wine (skipped without dotnet)" bash scripts/test-windows.sh
 run "Debian package" bash tests/native/package.sh
+run "benchmarks, quick mode (they run and print their figures; no time is checked)" bash bench/quick.sh
 echo "test command: $((SECONDS)) s in all"
 if [ "$status" -ne 0 ]; then
   printf 'failed step: %s\n' "${failed_steps[@]}"

@@ -6,10 +6,12 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
 
-const CONFIGS = Number(process.env.BENCH_CONFIGS ?? 200);
+// BENCH_QUICK=1: small sizes and one run each way, to show the benchmark still runs.
+const QUICK = process.env.BENCH_QUICK === '1';
+const CONFIGS = Number(process.env.BENCH_CONFIGS ?? (QUICK ? 5 : 200));
 const RECORDS = 1_000;
-const BIG = 100_000;
-const RUNS = Number(process.env.BENCH_RUNS ?? 5);
+const BIG = QUICK ? 5_000 : 100_000;
+const RUNS = Number(process.env.BENCH_RUNS ?? (QUICK ? 1 : 5));
 const buildDir = process.env.TESSALY_BUILD_DIR ?? 'build/cmake';
 const home = mkdtempSync(join(tmpdir(), 'tessaly-backup-bench-'));
 const folder = join(home, 'com.tessaly.app');

@@ -17,7 +17,8 @@ import { recordColumnMap, recordTableName, RECORD_LIMIT } from '@/records/record
 import { createTable, execBatch } from '@/storage/company-db';
 import { WriteQuery } from '@/storage/write-query';
 
-const RUNS = Number(process.env.BENCH_RUNS ?? 5);
+// BENCH_QUICK=1: one run of each, to show the benchmark still runs.
+const RUNS = Number(process.env.BENCH_RUNS ?? (process.env.BENCH_QUICK === '1' ? 1 : 5));
 const RECORDS = RECORD_LIMIT;
 const AIM_MS = 3000;
 const FIELDS = Array.from({ length: 10 }, (_, i) => `Field ${i + 1}`);

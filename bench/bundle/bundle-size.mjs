@@ -90,4 +90,6 @@ console.log(
 console.log(
   `first load (${first.length} script${first.length === 1 ? '' : 's'}) brotli: ${verdict(firstBrotli, BUDGET.brotli)}`,
 );
-process.exit(firstRaw <= BUDGET.raw && firstBrotli <= BUDGET.brotli ? 0 : 1);
+// In quick mode the sizes are shown, not held against the budget.
+const withinBudget = firstRaw <= BUDGET.raw && firstBrotli <= BUDGET.brotli;
+process.exit(withinBudget || process.env.BENCH_QUICK === '1' ? 0 : 1);

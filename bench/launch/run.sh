@@ -33,6 +33,12 @@ launch() {
   echo "$seconds"
 }
 
+# BENCH_QUICK=1: only the launch with nothing changed, to show the benchmark still runs (the
+# first launch reinstalls the npm packages).
+if [ "${BENCH_QUICK:-}" = 1 ]; then
+  echo "scripts/run.sh to the window: launch with nothing changed $(launch) s (target < 10 s; quick mode, one launch)"
+  exit 0
+fi
 rm -f node_modules/.tessaly-installed build/ui-dist.stamp
 first="$(launch)"
 second="$(launch)"

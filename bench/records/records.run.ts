@@ -13,11 +13,17 @@ import type { ColumnMap } from '@/storage/company-db';
 import { labelFromName } from '@/designer/label-from-name';
 import { RECORD_LIMIT, recordColumnMap } from '@/records/record-tables';
 
-const CONFIGS = Number(process.env.BENCH_CONFIGS ?? 200);
+/** BENCH_QUICK=1: small sizes and one run of each, to show the benchmark still runs. */
+const QUICK = process.env.BENCH_QUICK === '1';
+const CONFIGS = Number(process.env.BENCH_CONFIGS ?? (QUICK ? 4 : 200));
 const RECORDS_EACH = 1_000;
-const BIG_RECORDS = 100_000;
+const BIG_RECORDS = QUICK ? 5_000 : 100_000;
 const TARGETS_MS = { dashboard: 1000, list: 150, keystroke: 100 };
-const RUNS = { dashboard: 7, list: 9, keystroke: 15, cli: 9 };
+const RUNS = QUICK
+  ? { dashboard: 1, list: 1, keystroke: 1, cli: 1 }
+  : { dashboard: 7, list: 9, keystroke: 15, cli: 9 };
+/** The small configuration whose record list is measured: "Form 3", or the last with fewer. */
+const SMALL = Math.min(3, CONFIGS - 1);
 
 const FIELD_NAMES = [
   'Party Name',
@@ -48,6 +54,7 @@ const VALUE_SQL = [
 const configId = (i: number) => `BenchCfg${String(i).padStart(12, '0')}`;
 const BIG_ID = 'BenchBigCfg000000001';
 const BIG_NAME = 'BIG LEDGER';
+const BIG_LABEL = QUICK ? '5,000' : '100,000';
 
 let dbFile: string;
 let page: Page;
@@ -129,6 +136,8 @@ const untilDrawn = `
 
 /** From the configuration list, back to the dashboard until every card shows its count. */
 async function dashboardMs(cards: number): Promise<number> {
+  // The address changes before the screen is drawn: the title bar's back button may come later.
+  await page.getByRole('button', { name: 'back', exact: true }).waitFor();
   return page.evaluate(
     ([cards, untilDrawn]) => {
       const wait = eval(untilDrawn as string);
@@ -272,7 +281,7 @@ it('measures the record screens', async () => {
   const lists: Record<string, { first: number; all: number }[]> = { small: [], big: [] };
   for (let i = 0; i < RUNS.list; i++) {
     for (const [kind, name] of [
-      ['small', 'FORM 3'],
+      ['small', `FORM ${SMALL}`],
       ['big', BIG_NAME],
     ] as const) {
       lists[kind].push(await listLoadMs(name, RECORD_LIMIT));
@@ -306,7 +315,7 @@ it('measures the record screens', async () => {
     cliMedianMs([configRows, ...counts]),
     TARGETS_MS.dashboard,
   );
-  const smallCli = cliMedianMs(listQueries(configId(3)));
+  const smallCli = cliMedianMs(listQueries(configId(SMALL)));
   const bigCli = cliMedianMs(listQueries(BIG_ID));
   report(
     'record list first load, 1,000: first rows',
@@ -320,10 +329,20 @@ it('measures the record screens', async () => {
     smallCli,
     TARGETS_MS.list,
   );
-  report('record list first load, 100,000: first rows', firstRows('big'), bigCli, TARGETS_MS.list);
-  report('record list first load, 100,000: all 300 rows', allRows('big'), bigCli, TARGETS_MS.list);
   report(
-    'search keystroke to rows, 100,000 records',
+    `record list first load, ${BIG_LABEL}: first rows`,
+    firstRows('big'),
+    bigCli,
+    TARGETS_MS.list,
+  );
+  report(
+    `record list first load, ${BIG_LABEL}: all 300 rows`,
+    allRows('big'),
+    bigCli,
+    TARGETS_MS.list,
+  );
+  report(
+    `search keystroke to rows, ${BIG_LABEL} records`,
     median(keystrokes),
     median(searchQueries.map((q) => cliMedianMs(q))),
     TARGETS_MS.keystroke,

@@ -11,7 +11,8 @@ const root = resolve(import.meta.dirname, '../..');
 const buildDir = process.env.TESSALY_BUILD_DIR ?? join(root, 'build/cmake');
 const tessalyBin = join(buildDir, 'host/app/tessaly-automation');
 const bareBin = join(buildDir, 'bench/webview/bare_webview');
-const runs = Number(process.env.BENCH_RUNS ?? 5);
+// BENCH_QUICK=1: one run of each program, to show the benchmark still runs.
+const runs = Number(process.env.BENCH_RUNS ?? (process.env.BENCH_QUICK === '1' ? 1 : 5));
 // Per run: batches x calls per batch. The page's clock is coarse (about 1 ms), so each figure
 // is a batch's time divided by its calls, and the run's figure is the median batch.
 const batches = { empty: [20, 50], one: [15, 20], rows: [10, 10] };

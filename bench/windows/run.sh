@@ -23,7 +23,10 @@ version="$(sed -n 's/^project(tessaly VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt
 linux_report="$(mktemp)"
 wine_report="$(mktemp)"
 trap 'rm -f "$linux_report" "$wine_report"' EXIT
-flags=(--benchmark_repetitions=9 --benchmark_report_aggregates_only=true --benchmark_min_time=0.2)
+# BENCH_QUICK=1: the fewest repetitions that give medians, to show the benchmark still runs.
+if [ "${BENCH_QUICK:-}" = 1 ]; then flags=(--benchmark_repetitions=2 --benchmark_min_time=0.01); else
+  flags=(--benchmark_repetitions=9 --benchmark_min_time=0.2); fi
+flags+=(--benchmark_report_aggregates_only=true)
 build/cmake/bench/bridge/bridge_bench "${flags[@]}" --benchmark_out="$linux_report" \
   --benchmark_out_format=json >/dev/null
 wine build/windows/bench/bridge/bridge_bench.exe "${flags[@]}" \

@@ -2,16 +2,24 @@
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { installHarnessBridge, startHarness, type Harness } from '../support/services';
+import {
+  installHarnessBridge,
+  queueDialogAnswers,
+  startHarness,
+  type Harness,
+} from '../support/services';
 import { installMemoryLocalStorage } from './cloud-env';
 import { mintId } from '@/cloud/mint-id';
-import { PRINT_CONFIG_COLUMNS, runSchemaGate } from '@/storage/base-schema';
+import { invoke } from '@/lib/bridge';
+import { PRINT_CONFIG, PRINT_CONFIG_COLUMNS, runSchemaGate } from '@/storage/base-schema';
+import { backUpCompany, restoreCompany } from '@/storage/company-backups';
 import {
   addMissingColumns,
   createTable,
   execBatch,
   execSql,
   insertRow,
+  openCompanyDb,
   selectSql,
   upsertRow,
 } from '@/storage/company-db';
@@ -124,6 +132,40 @@ describe('Company database', () => {
     ).rejects.toThrow('UNIQUE constraint failed: T.id');
     expect(await rows('T')).toEqual([{ id: 'a', name: 'uno' }]);
   });
+});
+
+describe('Loaded company database', () => {
+  const CONFIG = 'Cfg0000000000000Load';
+  const RECORDS = `tbl_${CONFIG}`;
+
+  /** Backs the company up to a file the operator chose, adds a row, and restores the backup. */
+  async function restoreEarlierBackup() {
+    const file = join(harness.configHome, `backup-${mintId('APP_IDS')}.db`);
+    await queueDialogAnswers(harness, [file]);
+    await invoke('plugin:dialog|save', { title: 'Back up' });
+    await backUpCompany(file);
+    await insertRow(RECORDS, { id: 'after the backup', name: 'गया', updateOn: 0 });
+    await queueDialogAnswers(harness, [file]);
+    await invoke('plugin:dialog|open', { title: 'Restore' });
+    await restoreCompany(file);
+  }
+
+  it.each([
+    ['a close', async () => (await openCompanyDb()).close()],
+    ['a restore', restoreEarlierBackup],
+  ])(
+    'is loaded again after %s: the next statement sees the database as it is now',
+    async (_name, event) => {
+      await runSchemaGate();
+      await upsertRow(PRINT_CONFIG, { id: CONFIG, configName: 'SELECT बिल 2' });
+      await createTable(RECORDS, { id: 'TEXT PRIMARY KEY', name: 'TEXT', updateOn: 'INTEGER' });
+      await upsertRow(RECORDS, { id: 'Row1', name: 'Pune' });
+      await event();
+      expect(await selectSql(`SELECT id, name FROM ${RECORDS}`)).toEqual([
+        { id: 'Row1', name: 'Pune' },
+      ]);
+    },
+  );
 });
 
 describe('Schema gate on a real database', () => {

@@ -4,6 +4,7 @@
 import { useSyncExternalStore } from 'react';
 import { invoke } from '@/lib/bridge';
 import { companyConnectionString } from '@/storage/company-db';
+import { forgetLoadedDatabases } from '@/storage/sql-bridge';
 import { sessionCompanyId } from '@/storage/settings-store';
 
 export interface BackupEntry {
@@ -69,7 +70,12 @@ export function otherCompanies(backup: BackupInspection, companyId: string): str
  * file name under which the replaced database was kept, or null when there was none.
  */
 export async function restoreCompany(path: string): Promise<string | null> {
-  return (await invoke('plugin:company_files|restore', { db: sessionDb(), path })).keptAs;
+  try {
+    return (await invoke('plugin:company_files|restore', { db: sessionDb(), path })).keptAs;
+  } finally {
+    // The host closes the replaced database; the next statement loads the restored one.
+    forgetLoadedDatabases();
+  }
 }
 
 /** The company's backups in the backups folder, newest first; none when the host lists none. */

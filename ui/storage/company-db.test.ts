@@ -5,9 +5,14 @@ import {
   addMissingColumns,
   companyConnectionString,
   createTable,
+  execSql,
+  openCompanyDb,
+  selectSql,
   upsertRow,
 } from '@/storage/company-db';
-import { SOFT_USER, writeSetting } from '@/storage/settings-store';
+import { restoreCompany } from '@/storage/company-backups';
+import { forgetLoadedDatabases, type BridgeStatement } from '@/storage/sql-bridge';
+import { SOFT_USER, clearSessionSettings, writeSetting } from '@/storage/settings-store';
 
 describe('companyConnectionString', () => {
   it.each([
@@ -24,55 +29,118 @@ describe('statements through the bridge', () => {
   let tableColumns: string[];
   let updateCount: number;
 
+  /** The fake database's answer to one written statement: the insert runs when no row matched. */
+  const written = (query: string) => {
+    if (query.startsWith('UPDATE')) return [updateCount, 0];
+    return [query.includes('WHERE NOT EXISTS') && updateCount > 0 ? 0 : 1, 0];
+  };
+
   beforeEach(() => {
     localStorage.clear();
+    forgetLoadedDatabases();
     tableColumns = [];
     updateCount = 0;
     host = installFakeHost((operation, args) => {
       if (operation === 'plugin:sql|load') return args.db;
+      if (operation === 'plugin:sql|close') return true;
       if (operation === 'plugin:sql|select') return tableColumns.map((name) => ({ name }));
-      const query = String(args.query);
-      return [query.startsWith('UPDATE') ? updateCount : 1, 0];
+      if (operation === 'plugin:sql|batch') {
+        return (args.statements as BridgeStatement[]).map(({ query }) => written(query));
+      }
+      return written(String(args.query));
     });
   });
   afterEach(() => host.uninstall());
 
+  /** Every statement sent, in order; those of a batch flattened. */
   const statements = () =>
-    host.calls
-      .filter((c) => c.operation !== 'plugin:sql|load')
-      .map((c) => [c.args.query, c.args.values]);
+    host.calls.flatMap((c) => {
+      if (c.operation === 'plugin:sql|batch') {
+        return (c.args.statements as BridgeStatement[]).map((s) => [s.query, s.values]);
+      }
+      if (c.operation === 'plugin:sql|load' || c.operation === 'plugin:sql|close') return [];
+      return [[c.args.query, c.args.values]];
+    });
+  const operations = () => host.calls.map((c) => c.operation);
   const loads = () =>
     host.calls.filter((c) => c.operation === 'plugin:sql|load').map((c) => c.args.db);
 
-  it('opens the stored session user company afresh for every statement', async () => {
+  it('loads the stored session user company once, then each statement is one bridge call', async () => {
     writeSetting(SOFT_USER, { id: 'u1', companyId: 'Acme/01' });
-    updateCount = 0;
+    await selectSql('SELECT 1');
+    expect(operations()).toEqual(['plugin:sql|load', 'plugin:sql|select']);
+    host.calls.length = 0;
+    await selectSql('SELECT 2');
+    await execSql('DELETE FROM T');
     await upsertRow('T', { id: 'a' });
+    expect(operations()).toEqual(['plugin:sql|select', 'plugin:sql|execute', 'plugin:sql|batch']);
+    expect(loads()).toEqual([]);
+  });
+
+  it('statements started together share one load', async () => {
+    writeSetting(SOFT_USER, { id: 'u1', companyId: 'Acme01' });
+    await Promise.all([
+      selectSql('SELECT 1'),
+      execSql('DELETE FROM T'),
+      upsertRow('T', { id: 'a' }),
+    ]);
+    expect(loads()).toEqual(['sqlite:Acme01.db']);
+  });
+
+  it.each([
+    ['a close', () => openCompanyDb().then((db) => db.close())],
+    ['a restore', () => restoreCompany('/backups/Acme01.db').catch(() => null)],
+    ['a sign-out', async () => clearSessionSettings()],
+  ])('after %s the next statement loads again', async (_name, forget) => {
+    writeSetting(SOFT_USER, { id: 'u1', companyId: 'Acme01' });
+    await selectSql('SELECT 1');
+    await forget();
+    writeSetting(SOFT_USER, { id: 'u2', companyId: 'Beta02' });
+    await selectSql('SELECT 1');
+    expect(loads()).toEqual(['sqlite:Acme01.db', 'sqlite:Beta02.db']);
+  });
+
+  it('a failed load is not kept: the next statement asks the host again', async () => {
+    writeSetting(SOFT_USER, { id: 'u1', companyId: 'Acme01' });
+    host.uninstall();
+    let fail = true;
+    host = installFakeHost((operation, args) => {
+      if (operation === 'plugin:sql|load') {
+        if (fail) throw new Error('unable to open database file');
+        return args.db;
+      }
+      return [];
+    });
+    await expect(selectSql('SELECT 1')).rejects.toThrow('unable to open database file');
+    fail = false;
+    await expect(selectSql('SELECT 1')).resolves.toEqual([]);
     expect(loads()).toEqual(['sqlite:Acme01.db', 'sqlite:Acme01.db']);
   });
 
-  it('upsert: update by id first, then insert the whole row; updateOn 0; caller row untouched', async () => {
+  it('upsert: one batch, the update by id first, then the whole row inserted when absent; updateOn 0; caller row untouched', async () => {
     const row = { updateOn: 99, id: 'a', n: Number.NaN, gone: undefined, big: Infinity, name: 'x' };
     const before = { ...row };
     expect(await upsertRow('T', row)).toBe(1);
+    expect(operations()).toEqual(['plugin:sql|load', 'plugin:sql|batch']);
     expect(statements()).toEqual([
       [
         'UPDATE "T" SET "updateOn" = ?, "n" = ?, "big" = ?, "name" = ? WHERE "id" = ?',
         [0, null, null, 'x', 'a'],
       ],
       [
-        'INSERT INTO "T" ("updateOn", "id", "n", "big", "name") VALUES (?, ?, ?, ?, ?)',
-        [0, 'a', null, null, 'x'],
+        'INSERT INTO "T" ("updateOn", "id", "n", "big", "name") SELECT ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM "T" WHERE "id" = ?)',
+        [0, 'a', null, null, 'x', 'a'],
       ],
     ]);
     expect(row).toEqual(before);
   });
 
-  it('upsert: an update that found the row ends there, appending updateOn last', async () => {
+  it('upsert: an update that found the row answers its count, appending updateOn last', async () => {
     updateCount = 1;
     expect(await upsertRow('T', { id: 'a', name: 'x' })).toBe(1);
-    expect(statements()).toEqual([
-      ['UPDATE "T" SET "name" = ?, "updateOn" = ? WHERE "id" = ?', ['x', 0, 'a']],
+    expect(statements()[0]).toEqual([
+      'UPDATE "T" SET "name" = ?, "updateOn" = ? WHERE "id" = ?',
+      ['x', 0, 'a'],
     ]);
   });
 

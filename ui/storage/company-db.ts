@@ -1,5 +1,5 @@
-// Statements on the session company's database. The database is opened afresh for every
-// statement and nothing is held between calls; errors of the bridge pass through unchanged.
+// Statements on the session company's database, loaded through the bridge on first use (see
+// sql-bridge.ts for when it is loaded again); errors of the bridge pass through unchanged.
 import { sessionCompanyId } from '@/storage/settings-store';
 import { loadDatabase, type ExecuteResult, type SqlDatabase } from '@/storage/sql-bridge';
 import { identifierKey, quoteIdentifier } from '@/storage/sql-identifier';
@@ -67,13 +67,11 @@ function upsertParts(row: Row): { data: Row; full: Row; filter: Row } {
 
 /**
  * Updates the row with the same `id`, else inserts it; either way the stored row carries
- * `updateOn` 0. Returns the rows affected. The caller's row is left as it was.
+ * `updateOn` 0. One bridge call and one transaction (see `upsertStatements`). Returns the rows
+ * affected. The caller's row is left as it was.
  */
 export async function upsertRow(table: string, row: Row): Promise<number> {
-  const { data, full, filter } = upsertParts(row);
-  const updated = await updateRows(table, data, filter);
-  if (updated.rowsAffected > 0) return updated.rowsAffected;
-  return (await insertRow(table, full)).rowsAffected;
+  return upsertCount(await execBatch(upsertStatements(table, row)));
 }
 
 /**

@@ -1,5 +1,6 @@
 // The Settings store: the web view's local storage, which outlives reloads and restarts.
 import { appSettings } from '@/lib/settings';
+import { forgetLoadedDatabases } from '@/storage/sql-bridge';
 
 /** The Session user record, without its password. */
 export const SOFT_USER = 'tessaly.softuser';
@@ -28,8 +29,12 @@ export function readSetting<T = SettingRecord>(key: string): T {
   return JSON.parse(text) as T;
 }
 
-/** Removes the session user and both company caches; the schema version stays. */
+/**
+ * Removes the session user and both company caches; the schema version stays. The loaded
+ * databases are forgotten too: the next session loads its own.
+ */
 export function clearSessionSettings(): void {
+  forgetLoadedDatabases();
   localStorage.removeItem(SOFT_USER);
   localStorage.removeItem(APP_COMPANY);
   localStorage.removeItem(APP_COMPANY_DETAIL);

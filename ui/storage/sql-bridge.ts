@@ -30,9 +30,35 @@ const asResult = ([rowsAffected, lastInsertId]: ExecutePair): ExecuteResult => (
   lastInsertId,
 });
 
-/** Loads (and on first use creates) the database `connection`, "sqlite:" + file name. */
+/**
+ * The names load answered, by connection. A connection the page has loaded is not loaded again
+ * until it is closed or forgotten (a restore or a sign-out, where the host may have closed it).
+ */
+const loaded = new Map<string, Promise<string>>();
+
+/** The next statement on any connection loads its database again. */
+export function forgetLoadedDatabases(): void {
+  loaded.clear();
+}
+
+function loadedName(connection: string): Promise<string> {
+  const known = loaded.get(connection);
+  if (known) return known;
+  const name = invoke('plugin:sql|load', { db: connection });
+  loaded.set(connection, name);
+  // A failed load is not kept: the next statement asks the host again.
+  name.catch(() => {
+    if (loaded.get(connection) === name) loaded.delete(connection);
+  });
+  return name;
+}
+
+/**
+ * Loads (and on first use creates) the database `connection`, "sqlite:" + file name. The host is
+ * asked once per connection until the database is closed or forgotten.
+ */
 export async function loadDatabase(connection: string): Promise<SqlDatabase> {
-  const db = await invoke('plugin:sql|load', { db: connection });
+  const db = await loadedName(connection);
   return {
     name: db,
     execute: async (query, values = []) =>
@@ -42,6 +68,9 @@ export async function loadDatabase(connection: string): Promise<SqlDatabase> {
       (await invoke('plugin:sql|select', { db, query, values })) as T[],
     batch: async (statements) =>
       (await invoke('plugin:sql|batch', { db, statements })).map(asResult),
-    close: () => invoke('plugin:sql|close', { db }),
+    close: () => {
+      loaded.delete(connection);
+      return invoke('plugin:sql|close', { db });
+    },
   };
 }

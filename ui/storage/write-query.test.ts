@@ -51,6 +51,11 @@ describe('Write query builder', () => {
       () => q.getUQuery({ a: 1 }, [] as never),
       INVALID_UPDATE_FILTER,
     ],
+    [
+      'a conditional INSERT of an empty row',
+      () => q.getIQueryUnlessPresent({}, { id: 1 }),
+      INVALID_INSERT_DATA,
+    ],
   ])('refuses %s', (_name, call, message) => {
     expect(call).toThrow(new Error(message));
   });
