@@ -117,6 +117,23 @@ describe('statements through the bridge', () => {
     expect(loads()).toEqual(['sqlite:Acme01.db', 'sqlite:Acme01.db']);
   });
 
+  it('a database the host no longer holds is loaded again and the statement made once more', async () => {
+    writeSetting(SOFT_USER, { id: 'u1', companyId: 'Acme01' });
+    await selectSql('SELECT 1');
+    host.uninstall();
+    let held = false;
+    host = installFakeHost((operation, args) => {
+      if (operation === 'plugin:sql|load') {
+        held = true;
+        return args.db;
+      }
+      if (!held) throw new Error(`database ${String(args.db)} not loaded`);
+      return [{ n: 1 }];
+    });
+    await expect(selectSql('SELECT 1')).resolves.toEqual([{ n: 1 }]);
+    expect(operations()).toEqual(['plugin:sql|select', 'plugin:sql|load', 'plugin:sql|select']);
+  });
+
   it('upsert: one batch, the update by id first, then the whole row inserted when absent; updateOn 0; caller row untouched', async () => {
     const row = { updateOn: 99, id: 'a', n: Number.NaN, gone: undefined, big: Infinity, name: 'x' };
     const before = { ...row };

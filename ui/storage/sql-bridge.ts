@@ -53,6 +53,25 @@ function loadedName(connection: string): Promise<string> {
   return name;
 }
 
+/** The host's answer to a statement on a database it does not hold open (nothing of it ran). */
+const NOT_LOADED = /^database .* not loaded$/;
+
+/**
+ * Runs `call` with the loaded name of `connection`. When the host no longer holds the database
+ * (closed on its side without the page knowing), the statement did not run: the database is
+ * loaded again and the call made once more.
+ */
+async function withLoaded<T>(connection: string, call: (db: string) => Promise<T>): Promise<T> {
+  const db = await loadedName(connection);
+  try {
+    return await call(db);
+  } catch (error) {
+    if (!(error instanceof Error) || !NOT_LOADED.test(error.message)) throw error;
+    loaded.delete(connection);
+    return call(await loadedName(connection));
+  }
+}
+
 /**
  * Loads (and on first use creates) the database `connection`, "sqlite:" + file name. The host is
  * asked once per connection until the database is closed or forgotten.
@@ -62,12 +81,20 @@ export async function loadDatabase(connection: string): Promise<SqlDatabase> {
   return {
     name: db,
     execute: async (query, values = []) =>
-      asResult(await invoke('plugin:sql|execute', { db, query, values })),
+      asResult(
+        await withLoaded(connection, (name) =>
+          invoke('plugin:sql|execute', { db: name, query, values }),
+        ),
+      ),
     // The rows' shape is the caller's to name: the host answers each row as a JSON object.
     select: async <T>(query: string, values: unknown[] = []) =>
-      (await invoke('plugin:sql|select', { db, query, values })) as T[],
+      (await withLoaded(connection, (name) =>
+        invoke('plugin:sql|select', { db: name, query, values }),
+      )) as T[],
     batch: async (statements) =>
-      (await invoke('plugin:sql|batch', { db, statements })).map(asResult),
+      (
+        await withLoaded(connection, (name) => invoke('plugin:sql|batch', { db: name, statements }))
+      ).map(asResult),
     close: () => {
       loaded.delete(connection);
       return invoke('plugin:sql|close', { db });
