@@ -442,7 +442,7 @@ TEST_F(CompanyFilesTest, WhatInterruptedOperationsLeftIsRemovedAtStartAndByTheNe
   for (const auto& file : kept) EXPECT_TRUE(fs::exists(file)) << file;
 
   // A backup into a chosen folder removes what an interrupted backup to the same file left.
-  const fs::path target = elsewhere / "Acme नकल.db";
+  const fs::path target = elsewhere / path_from_utf8("Acme नकल.db");
   const fs::path left = elsewhere / path_from_utf8(".Acme नकल.db.partial-99");
   const fs::path other = elsewhere / ".report.csv.partial-99";
   write_bytes(left, "half");

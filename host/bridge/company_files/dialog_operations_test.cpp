@@ -115,12 +115,18 @@ TEST_F(DialogOperationsTest, ACancelledDialogAnswersNullAndAdmitsNoFile) {
 TEST_F(DialogOperationsTest, AChoiceAllowsOneWriteThatKeepsTheReplacedFilesPermissions) {
   const fs::path report = folder.path() / path_from_utf8("Büro 2 कार्यालय.csv");
   std::ofstream(report) << "old";
-  fs::permissions(report, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  const fs::perms permissions =
+      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  fs::permissions(report, permissions);
+  // Where the file system keeps no such bits (Windows), there are none to keep.
+  const bool kept_by_file_system =
+      (fs::status(report).permissions() & fs::perms::all) == permissions;
   const std::string path = choose(report, "plugin:dialog|save");
   ASSERT_TRUE(write(path, "name\nरमेश\n").ok);
   EXPECT_EQ(read_bytes(report), "name\nरमेश\n");
-  EXPECT_EQ(fs::status(report).permissions() & fs::perms::all,
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  if (kept_by_file_system) {
+    EXPECT_EQ(fs::status(report).permissions() & fs::perms::all, permissions);
+  }
   // The same path again needs a new choice.
   EXPECT_EQ(write(path, "later").body, messages::not_chosen_for_writing());
   EXPECT_EQ(read_bytes(report), "name\nरमेश\n");

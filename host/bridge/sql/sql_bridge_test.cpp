@@ -414,46 +414,54 @@ TEST_F(SqlBridgeTest, StatementsCannotCallNativeCodeOrWriteTheSchema) {
   const std::string pointer_function =
       "fts3_tokenizer cannot be used through the SQL bridge: it would have the host call native "
       "code at an address the statement gives";
+  // A SQLite built without full-text search (as on Windows) knows neither the function nor the
+  // module: the statement is refused all the same, with SQLite's own message.
+  const bool full_text_search = sqlite3_compileoption_used("ENABLE_FTS3") != 0 ||
+                                sqlite3_compileoption_used("ENABLE_FTS4") != 0;
+  const std::string no_function = "no such function: fts3_tokenizer";
   struct Case {
     const char* operation;
     std::string query;
     std::string message;
+    std::string message_without_full_text_search;  // empty: the same message
   };
   const Case cases[] = {
       // The one-argument form would answer a library address, the two-argument form would
       // register one for a later CREATE VIRTUAL TABLE to call.
-      {"plugin:sql|select", "SELECT fts3_tokenizer('simple')", pointer_function},
-      {"plugin:sql|select", "SELECT hex(FTS3_TOKENIZER('porter')) AS p", pointer_function},
-      {"plugin:sql|execute", "SELECT fts3_tokenizer('evil', x'4141414141414141')",
-       pointer_function},
+      {"plugin:sql|select", "SELECT fts3_tokenizer('simple')", pointer_function, no_function},
+      {"plugin:sql|select", "SELECT hex(FTS3_TOKENIZER('porter')) AS p", pointer_function,
+       "no such function: FTS3_TOKENIZER"},
+      {"plugin:sql|execute", "SELECT fts3_tokenizer('evil', x'4141414141414141')", pointer_function,
+       no_function},
       {"plugin:sql|select",
        "CREATE VIEW w AS SELECT fts3_tokenizer('simple') AS p; SELECT * FROM w",
-       "unsafe use of fts3_tokenizer()"},
+       "unsafe use of fts3_tokenizer()", no_function},
       // Without the registration above, the tokenizer name is simply unknown.
       {"plugin:sql|execute", "CREATE VIRTUAL TABLE v USING fts3(a, tokenize=evil)",
-       "unknown tokenizer: evil"},
+       "unknown tokenizer: evil", "no such module: fts3"},
       // The schema is SQLite's to write: a hand-made entry would make the file unopenable.
       {"plugin:sql|execute",
        "PRAGMA writable_schema=ON; UPDATE sqlite_schema SET sql = 'CREATE TABLE x(' "
        "WHERE name = 'Select'",
-       "table sqlite_master may not be modified"},
+       "table sqlite_master may not be modified", ""},
       {"plugin:sql|execute",
        "PRAGMA writable_schema=ON; INSERT INTO sqlite_master VALUES "
        "('table', 'y', 'y', 99, 'CREATE TABLE y(')",
-       "table sqlite_master may not be modified"},
+       "table sqlite_master may not be modified", ""},
   };
   for (const Case& c : cases) {
     const auto answer =
         call(dispatcher, c.operation, {{"db", db}, {"query", c.query}, {"values", json::array()}});
     EXPECT_FALSE(answer.ok) << c.query;
-    EXPECT_EQ(answer.body, c.message) << c.query;
+    const bool same = full_text_search || c.message_without_full_text_search.empty();
+    EXPECT_EQ(answer.body, same ? c.message : c.message_without_full_text_search) << c.query;
   }
   const auto batch = call(dispatcher, "plugin:sql|batch",
                           {{"db", db},
                            {"statements",
                             {{{"query", "SELECT fts3_tokenizer('evil', x'4141414141414141')"}},
                              {{"query", "CREATE VIRTUAL TABLE v USING fts3(a, tokenize=evil)"}}}}});
-  EXPECT_EQ(batch.body, pointer_function);
+  EXPECT_EQ(batch.body, full_text_search ? pointer_function : no_function);
 
   // Nothing of it stayed, and the file still opens.
   ASSERT_EQ(call(dispatcher, "plugin:sql|close", json::object()).body, "true");
