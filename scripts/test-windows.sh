@@ -28,7 +28,16 @@ shopt -u nullglob
 for test in "${tests[@]}"; do
   name="$(basename "$test" .exe)"
   log="build/windows/$name.log"
-  if wine "$test" --gtest_brief=1 >"$log" 2>&1; then
+  outcome=0
+  wine "$test" --gtest_brief=1 >"$log" 2>&1 || outcome=$?
+  # Wine's own client sometimes loses its server before a program starts ("wine client error"):
+  # that run tested nothing, so it is run once more; a test that failed is never retried.
+  if [ "$outcome" -ne 0 ] && grep -q '^wine client error' "$log" && ! grep -q '\[==========\]' "$log"; then
+    echo "$name: Wine's client failed before the tests ran; running it once more"
+    outcome=0
+    wine "$test" --gtest_brief=1 >"$log" 2>&1 || outcome=$?
+  fi
+  if [ "$outcome" -eq 0 ]; then
     status=passed
   else
     status=failed
