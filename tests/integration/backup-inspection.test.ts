@@ -6,6 +6,13 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { queueDialogAnswers, startHarness, type Harness } from '../support/services';
+import {
+  PRINT_CONFIG,
+  PRINT_CONFIG_COLUMNS,
+  PRINT_CONFIG_COMPONENTS,
+  PRINT_CONFIG_COMPONENTS_COLUMNS,
+} from '@/storage/base-schema';
+import type { ColumnMap } from '@/storage/company-db';
 
 const OWN = 'sqlite:TessalyOwn_01.db';
 const SECOND = 'sqlite:SecondCompany02.db';
@@ -23,16 +30,25 @@ async function choose(harness: Harness, kind: 'save' | 'open', path: string): Pr
   expect(await harness.invoke(`plugin:dialog|${kind}`, { title: 'test' })).toBe(path);
 }
 
+/** The CREATE TABLE of one of the program's base tables, as its column map gives it. */
+const createBaseTable = (table: string, columns: ColumnMap) => ({
+  query: `CREATE TABLE "${table}" (${Object.entries(columns)
+    .map(([name, type]) => `"${name}" ${type}`)
+    .join(', ')})`,
+});
+
 /** A company database whose designs and records carry the company id `cid`. */
 async function makeCompany(harness: Harness, db: string, cid: string): Promise<void> {
   await harness.invoke('plugin:sql|load', { db });
   await harness.invoke('plugin:sql|batch', {
     db,
     statements: [
+      createBaseTable(PRINT_CONFIG, PRINT_CONFIG_COLUMNS),
+      createBaseTable(PRINT_CONFIG_COMPONENTS, PRINT_CONFIG_COMPONENTS_COLUMNS),
       {
-        query: 'CREATE TABLE "PRINT_CONFIG" ("id" TEXT PRIMARY KEY, "cid" TEXT, "configName" TEXT)',
+        query: 'INSERT INTO "PRINT_CONFIG" ("id", "cid", "configName") VALUES (?, ?, ?)',
+        values: ['Cfg1', cid, 'बिल SELECT'],
       },
-      { query: 'INSERT INTO "PRINT_CONFIG" VALUES (?, ?, ?)', values: ['Cfg1', cid, 'बिल SELECT'] },
       { query: 'CREATE TABLE "tbl_Cfg1" ("id" TEXT PRIMARY KEY, "cid" TEXT, "select" TEXT)' },
       { query: 'INSERT INTO "tbl_Cfg1" VALUES (?, ?, ?)', values: ['R1', cid, 'रमेश'] },
     ],

@@ -7,6 +7,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { installHarnessBridge, startHarness, type Harness } from '../support/services';
 import { installMemoryLocalStorage } from './cloud-env';
 import { runSchemaGate } from '@/storage/base-schema';
+import { forgetLoadedDatabases } from '@/storage/sql-bridge';
 import { DB_VERSION_KEY, SOFT_USER, writeSetting } from '@/storage/settings-store';
 import {
   listPrintConfigs,
@@ -27,6 +28,8 @@ let sent: string[] = [];
 
 function useHarness(running: Harness) {
   harness = running;
+  // A new host is met by a reloaded page, which has loaded no database yet.
+  forgetLoadedDatabases();
   installHarnessBridge(harness, { defaultCompanyId: FIRST });
   const api = (
     globalThis as unknown as {

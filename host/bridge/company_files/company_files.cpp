@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <system_error>
+#include <thread>
 
 #include "company_files/backup_checks.h"
 #include "company_files/backup_inspection.h"
@@ -19,6 +20,7 @@ constexpr std::string_view kDatabaseEnding = ".db";
 constexpr std::string_view kStagingEnding = ".restoring";
 
 constexpr std::chrono::seconds kTurnWait{10};
+constexpr std::chrono::milliseconds kTurnPoll{5};
 constexpr int kMostCopiesInOneSecond = 1000;
 
 // The checked copies of restores that were interrupted before their swap.
@@ -95,8 +97,16 @@ void CompanyFiles::remove_litter() {
   remove_staging_copies(folder_);
 }
 
-std::unique_lock<std::timed_mutex> CompanyFiles::take_turn() {
-  return std::unique_lock<std::timed_mutex>(mutex_, kTurnWait);
+// Asks for the lock again every few milliseconds rather than with a timed lock: the timed lock of
+// this C++ library waits through a call the thread sanitizer does not follow, which then takes
+// the unlock for one of a mutex never locked.
+std::unique_lock<std::mutex> CompanyFiles::take_turn() {
+  std::unique_lock<std::mutex> turn(mutex_, std::defer_lock);
+  const auto until = std::chrono::steady_clock::now() + kTurnWait;
+  while (!turn.try_lock() && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(kTurnPoll);
+  }
+  return turn;
 }
 
 fs::path CompanyFiles::backup_folder() const { return folder_ / kBackupFolderName; }

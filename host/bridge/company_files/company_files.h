@@ -101,13 +101,13 @@ class CompanyFiles {
   // Removes the temporary copies and checked restore copies interrupted operations left.
   void remove_litter();
   // The operation's turn, or an unowned lock when another operation kept it too long.
-  std::unique_lock<std::timed_mutex> take_turn();
+  std::unique_lock<std::mutex> take_turn();
 
   const std::filesystem::path folder_;
   DatabaseFileGate& gate_;
   // One operation at a time: it guards the files of the folder, no member (the ones above are
   // set once).
-  std::timed_mutex mutex_;
+  std::mutex mutex_;
 };
 
 namespace messages {
