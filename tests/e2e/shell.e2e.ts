@@ -103,8 +103,10 @@ describe('Interface shell', () => {
     await page.waitForURL('**/app/0/home');
     await expect.poll(() => titleBar().count()).toBe(1);
     expect(await titleBar().getByRole('heading').textContent()).toBe('TESSALY');
-    expect(await page.getByRole('button', { name: 'menu' }).count()).toBe(1);
-    expect(await page.getByRole('button', { name: 'back' }).count()).toBe(0);
+    // The dashboard's title bar may still be settling in after the sign-in's navigation on a
+    // loaded machine: its buttons are awaited, not read once.
+    await expect.poll(() => page.getByRole('button', { name: 'menu' }).count()).toBe(1);
+    await expect.poll(() => page.getByRole('button', { name: 'back' }).count()).toBe(0);
 
     // Signing in replaced the user record: the window was maximized again, so it is maximized now.
     await expect
