@@ -38,7 +38,8 @@ for name in "${names[@]}"; do
   log="$(mktemp)"
   start=$SECONDS
   status=0
-  bash "bench/$name/run.sh" >"$log" 2>&1 || status=$?
+  # A benchmark that hangs fails here instead of holding up the test command for ever.
+  timeout --kill-after=30 900 bash "bench/$name/run.sh" >"$log" 2>&1 || status=$?
   seconds=$((SECONDS - start))
   if [ "$status" -ne 0 ]; then
     failed+=("$name")

@@ -5,7 +5,8 @@
 # nothing changed. Prints both times side by side. Needs scripts/build.sh to have run once.
 # Reinstalls node_modules and rebuilds the bundle of this checkout: run it where nobody else is
 # using them.
-set -euo pipefail
+# shellcheck source=scripts/lib/fail-loudly.sh
+source "$(dirname "$0")/../../scripts/lib/fail-loudly.sh"
 cd "$(dirname "$0")/../.."
 
 if [ "${1:-}" != --on-display ]; then
@@ -27,7 +28,17 @@ launch() {
   done
   local seconds
   seconds="$(awk -v from="$start" -v to="$(date +%s.%N)" 'BEGIN { printf "%.1f", to - from }')"
-  xdotool windowactivate --sync "$window" key alt+F4 || true
+  timeout 10 xdotool windowactivate --sync "$window" key alt+F4 || true
+  # A window that did not take the key (its activation can be lost on a loaded display) is
+  # closed by stopping what run.sh started, so that the benchmark never waits for ever.
+  for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "the window did not close on Alt+F4; stopping it" >&2
+    pkill -TERM -P "$pid" || true
+  fi
   wait "$pid" || true
   rm -f "$log"
   echo "$seconds"
