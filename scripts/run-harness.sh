@@ -14,7 +14,7 @@
 source "$(dirname "$0")/lib/fail-loudly.sh"
 cd "$(dirname "$0")/.."
 
-usage() { sed -n '2,/^source /{/^source /d;s/^# \{0,1\}//;p}' "$0"; }
+usage() { sed -n '2,/^# shellcheck/{/^# shellcheck/d;s/^# \{0,1\}//;p}' "$0"; }
 
 harness_port="${TESSALY_HARNESS_PORT:-47811}"
 standin_port="${TESSALY_STANDIN_PORT:-47810}"
