@@ -18,19 +18,37 @@ use_project_node
 
 status=0
 failed_steps=()
-# Each step's duration is printed after it, so the time a step takes in CI can be followed.
+failed_logs=()
+step_logs=$(mktemp -d)
+trap 'rm -rf "$step_logs"' EXIT
+# Each step's duration is printed after it, so the time a step takes in CI can be followed. Each
+# step's output is also kept, so the end of the run can show again why a step failed: a long run's
+# last lines are what a CI log shows first.
 run() {
   local name=$1 started=$SECONDS outcome=ok
   shift
   echo "== $name"
-  local code=0
-  "$@" || code=$?
+  local code=0 log
+  log="$step_logs/${#failed_logs[@]}-$SECONDS.log"
+  "$@" 2>&1 | tee "$log" || code=${PIPESTATUS[0]}
   if [ "$code" -ne 0 ]; then
     outcome="FAILED (status $code)"
     status=1
     failed_steps+=("$name")
+    failed_logs+=("$log")
+  else
+    rm -f "$log"
   fi
   echo "== $name: $outcome in $((SECONDS - started)) s"
+}
+
+# The lines of a failed step's output that name what failed, then its last lines.
+show_failure() {
+  local name=$1 log=$2
+  echo "---- why \"$name\" failed"
+  grep -aE '(FAIL|✗|×|Error|error:|failed|Failed|Assertion|expected)' "$log" | sed 's/\x1b\[[0-9;]*m//g' | head -n 60 || true
+  echo "---- the last lines of \"$name\""
+  tail -n 40 "$log" | sed 's/\x1b\[[0-9;]*m//g'
 }
 run "formatting (clang-format, Prettier)" bash scripts/checks.sh format
 run "shell scripts (shellcheck)" bash scripts/checks.sh shell
@@ -51,6 +69,9 @@ run "Debian package" bash tests/native/package.sh
 run "benchmarks, quick mode (they run and print their figures; no time is checked)" bash bench/quick.sh
 echo "test command: $((SECONDS)) s in all"
 if [ "$status" -ne 0 ]; then
+  for i in "${!failed_steps[@]}"; do
+    show_failure "${failed_steps[$i]}" "${failed_logs[$i]}"
+  done
   printf 'failed step: %s\n' "${failed_steps[@]}"
 fi
 exit $status
