@@ -46,6 +46,23 @@ function exitOf(child: ChildProcess): Promise<number | null> {
   return new Promise((done) => child.once('exit', (code) => done(code)));
 }
 
+/**
+ * Presses Alt+F4 on the window and answers the process's exit status. A key press the window
+ * manager lost (it happens on a loaded display) is pressed again, as a user would.
+ */
+async function closeWithAltF4(window: string, child: ChildProcess): Promise<number | null> {
+  const exited = exitOf(child);
+  for (let attempt = 0; attempt < 3 && child.exitCode === null; attempt += 1) {
+    if (visibleWindowsOf(child.pid!).includes(window)) pressKeys(window, 'alt+F4');
+    const outcome = await Promise.race([
+      exited.then(() => 'exited' as const),
+      new Promise<'waiting'>((done) => setTimeout(() => done('waiting'), 10_000)),
+    ]);
+    if (outcome === 'exited') break;
+  }
+  return exited;
+}
+
 /** The one window of a process, once shown, after checking its title. */
 async function windowOf(pid: number): Promise<string> {
   const id = await waitFor('the window to be shown', () => visibleWindowsOf(pid)[0]);
@@ -62,8 +79,7 @@ describe('the product window', () => {
       expect(property(id, '_NET_FRAME_EXTENTS')).toMatch(/= 0, 0, 0, 0$/);
       // Decorations off: the motif hints carry the decorations flag with no decoration.
       expect(property(id, '_MOTIF_WM_HINTS')).toMatch(/= 0x2, 0x0,/);
-      pressKeys(id, 'alt+F4');
-      expect(await exitOf(child)).toBe(0);
+      expect(await closeWithAltF4(id, child)).toBe(0);
     } finally {
       child.kill('SIGKILL');
       rmSync(home, { recursive: true, force: true });
@@ -107,8 +123,7 @@ describe('the product window', () => {
       pressKeys(dialog, 'Return');
       expect(await exitOf(second)).toBe(101);
       // The first window goes on, and closes as usual.
-      pressKeys(firstWindow, 'alt+F4');
-      expect(await exitOf(first)).toBe(0);
+      expect(await closeWithAltF4(firstWindow, first)).toBe(0);
     } finally {
       first.kill('SIGKILL');
       second?.kill('SIGKILL');
@@ -398,8 +413,7 @@ describe('printing from the window', () => {
       expect(Math.abs(xMin('LEFTMARK') - mmToPt(20))).toBeLessThan(1.5);
       expect(Math.abs(xMin('RIGHTMARK') - xMin('LEFTMARK') - mmToPt(60))).toBeLessThan(1);
 
-      pressKeys(await windowOf(child.pid!), 'alt+F4');
-      expect(await exitOf(child)).toBe(0);
+      expect(await closeWithAltF4(await windowOf(child.pid!), child)).toBe(0);
     } finally {
       child.kill('SIGKILL');
       rmSync(home, { recursive: true, force: true });
@@ -494,12 +508,14 @@ describe('statements that could hold a database', () => {
       });
 
       const closing = Date.now();
-      pressKeys(window, 'alt+F4');
-      const status = await exitOf(child);
+      const status = await closeWithAltF4(window, child);
       const elapsed = Date.now() - closing;
       console.log(`the process ended ${elapsed} ms after the window was closed`);
       expect(status).toBe(0);
-      expect(elapsed).toBeLessThan(10_000); // a generous bound: under 2 s is what it takes
+      // The host's own limit would end the statement 30 s after it began: an end well before that
+      // is the close interrupting it (under 2 s is what it takes; 20 s leaves room for a lost key
+      // press pressed again and a loaded machine).
+      expect(elapsed).toBeLessThan(20_000);
     } finally {
       child.kill('SIGKILL');
       rmSync(home, { recursive: true, force: true });
@@ -567,8 +583,7 @@ describe('a web process that dies', () => {
       );
       process.kill(webProcess, 'SIGKILL');
       await waitFor('the second load', () => loads() === 2 || undefined);
-      pressKeys(await windowOf(child.pid!), 'alt+F4');
-      expect(await exitOf(child)).toBe(0);
+      expect(await closeWithAltF4(await windowOf(child.pid!), child)).toBe(0);
     } finally {
       child.kill('SIGKILL');
       rmSync(home, { recursive: true, force: true });

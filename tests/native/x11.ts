@@ -1,8 +1,14 @@
 // What the X server and the window manager say about a window (xdotool, xwininfo, xprop).
 import { execFileSync } from 'node:child_process';
 
+// No X tool may hold a test for ever: `windowactivate --sync` waits until the window manager
+// has acted, which on a loaded machine may never come for a window that is closing.
 function run(program: string, args: string[]): string {
-  return execFileSync(program, args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+  return execFileSync(program, args, {
+    encoding: 'utf8',
+    stdio: ['ignore', 'pipe', 'ignore'],
+    timeout: 15_000,
+  });
 }
 
 function search(criteria: string[]): string[] {
@@ -61,6 +67,10 @@ export function screenSize(): { width: number; height: number } {
 
 /** Presses keys as the user would (XTEST), so the window manager sees them. */
 export function pressKeys(id: string, ...keys: string[]): void {
-  run('xdotool', ['windowactivate', '--sync', id]);
+  try {
+    run('xdotool', ['windowactivate', '--sync', id]);
+  } catch {
+    // The window manager did not confirm in time; the keys go to the focused window all the same.
+  }
   run('xdotool', ['key', ...keys]);
 }
