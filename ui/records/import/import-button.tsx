@@ -5,31 +5,16 @@ import { useMemo, useState } from 'react';
 import Button from '@mui/material/Button';
 import { MessageLine, NO_MESSAGE, type ScreenMessage } from '@/components/message-line';
 import type { PrintComponent } from '@/designer/print-config';
-import { lastPart } from '@/lib/file-name';
 import { errorText } from '@/records/load-configuration';
 import { importTargets } from '@/records/import/column-matching';
 import { ImportDialog } from '@/records/import/import-dialog';
-import {
-  NOT_A_TABLE_TEXT,
-  readTable,
-  tableKind,
-  type ImportTable,
-  type TableKind,
-} from '@/records/import/read-table';
+import { openTableFile, withSheet, type OpenTableFile } from '@/records/import/open-table-file';
 import { storeImportedRecords } from '@/records/import/store-records';
 import type { RecordRow } from '@/records/record-tables';
-import { chooseOpenFile, readChosenBytes, TABLE_FILES } from '@/storage/chosen-files';
 
 export const IMPORT_LABEL = 'IMPORT';
 export const importedText = (count: number) =>
   `${count.toLocaleString('en-US')} ${count === 1 ? 'record' : 'records'} imported`;
-
-interface OpenFile {
-  name: string;
-  kind: TableKind;
-  bytes: Uint8Array;
-  table: ImportTable;
-}
 
 export interface ImportButtonProps {
   configId: string;
@@ -40,7 +25,7 @@ export interface ImportButtonProps {
 
 export function ImportButton({ configId, comps, onImported }: ImportButtonProps) {
   const [message, setMessage] = useState<ScreenMessage>(NO_MESSAGE);
-  const [file, setFile] = useState<OpenFile | null>(null);
+  const [file, setFile] = useState<OpenTableFile | null>(null);
   const [busy, setBusy] = useState(false);
   const [problem, setProblem] = useState('');
   const targets = useMemo(() => importTargets(comps), [comps]);
@@ -59,19 +44,13 @@ export function ImportButton({ configId, comps, onImported }: ImportButtonProps)
   const choose = () =>
     run(async () => {
       setMessage(NO_MESSAGE);
-      const path = await chooseOpenFile('Import records', TABLE_FILES);
-      if (path === null) return;
-      const kind = tableKind(path);
-      if (!kind) throw new Error(NOT_A_TABLE_TEXT);
-      const bytes = await readChosenBytes(path);
       setProblem('');
-      setFile({ name: lastPart(path), kind, bytes, table: await readTable(kind, bytes) });
+      setFile(await openTableFile());
     });
 
   const chooseSheet = (sheet: string) =>
     run(async () => {
-      if (!file) return;
-      setFile({ ...file, table: await readTable(file.kind, file.bytes, sheet) });
+      if (file) setFile(await withSheet(file, sheet));
     });
 
   async function store(records: RecordRow[]) {

@@ -16,10 +16,10 @@ import {
   type ImportTarget,
 } from '@/records/import/column-matching';
 import type { ImportTable } from '@/records/import/read-table';
+import { IMPORT_DIALOG_TITLE } from '@/records/import/open-table-file';
 import { DELIMITER_NAMES } from '@/records/import/table-text';
 import type { RecordRow } from '@/records/record-tables';
 
-export const IMPORT_DIALOG_TITLE = 'Import records';
 export const SHEET_LABEL = 'Sheet';
 export const LEAVE_EMPTY = '(leave empty)';
 export const importRowsLabel = (rows: number) =>
