@@ -104,6 +104,15 @@ describe('reading an .xlsx workbook', () => {
     ]);
   });
 
+  it('names the kind of file it could not read', async () => {
+    await expect(readXlsxTable(utf8('Name,City\n'))).rejects.toThrow(
+      'The file could not be read as an .xlsx workbook: ',
+    );
+    await expect(readCsvTable(utf8('Name\n"Ravi\n'))).rejects.toThrow(
+      'The file could not be read as CSV: ',
+    );
+  });
+
   it('reads the sheet chosen', async () => {
     const table = await readXlsxTable(workbook, 'Second');
     expect(table).toMatchObject({ sheet: 'Second', header: ['Code'] });

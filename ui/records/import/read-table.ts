@@ -16,6 +16,8 @@ export const tooManyRowsText = (rows: number) =>
   `The file has ${rows.toLocaleString('en-US')} rows; at most ${MAX_IMPORT_ROWS.toLocaleString('en-US')} can be imported at once. Nothing was imported.`;
 export const NO_HEADER_TEXT = 'The file has no first row naming its columns. Nothing was imported.';
 export const NOT_A_TABLE_TEXT = 'Choose a .csv or .xlsx file.';
+export const unreadableText = (kind: TableKind, reason: string) =>
+  `The file could not be read as ${kind === 'csv' ? 'CSV' : 'an .xlsx workbook'}: ${reason} Nothing was imported.`;
 
 export interface DataRow {
   /** The row's number in the file, the header being row 1. */
@@ -55,15 +57,22 @@ function splitTable(records: readonly string[][]): Pick<ImportTable, 'header' | 
   return { header: records[first], rows };
 }
 
+/** What `parse` gives; its failure becomes a message naming the kind of file. */
+async function parsedBy<T>(kind: TableKind, parse: () => T | Promise<T>): Promise<T> {
+  try {
+    return await parse();
+  } catch (error) {
+    throw new Error(unreadableText(kind, error instanceof Error ? error.message : String(error)));
+  }
+}
+
 export async function readCsvTable(bytes: Uint8Array): Promise<ImportTable> {
   const { text, encoding } = decodeTableText(bytes);
   const delimiter = detectDelimiter(text);
   const { parse } = await import('csv-parse/browser/esm/sync');
-  const records = parse(text, {
-    delimiter,
-    relax_column_count: true,
-    skip_empty_lines: false,
-  }) as string[][];
+  const records = (await parsedBy('csv', () =>
+    parse(text, { delimiter, relax_column_count: true, skip_empty_lines: false }),
+  )) as string[][];
   return { ...splitTable(records), encoding, delimiter };
 }
 
@@ -71,7 +80,7 @@ export async function readCsvTable(bytes: Uint8Array): Promise<ImportTable> {
 export async function readXlsxTable(bytes: Uint8Array, sheet?: string): Promise<ImportTable> {
   const { default: readWorkbook } = await import('read-excel-file/browser');
   const buffer = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
-  const sheets = await readWorkbook(buffer as ArrayBuffer, { trim: false });
+  const sheets = await parsedBy('xlsx', () => readWorkbook(buffer as ArrayBuffer, { trim: false }));
   const chosen = sheets.find((each) => each.sheet === sheet) ?? sheets[0];
   if (!chosen) throw new Error(NO_HEADER_TEXT);
   const records = chosen.data.map((cells) => cells.map(cellText));
