@@ -5,6 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { cleanup, screen, waitFor, within } from '@testing-library/react';
 import { Route, Routes } from 'react-router-dom';
 import { instantUser } from '@/testing/instant-user';
+import { xlsxFile } from '@/testing/xlsx-file';
 import { renderWithProviders } from '@/testing/render-with-providers';
 import { newComponent, newPage, type PrintComponent } from '@/designer/print-config';
 import { RecordListScreen } from '@/records/record-list-screen';
@@ -115,5 +116,49 @@ describe('IMPORT on the record list', () => {
       false,
     );
     expect(screen.queryByText('Old')).toBeNull();
+  });
+
+  it('reads the sheet chosen in a workbook and matches its columns anew', async () => {
+    files.chooseOpenFile.mockResolvedValue('C:\\Users\\asha\\parties.xlsx');
+    files.readChosenBytes.mockResolvedValue(
+      xlsxFile([
+        { name: 'Notes', rows: [['Remark'], ['call first']] },
+        {
+          name: 'Parties 2024',
+          rows: [
+            ['Phone', 'City'],
+            [9876543210, 'Pune'],
+          ],
+        },
+      ]),
+    );
+    const user = instantUser();
+    renderWithProviders(
+      <Routes>
+        <Route path="/prnt/:id/list" element={<RecordListScreen />} />
+      </Routes>,
+      { route: `/prnt/${CONFIG_ID}/list` },
+    );
+    await user.click(await screen.findByRole('button', { name: 'IMPORT' }));
+    const dialog = await screen.findByRole('dialog', { name: 'Import records' });
+    expect(dialog.textContent).toContain('parties.xlsx - 1 row');
+    expect(within(dialog).getByRole('combobox', { name: 'City' }).textContent).toContain(
+      '(leave empty)',
+    );
+
+    await user.click(within(dialog).getByRole('combobox', { name: 'Sheet' }));
+    await user.click(await screen.findByRole('option', { name: 'Parties 2024' }));
+
+    await waitFor(() =>
+      expect(
+        within(screen.getByRole('dialog')).getByRole('combobox', { name: 'City' }).textContent,
+      ).toContain('B (City)'),
+    );
+    const preview = within(screen.getByRole('dialog')).getByRole('table', { name: 'first rows' });
+    expect(
+      within(preview)
+        .getAllByRole('row')
+        .map((row) => row.textContent),
+    ).toEqual(['CITYPHONE', 'Pune9876543210']);
   });
 });
