@@ -14,8 +14,9 @@ inline std::string base64_text(std::string_view bytes) {
   std::string text;
   text.reserve((bytes.size() + 2) / 3 * 4);
   std::size_t at = 0;
-  const auto byte = [&bytes](std::size_t i) { return static_cast<std::uint32_t>(
-                                                  static_cast<unsigned char>(bytes[i])); };
+  const auto byte = [&bytes](std::size_t i) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]));
+  };
   for (; at + 3 <= bytes.size(); at += 3) {
     const std::uint32_t group = byte(at) << 16 | byte(at + 1) << 8 | byte(at + 2);
     for (int shift = 18; shift >= 0; shift -= 6) text += kDigits[(group >> shift) & 63];
