@@ -63,6 +63,8 @@ export interface BridgeContract {
   };
   'plugin:dialog|write_chosen': { args: { path: string; text: string }; answer: { size: number } };
   'plugin:dialog|read_chosen': { args: { path: string }; answer: string };
+  /** The bytes of a file chosen in an open dialog (at most 50 MiB), as base64 text. */
+  'plugin:dialog|read_chosen_bytes': { args: { path: string }; answer: string };
 
   // Backups of the company databases.
   'plugin:company_files|backup': { args: { db: string; path: string }; answer: { size: number } };

@@ -5,3 +5,8 @@ export function fileNameFrom(name: string, fallback: string, ending: string): st
   const cleaned = name.replace(/[\\/:*?"<>|\u0000-\u001f]/g, ' ').trim();
   return `${cleaned || fallback}${ending}`;
 }
+
+/** The last part of a path, whichever separator the system uses. */
+export function lastPart(path: string): string {
+  return path.split(/[\\/]/).pop() || path;
+}

@@ -5,6 +5,7 @@ import { useState } from 'react';
 import Box from '@mui/material/Box';
 import Button from '@mui/material/Button';
 import { CSV_FILES, saveTextAs } from '@/storage/chosen-files';
+import { lastPart } from '@/lib/file-name';
 import { MessageLine, NO_MESSAGE, type ScreenMessage } from '@/components/message-line';
 import type { PrintComponent } from '@/designer/print-config';
 import { allRecords, type RecordSearch } from '@/records/record-tables';
@@ -17,11 +18,6 @@ export interface ExportCsvButtonProps {
   configName: string;
   comps: readonly PrintComponent[];
   search: RecordSearch;
-}
-
-/** The last part of a path, whichever separator the system uses. */
-function lastPart(path: string): string {
-  return path.split(/[\\/]/).pop() || path;
 }
 
 export function ExportCsvButton({ configId, configName, comps, search }: ExportCsvButtonProps) {

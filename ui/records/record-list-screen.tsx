@@ -12,6 +12,7 @@ import { configProblem } from '@/records/load-configuration';
 import { BatchPrintActions } from '@/records/batch-print-actions';
 import { recordGridColumns } from '@/records/record-grid-columns';
 import { ExportCsvButton } from '@/records/export-csv-button';
+import { ImportButton } from '@/records/import/import-button';
 import { createRowSelection } from '@/records/row-selection';
 import { NEW_ITEM_ID, routes } from '@/lib/routes';
 import { ScreenCard } from '@/components/screen-card';
@@ -39,8 +40,17 @@ const viewColumnInSight = {
 export function RecordListScreen() {
   const { id: configId = '' } = useParams();
   const navigate = useNavigate();
-  const { config, comps, records, searchKey, setSearchKey, searchText, search, shownSearch } =
-    useRecordList(configId);
+  const {
+    config,
+    comps,
+    records,
+    searchKey,
+    setSearchKey,
+    searchText,
+    search,
+    shownSearch,
+    showRows,
+  } = useRecordList(configId);
   const problem = configProblem(config);
   const shownRows = useProgressiveRows(records);
   const [selection] = useState(createRowSelection);
@@ -128,6 +138,17 @@ export function RecordListScreen() {
               configName={config.kind === 'ready' ? config.config.configName : ''}
               comps={comps}
               search={shownSearch}
+            />
+            <ImportButton
+              configId={configId}
+              comps={comps}
+              onImported={(rows) => {
+                showRows(rows);
+                selection.setAll(
+                  rows.map((row) => String(row.id)),
+                  true,
+                );
+              }}
             />
           </Box>
           <Box sx={{ flexGrow: 1, minHeight: 0, ...viewColumnInSight }}>{grid}</Box>

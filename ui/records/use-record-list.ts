@@ -65,5 +65,23 @@ export function useRecordList(configId: string) {
     );
   };
 
-  return { config, comps, records, searchKey, setSearchKey, searchText, search, shownSearch };
+  /** Shows these rows (records just imported) in place of the list, with an empty search. */
+  const showRows = (rows: RecordRow[]) => {
+    gate.begin();
+    setSearchText('');
+    setRecords(rows);
+    setShownSearch({ label: searchKey, text: '' });
+  };
+
+  return {
+    config,
+    comps,
+    records,
+    searchKey,
+    setSearchKey,
+    searchText,
+    search,
+    shownSearch,
+    showRows,
+  };
 }

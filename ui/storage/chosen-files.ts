@@ -11,6 +11,7 @@ export interface FileFilter {
 export const DESIGN_FILES: FileFilter = { name: 'Design files', extensions: ['json'] };
 export const CSV_FILES: FileFilter = { name: 'CSV files', extensions: ['csv'] };
 export const BACKUP_FILES: FileFilter = { name: 'Backups', extensions: ['db'] };
+export const TABLE_FILES: FileFilter = { name: 'Tables', extensions: ['csv', 'xlsx'] };
 
 /** The path chosen to save under, or null when the operator cancelled. */
 export function chooseSaveFile(
@@ -42,6 +43,15 @@ export async function writeChosenFile(path: string, text: string): Promise<numbe
 /** The text of a file chosen in an open dialog. */
 export function readChosenFile(path: string): Promise<string> {
   return invoke('plugin:dialog|read_chosen', { path });
+}
+
+/** The bytes of a file chosen in an open dialog (the host reads at most 50 MiB). */
+export async function readChosenBytes(path: string): Promise<Uint8Array> {
+  const text = await invoke('plugin:dialog|read_chosen_bytes', { path });
+  const binary = atob(text);
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; i += 1) bytes[i] = binary.charCodeAt(i);
+  return bytes;
 }
 
 /**

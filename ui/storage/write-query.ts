@@ -55,6 +55,18 @@ export class WriteQuery {
    * An INSERT of `data` that adds the row only while none matches `filter`, so that after an
    * UPDATE of the same row in one transaction the two store the row whether it existed or not.
    */
+  /** One INSERT of several rows, each with the fields of the first, in its order. */
+  getIQueryMany(rows: readonly Row[]): BuiltQuery {
+    const [first] = rows;
+    if (!hasFields(first)) throw new Error(INVALID_INSERT_DATA);
+    const names = Object.keys(first);
+    const tuple = `(${placeholders(first)})`;
+    return {
+      query: `${this.insertInto(first)} VALUES ${rows.map(() => tuple).join(', ')}`,
+      params: rows.flatMap((row) => names.map((name) => row[name] ?? null)),
+    };
+  }
+
   getIQueryUnlessPresent(data: Row, filter: Row): BuiltQuery {
     const insert = this.insertInto(data);
     if (!hasFields(filter)) throw new Error(INVALID_UPDATE_FILTER);

@@ -22,6 +22,7 @@ const CONTRACT_OPERATIONS = {
   'plugin:dialog|open': true,
   'plugin:dialog|write_chosen': true,
   'plugin:dialog|read_chosen': true,
+  'plugin:dialog|read_chosen_bytes': true,
   'plugin:company_files|backup': true,
   'plugin:company_files|describe_backup': true,
   'plugin:company_files|inspect_backup': true,

@@ -7,6 +7,7 @@
 
 #include "allow_list.h"
 #include "arguments.h"
+#include "base64.h"
 #include "bridge_messages.h"
 #include "company_files/backup_folder.h"
 #include "company_files/database_copy.h"
@@ -19,7 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-constexpr std::uintmax_t kMaxReadBytes = 64ull * 1024 * 1024;
+constexpr std::uintmax_t kMaxTextBytes = 64ull * 1024 * 1024;
+constexpr std::uintmax_t kMaxTableBytes = 50ull * 1024 * 1024;
 
 // An optional text argument; absent or null gives `fallback`.
 Result<std::string> optional_text(const Arguments& args, std::string_view key,
@@ -145,23 +147,45 @@ void write_chosen(const DialogGroup& group, const OperationCall& call) {
   if (!queued) call.responder.error(messages::no_answer(call.operation));
 }
 
-Result<std::string> read_whole(const fs::path& file) {
+// The whole file's bytes, when it is a regular file of at most `limit` bytes.
+Result<std::string> read_whole(const fs::path& file, std::uintmax_t limit,
+                               const std::string& too_large) {
   using R = Result<std::string>;
   std::error_code error;
   if (!fs::is_regular_file(file, error)) return R::fail("The chosen file is not a regular file.");
-  if (fs::file_size(file, error) > kMaxReadBytes) return R::fail(messages::file_too_large());
+  if (fs::file_size(file, error) > limit) return R::fail(too_large);
   std::ifstream in(file, std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
   if (!in && !in.eof()) return R::fail("The chosen file could not be read.");
+  // A file grown since its size was read is still held to the limit.
+  if (bytes.view().size() > limit) return R::fail(too_large);
+  return R::ok(std::move(bytes).str());
+}
+
+// The answer of a read: the file's JSON text.
+Result<std::string> text_answer(const fs::path& file) {
+  using R = Result<std::string>;
+  auto bytes = read_whole(file, kMaxTextBytes, messages::file_too_large());
+  if (!bytes) return bytes;
   try {
-    return R::ok(json(bytes.str()).dump());
+    return R::ok(json(bytes.value()).dump());
   } catch (const json::exception&) {
     return R::fail(messages::not_utf8_text());
   }
 }
 
-void read_chosen(const DialogGroup& group, const OperationCall& call) {
+// The answer of a read of a table file: its bytes as base64 text in a JSON string.
+Result<std::string> bytes_answer(const fs::path& file) {
+  using R = Result<std::string>;
+  auto bytes = read_whole(file, kMaxTableBytes, messages::table_file_too_large());
+  if (!bytes) return bytes;
+  return R::ok(json(base64_text(bytes.value())).dump());
+}
+
+// Reads a file chosen in an open dialog on a worker thread, answering what `answer` makes of it.
+void read_chosen_with(const DialogGroup& group, const OperationCall& call,
+                      Result<std::string> (*answer)(const fs::path&)) {
   auto path = Arguments(call.operation, call.args).text("path");
   if (!path) return call.responder.error(path.message());
   const fs::path file = path_from_utf8(path.value());
@@ -169,12 +193,20 @@ void read_chosen(const DialogGroup& group, const OperationCall& call) {
   if (company_files::is_database_folder_file(group.database_folder, file)) {
     return call.responder.error(messages::database_folder_file());
   }
-  const bool queued = group.workers.post([file, responder = call.responder] {
-    auto read = read_whole(file);
+  const bool queued = group.workers.post([file, answer, responder = call.responder] {
+    auto read = answer(file);
     if (!read) return responder.error(read.message());
     responder.value(std::move(read.value()));
   });
   if (!queued) call.responder.error(messages::no_answer(call.operation));
+}
+
+void read_chosen(const DialogGroup& group, const OperationCall& call) {
+  read_chosen_with(group, call, text_answer);
+}
+
+void read_chosen_bytes(const DialogGroup& group, const OperationCall& call) {
+  read_chosen_with(group, call, bytes_answer);
 }
 
 }  // namespace
@@ -198,6 +230,9 @@ std::string database_folder_file() {
 }
 std::string file_too_large() { return "The chosen file is larger than 64 MB."; }
 std::string not_utf8_text() { return "The chosen file is not UTF-8 text."; }
+std::string table_file_too_large() {
+  return "The chosen file is larger than 50 MB; split it into smaller files.";
+}
 }  // namespace messages
 
 bool register_dialog_operations(OperationRegistry& registry, const DialogGroup& group) {
@@ -207,6 +242,7 @@ bool register_dialog_operations(OperationRegistry& registry, const DialogGroup& 
                                 {"open", with_group(group, choose_to_open)},
                                 {"write_chosen", with_group(group, write_chosen)},
                                 {"read_chosen", with_group(group, read_chosen)},
+                                {"read_chosen_bytes", with_group(group, read_chosen_bytes)},
                             });
 }
 

@@ -9,6 +9,8 @@
 //   plugin:dialog|read_chosen {path} -> the file's text; only a path chosen in an open dialog,
 //       a regular file of UTF-8 text up to 64 MiB, never a file of the company databases'
 //       folder (see database_folder_files.h)
+//   plugin:dialog|read_chosen_bytes {path} -> the file's bytes as base64 text; as read_chosen,
+//       for a file of any content up to 50 MiB (a table to import)
 #pragma once
 
 #include <filesystem>
@@ -38,6 +40,7 @@ std::string write_into_backup_folder();
 std::string database_folder_file();
 std::string file_too_large();
 std::string not_utf8_text();
+std::string table_file_too_large();
 }  // namespace messages
 
 }  // namespace tessaly::bridge

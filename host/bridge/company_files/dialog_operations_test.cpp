@@ -99,6 +99,29 @@ TEST_F(DialogOperationsTest, AChosenFileInAFolderNamedInDevanagariIsWrittenAndRe
   EXPECT_EQ(dialogs.asked[1].title, "Open");
 }
 
+// A table to import arrives as its bytes, whatever their encoding, up to 50 MiB.
+TEST_F(DialogOperationsTest, AChosenTableFileArrivesAsBase64UpTo50MiB) {
+  const fs::path table = folder.path() / path_from_utf8("Party ₹ 2024.csv");
+  std::string bytes = "\xEF\xBB\xBFname;amount\r\n\x80 \xA0;0042\r\n";
+  for (int value = 0; value < 256; ++value) bytes += static_cast<char>(value);
+  bytes += '!';
+  std::ofstream(table, std::ios::binary) << bytes;
+  const std::string path = choose(table, "plugin:dialog|open");
+  const auto read = call(dispatcher, "plugin:dialog|read_chosen_bytes", {{"path", path}});
+  ASSERT_TRUE(read.ok) << read.body;
+  const std::string text = read.json().get<std::string>();
+  EXPECT_EQ(text.substr(0, 24), "77u/bmFtZTthbW91bnQNCoAg");
+  EXPECT_EQ(text.size(), (bytes.size() + 2) / 3 * 4);
+  EXPECT_EQ(text.substr(text.size() - 8), "/f7/IQ==");
+
+  fs::resize_file(table, 50ull * 1024 * 1024 + 1);
+  EXPECT_EQ(call(dispatcher, "plugin:dialog|read_chosen_bytes", {{"path", path}}).body,
+            messages::table_file_too_large());
+  const std::string other = utf8_text(folder.path() / "other.csv");
+  EXPECT_EQ(call(dispatcher, "plugin:dialog|read_chosen_bytes", {{"path", other}}).body,
+            messages::not_chosen_for_reading());
+}
+
 TEST_F(DialogOperationsTest, ACancelledDialogAnswersNullAndAdmitsNoFile) {
   dialogs.answers = {std::nullopt, std::nullopt};
   EXPECT_EQ(call(dispatcher, "plugin:dialog|save", json::object()).body, "null");
