@@ -18,7 +18,7 @@ const QUICK = process.env.BENCH_QUICK === '1';
 const CONFIGS = Number(process.env.BENCH_CONFIGS ?? (QUICK ? 4 : 200));
 const RECORDS_EACH = 1_000;
 const BIG_RECORDS = QUICK ? 5_000 : 100_000;
-const TARGETS_MS = { dashboard: 1000, list: 150, keystroke: 100 };
+const TARGETS_MS = { dashboard: 400, list: 150, keystroke: 80 };
 const RUNS = QUICK
   ? { dashboard: 1, list: 1, keystroke: 1, cli: 1 }
   : { dashboard: 7, list: 9, keystroke: 15, cli: 9 };

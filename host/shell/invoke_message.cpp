@@ -44,12 +44,24 @@ InvokeMessage parse_invoke_message(std::string_view text) {
   return message;
 }
 
-std::string answer_text(const bridge::Reply& reply, std::optional<std::uint64_t> id) {
-  std::string text = "{";
-  if (id) text += "\"id\":" + std::to_string(*id) + ",";
-  if (reply.ok) return text + "\"ok\":true,\"value\":" + reply.body + "}";
+std::string answer_text(bridge::Reply reply, std::optional<std::uint64_t> id) {
+  std::string head = "{";
+  if (id) {
+    head += "\"id\":";
+    head += std::to_string(*id);
+    head += ',';
+  }
+  if (reply.ok) {
+    // The value's text becomes the answer where it lies (a list of rows is not copied to a new
+    // text): its buffer has room for the framing (bridge::kReplyFramingRoom).
+    head += "\"ok\":true,\"value\":";
+    std::string text = std::move(reply.body);
+    text.insert(0, head);
+    text += '}';
+    return text;
+  }
   // A message may quote the page's own text; ill-formed UTF-8 in it becomes U+FFFD.
-  return text + "\"ok\":false,\"message\":" +
+  return head + "\"ok\":false,\"message\":" +
          nlohmann::json(reply.body).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
          "}";
 }

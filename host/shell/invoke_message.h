@@ -31,8 +31,8 @@ struct InvokeMessage {
 // "operation", or has "args" that are neither absent, null nor an object.
 InvokeMessage parse_invoke_message(std::string_view text);
 
-// The answer text of a reply, carrying `id` when the message had one. A message text with
-// ill-formed UTF-8 has it replaced by U+FFFD.
-std::string answer_text(const bridge::Reply& reply, std::optional<std::uint64_t> id = std::nullopt);
+// The answer text of a reply, carrying `id` when the message had one; a value's text is framed
+// in place. A message text with ill-formed UTF-8 has it replaced by U+FFFD.
+std::string answer_text(bridge::Reply reply, std::optional<std::uint64_t> id = std::nullopt);
 
 }  // namespace tessaly::shell

@@ -71,6 +71,17 @@ TEST(InvokeMessage, WritesTheAnswerTexts) {
             "{\"id\":3,\"ok\":false,\"message\":\"bad \xEF\xBF\xBD byte\"}");
 }
 
+TEST(InvokeMessage, FramesALongValueTheSameWhateverRoomItsTextHas) {
+  const std::string rows = "[" + std::string(70000, 'x') + "]";
+  const std::string expected = R"({"id":7,"ok":true,"value":)" + rows + "}";
+  for (const std::size_t room : {std::size_t{0}, std::size_t{10}, bridge::kReplyFramingRoom}) {
+    std::string value;
+    value.reserve(rows.size() + room);
+    value = rows;
+    EXPECT_EQ(answer_text(bridge::Reply::value(std::move(value)), 7), expected) << room;
+  }
+}
+
 TEST(InvokeMessage, ReadsArgumentsNestedUpTo128LevelsDeep) {
   const auto nested = [](int levels) {  // {"args": {"deep": [[...]]}}: levels counts every one
     return R"({"operation":"greet","args":{"deep":)" + std::string(levels - 2, '[') +

@@ -11,8 +11,8 @@ void serve_page_message(bridge::Dispatcher& dispatcher, std::string_view window_
   auto message = parse_invoke_message(text);
   if (!message.ok) return answer(answer_text(bridge::Reply::error(message.error), message.id));
   dispatcher.call(window_label, message.operation, std::move(message.args),
-                  [answer = std::move(answer), id = message.id](const bridge::Reply& reply) {
-                    answer(answer_text(reply, id));
+                  [answer = std::move(answer), id = message.id](bridge::Reply reply) {
+                    answer(answer_text(std::move(reply), id));
                   });
 }
 

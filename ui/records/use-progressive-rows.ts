@@ -1,6 +1,8 @@
-// Draws a long list in two steps: the rows that fill a window first, the rest right after in a
-// transition that input may interrupt, so the first rows show without waiting for all of them.
-import { startTransition, useEffect, useMemo, useState } from 'react';
+// Draws a long list in two steps: the rows that fill a window first, the rest in the frame right
+// after, so the first rows show without waiting for all of them. The rest is drawn as one
+// update: drawn in slices between which input could come first, it took twice as long to be
+// complete.
+import { useEffect, useMemo, useState } from 'react';
 
 /** More rows than a maximised window shows at once. */
 export const FIRST_ROWS = 40;
@@ -13,7 +15,7 @@ export function useProgressiveRows<Row>(rows: readonly Row[]): readonly Row[] {
   useEffect(() => {
     if (shown.all) return;
     const frame = requestAnimationFrame(() =>
-      startTransition(() => setShown((s) => (s.rows === rows ? { rows, all: true } : s))),
+      setShown((s) => (s.rows === rows ? { rows, all: true } : s)),
     );
     return () => cancelAnimationFrame(frame);
   }, [rows, shown.all]);

@@ -1,9 +1,11 @@
 #include "statements.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "call_transaction.h"
 #include "json_text.h"
+#include "reply.h"
 #include "sqlite_handle.h"
 #include "statement_guard.h"
 
@@ -205,14 +207,22 @@ Answer execute_statement(sqlite3* db, const Statement& statement) {
 }
 
 Answer select_rows(sqlite3* db, const Statement& statement) {
-  constexpr std::size_t kInitialAnswerCapacity = 4096;
+  // The answer grows in one buffer sized like the last one this thread wrote (a screen asks for
+  // the same list again and again), so a long list is neither moved while it grows nor copied
+  // again for the transport's framing (kReplyFramingRoom).
+  constexpr std::size_t kLeastCapacity = 4096;
+  constexpr std::size_t kMostGuessedCapacity = std::size_t{1} << 20;
+  thread_local std::size_t last_answer_size = 0;
   std::string out;
-  out.reserve(kInitialAnswerCapacity);
+  out.reserve(std::clamp(last_answer_size, kLeastCapacity, kMostGuessedCapacity) +
+              kReplyFramingRoom);
   out += '[';
   RowWriter rows(out);
   const auto outcome = run_call(db, statement, &rows);
   if (!outcome) return Answer::fail(outcome.message());
   out += ']';
+  last_answer_size = out.size();
+  if (out.capacity() - out.size() < kReplyFramingRoom) out.reserve(out.size() + kReplyFramingRoom);
   return Answer::ok(std::move(out));
 }
 
