@@ -19,6 +19,7 @@ import {
 import { getRecord, saveRecord, type RecordRow } from '@/records/record-tables';
 import { SyncEngine, ENGINE_TIMING } from '@/sync/sync-engine';
 import { syncCounts } from '@/sync/sync-status';
+import { keepTheirs, listConflicts, useMine } from '@/sync/sync-conflicts';
 import { fakeFirestore, type FakeFirestore } from '@/testing/fake-firestore';
 
 const COMPANY = 'SyncTestCompany01';
@@ -165,7 +166,14 @@ describe('sharing between two desks', () => {
     expect(await on(deskB, () => deskB.engine.status())).toBe(
       "1 change collided with another desk's — REVIEW",
     );
-    await on(deskB, () => selectSql('DELETE FROM "SYNC_CONFLICT"'));
+
+    // USE MINE saves B's version again as an edit: both desks then hold it.
+    const [open] = await on(deskB, listConflicts);
+    await on(deskB, () => useMine(open.id));
+    await sync(deskB);
+    await sync(deskA);
+    expect([await value(deskA), await value(deskB)]).toEqual(['from B', 'from B']);
+    expect(await on(deskB, listConflicts)).toEqual([]);
   });
 
   it('keeps one whole version of a design saved on both desks and the other in the conflicts', async () => {
@@ -196,7 +204,10 @@ describe('sharing between two desks', () => {
     const mine = JSON.parse(kept.mine) as { page: { configName: string }; components: unknown[] };
     expect(mine.page.configName).toBe('B');
     expect(mine.components).toHaveLength(2);
-    await on(deskB, () => selectSql('DELETE FROM "SYNC_CONFLICT"'));
+    const [open] = await on(deskB, listConflicts);
+    await on(deskB, () => keepTheirs(open.id));
+    expect(await on(deskB, listConflicts)).toEqual([]);
+    expect((await design(deskB)).name).toBe('A');
   });
 
   it('sends everything once the service is back after saves made while it was down', async () => {
