@@ -7,6 +7,7 @@ import { installMemoryLocalStorage } from './cloud-env';
 import { createBaseTables } from '@/storage/base-schema';
 import { selectSql } from '@/storage/company-db';
 import { forgetLoadedDatabases } from '@/storage/sql-bridge';
+import { STALE_SAVE } from '@/storage/sharing-switch';
 import {
   getPrintComponents,
   getPrintConfig,
@@ -259,6 +260,55 @@ describe('sharing between two desks', () => {
     expect(await unsentOf(deskA)).toBe(0);
     await sync(deskB);
     expect((await on(deskB, () => getRecord(id, String(row.id))))?.name).toBe('second');
+  });
+
+  it("keeps a save from a screen opened before another desk's version arrived for review, not over it", async () => {
+    const { id, comps } = await saveDesign(deskA, 'Open screen', component('Name', 'name'));
+    const row: RecordRow = { name: 'loaded' };
+    await on(deskA, () => saveRecord(id, comps, row));
+    await sync(deskA);
+    // A's screen loads the record; this desk's own acknowledged saves never count as stale.
+    const loaded = (await on(deskA, () => getRecord(id, String(row.id))))!.updateOn;
+    await on(deskA, () => saveRecord(id, comps, { id: row.id, name: 'mine 1' }, loaded));
+    await sync(deskA);
+    await on(deskA, () => saveRecord(id, comps, { id: row.id, name: 'mine 2' }, loaded));
+    await sync(deskA);
+
+    await sync(deskB);
+    await on(deskB, async () => {
+      const onB = await getRecord(id, String(row.id));
+      await saveRecord(id, comps, { id: row.id, name: 'from B' }, onB!.updateOn);
+    });
+    await sync(deskB);
+    await sync(deskA);
+    await expect(
+      on(deskA, () => saveRecord(id, comps, { id: row.id, name: 'stale A' }, loaded)),
+    ).rejects.toThrow(STALE_SAVE);
+    expect((await on(deskA, () => getRecord(id, String(row.id))))?.name).toBe('from B');
+    const [kept] = await on(deskA, listConflicts);
+    expect(kept.mine).toMatchObject({ id: row.id, name: 'stale A' });
+    await on(deskA, () => keepTheirs(kept.id));
+  });
+
+  it("keeps a design saved in a designer opened before another desk's version arrived", async () => {
+    const { id, comps } = await saveDesign(deskA, 'Open designer', component('Name', 'name'));
+    await sync(deskA);
+    await sync(deskB);
+    const opened = await on(deskA, async () => withPageId((await getPrintConfig(id))!));
+    await on(deskB, async () =>
+      savePrintConfig({ ...withPageId((await getPrintConfig(id))!), configName: 'B' }, comps),
+    );
+    await sync(deskB);
+    await sync(deskA);
+    await expect(
+      on(deskA, () => savePrintConfig({ ...opened, configName: 'stale A' }, comps)),
+    ).rejects.toThrow(STALE_SAVE);
+    expect((await on(deskA, () => getPrintConfig(id)))?.configName).toBe('B');
+    const [kept] = await on(deskA, listConflicts);
+    await on(deskA, () => useMine(kept.id));
+    await sync(deskA);
+    await sync(deskB);
+    expect((await on(deskB, () => getPrintConfig(id)))?.configName).toBe('stale A');
   });
 
   it('delivers a write that became visible after the cursor passed it, in the settle pass', async () => {

@@ -21,10 +21,16 @@ export async function basesOf(
   return bases;
 }
 
-export function setBase(collection: string, id: string, updateTime: string): BuiltQuery {
+/** Records the version reconciled with; `mine` when this desk wrote it. */
+export function setBase(
+  collection: string,
+  id: string,
+  updateTime: string,
+  mine: boolean,
+): BuiltQuery {
   return {
-    query: `INSERT OR REPLACE INTO "${SYNC_BASE}" ("collection", "id", "updateTime") VALUES (?, ?, ?)`,
-    params: [collection, id, updateTime],
+    query: `INSERT OR REPLACE INTO "${SYNC_BASE}" ("collection", "id", "updateTime", "mine") VALUES (?, ?, ?, ?)`,
+    params: [collection, id, updateTime, mine ? 1 : 0],
   };
 }
 

@@ -2,6 +2,7 @@
 // mine again as a normal edit (it is then shared as any edit is), KEEP THEIRS lets it go.
 import { createTable, execBatch, selectSql, upsertStatements } from '@/storage/company-db';
 import type { BuiltQuery } from '@/storage/write-query';
+import { noteSaved } from '@/storage/sharing-switch';
 import {
   savePrintConfig,
   withPageId,
@@ -50,9 +51,13 @@ export async function useMine(conflictId: number): Promise<void> {
       page: PrintConfig;
       components: PrintComponent[];
     };
-    await savePrintConfig(withPageId({ ...page, id: conflict.docId }), components, () => [
-      closing(conflictId),
-    ]);
+    // Saved on top of the version stored now: the one this answer was given about.
+    const [current] = await selectSql<{ updateOn: number | null }>(
+      'SELECT "updateOn" FROM "PRINT_CONFIG" WHERE "id" = ?',
+      [conflict.docId],
+    );
+    const basedOn = { ...page, id: conflict.docId, updateOn: current?.updateOn ?? 0 };
+    await savePrintConfig(withPageId(basedOn), components, () => [closing(conflictId)]);
     return;
   }
   const table = recordTableName(String(conflict.confId));
@@ -60,4 +65,5 @@ export async function useMine(conflictId: number): Promise<void> {
   // Columns only grow: one the kept version had is still there, unless the table was rebuilt.
   await createTable(table, Object.fromEntries(Object.keys(row).map((name) => [name, 'TEXT'])));
   await execBatch([...upsertStatements(table, row), closing(conflictId)]);
+  noteSaved();
 }

@@ -3,13 +3,13 @@
 import type { FirestoreTransport, FsFields } from '@/cloud/firestore-rest';
 import { companyDocumentName } from '@/cloud/firestore-rest';
 import type { BuiltQuery } from '@/storage/write-query';
+import { SYNC_DESIGNS, SYNC_RECORDS } from '@/storage/sharing-switch';
 import type { PlainValue } from '@/sync/firestore-value';
 
 /** The mapping of rows to documents this desk writes; a document of a higher one waits. */
 export const MAPPING_VERSION = 1;
 
-export const SYNC_DESIGNS = 'SYNC_DESIGNS';
-export const SYNC_RECORDS = 'SYNC_RECORDS';
+export { SYNC_DESIGNS, SYNC_RECORDS };
 export type SharedCollection = typeof SYNC_DESIGNS | typeof SYNC_RECORDS;
 
 export interface SyncContext {

@@ -3,6 +3,7 @@
 // while the service cannot be reached. It works only for the company it was started for and
 // stops at sign-out or when the session's company is another.
 import { sessionCompanyId } from '@/storage/settings-store';
+import { switchSharingOff, switchSharingOn } from '@/storage/sharing-switch';
 import { FirestoreRestError } from '@/cloud/firestore-rest';
 import { designKind } from '@/sync/design-kind';
 import { recordKind } from '@/sync/record-kind';
@@ -105,6 +106,8 @@ export class SyncEngine {
       throw new Error(OTHER_COMPANY);
     }
     await ensureSyncSchema();
+    // From here on saves of this company guard against versions that arrive while a screen is open.
+    switchSharingOn(this.ctx.companyId, () => this.saved());
     let readTime: string | null = null;
     for (const kind of this.kinds) {
       const pulled = await pullCollection(this.ctx, kind, 'main', {
@@ -135,6 +138,7 @@ export class SyncEngine {
 
   stop(): void {
     this.stopped = true;
+    switchSharingOff(this.ctx.companyId);
     if (this.timer) clearTimeout(this.timer);
     this.timer = null;
   }

@@ -86,10 +86,11 @@ export async function applyDocument(
   const id = documentId(document.name);
   const updateTime = document.updateTime ?? '';
   const fields = fromFsFields(document.fields ?? {});
-  const applied = await kind.apply({ id, updateTime, fields }, fields.by === ctx.deskId);
+  const own = fields.by === ctx.deskId;
+  const applied = await kind.apply({ id, updateTime, fields }, own);
   if ('skip' in applied)
     return [skipDocument(kind.collection, id, 'pull', applied.skip, updateTime)];
-  return [...applied, setBase(kind.collection, id, updateTime)];
+  return [...applied, setBase(kind.collection, id, updateTime, own)];
 }
 
 /** Pulls every page past the pass's cursor. */

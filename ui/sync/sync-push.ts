@@ -148,7 +148,7 @@ export async function pushKind(
           const version = byName.get(write.update.name)!;
           return [
             version.clear(timeMs(updateTime)),
-            setBase(kind.collection, version.id, updateTime),
+            setBase(kind.collection, version.id, updateTime, true),
           ];
         });
         await execBatch(statements);

@@ -4,19 +4,17 @@
 import { execBatch, selectSql } from '@/storage/company-db';
 import { quoteIdentifier } from '@/storage/sql-identifier';
 import type { BuiltQuery } from '@/storage/write-query';
+import { SYNC_BASE, SYNC_CONFLICT } from '@/storage/sharing-switch';
 
 /** Per pulled collection and pass: the position reached (server time and document name). */
 export const SYNC_STATE = 'SYNC_STATE';
-/** Per shared document: the update time of the version this desk last reconciled with. */
-export const SYNC_BASE = 'SYNC_BASE';
-/** This desk's versions that lost to another desk's, kept until USE MINE or KEEP THEIRS. */
-export const SYNC_CONFLICT = 'SYNC_CONFLICT';
+export { SYNC_BASE, SYNC_CONFLICT };
 /** Documents left aside: a newer mapping, a name this desk cannot store, or too large to share. */
 export const SYNC_SKIPPED = 'SYNC_SKIPPED';
 
 const TABLES = [
   `CREATE TABLE IF NOT EXISTS "${SYNC_STATE}" ("pass" TEXT PRIMARY KEY NOT NULL, "time" TEXT, "name" TEXT)`,
-  `CREATE TABLE IF NOT EXISTS "${SYNC_BASE}" ("collection" TEXT NOT NULL, "id" TEXT NOT NULL, "updateTime" TEXT NOT NULL, PRIMARY KEY ("collection", "id"))`,
+  `CREATE TABLE IF NOT EXISTS "${SYNC_BASE}" ("collection" TEXT NOT NULL, "id" TEXT NOT NULL, "updateTime" TEXT NOT NULL, "mine" INTEGER NOT NULL DEFAULT 0, PRIMARY KEY ("collection", "id"))`,
   `CREATE TABLE IF NOT EXISTS "${SYNC_CONFLICT}" ("id" INTEGER PRIMARY KEY AUTOINCREMENT, "collection" TEXT NOT NULL, "docId" TEXT NOT NULL, "confId" TEXT, "mine" TEXT NOT NULL, "theirsTime" TEXT, "createOn" INTEGER NOT NULL)`,
   `CREATE TABLE IF NOT EXISTS "${SYNC_SKIPPED}" ("collection" TEXT NOT NULL, "docId" TEXT NOT NULL, "direction" TEXT NOT NULL, "reason" TEXT NOT NULL, "updateTime" TEXT, PRIMARY KEY ("collection", "docId", "direction"))`,
 ];
