@@ -29,6 +29,7 @@ import {
   type PrintComponent,
 } from '@/designer/print-config';
 import { getRecord, saveRecord, type RecordRow } from '@/records/record-tables';
+import { newBackdropReference, storeBackdropStatements } from '@/designer/backdrop-store';
 import { FirestoreRestError, restTransport } from '@/cloud/firestore-rest';
 import { signInForSync, syncTokenSource } from '@/cloud/sync-sign-in';
 import { SyncEngine } from '@/sync/sync-engine';
@@ -164,6 +165,40 @@ describe('sharing through the stand-in', () => {
     await sync(deskA);
     expect(await recordsOf(deskA, id)).toEqual(await recordsOf(deskB, id));
     expect(await recordsOf(deskA, id)).toHaveLength(2);
+  });
+
+  it('carries a design of three components with a 5 MB backdrop: the image arrives byte for byte', async () => {
+    const bytes = Buffer.alloc(5 * 1024 * 1024);
+    for (let i = 0; i < bytes.length; i += 1) bytes[i] = (i * 7919 + (i >> 11)) % 251;
+    const base64 = bytes.toString('base64');
+    const reference = newBackdropReference();
+    const comps = [component('A', 'a'), component('B', 'b'), component('C', 'c')];
+    const id = await on(deskA, async () => {
+      const page = withPageId({ ...newPage(), configName: 'Scan', bg: reference });
+      await savePrintConfig(page, comps, (confId) =>
+        storeBackdropStatements(reference, { contentType: 'image/png', base64 }, confId),
+      );
+      return page.id;
+    });
+    await sync(deskA);
+    await sync(deskA);
+    await sync(deskB);
+    const image = (desk: Desk) =>
+      on(desk, () =>
+        selectSql<{ contentType: string; imageBase64: string }>(
+          'SELECT "contentType", "imageBase64" FROM "PRINT_CONFIG_BACKDROP" WHERE "confId" = ?',
+          [id],
+        ),
+      );
+    const [onB] = await image(deskB);
+    expect(onB.contentType).toBe('image/png');
+    expect(Buffer.from(onB.imageBase64, 'base64').equals(bytes)).toBe(true);
+    expect((await on(deskB, () => getPrintConfig(id)))?.bg).toBe(reference);
+    expect((await on(deskB, () => getPrintComponents(id))).map((c) => c.label)).toEqual([
+      'a',
+      'b',
+      'c',
+    ]);
   });
 
   it('keeps the first committed edit of one record on both desks and the other in its conflicts', async () => {

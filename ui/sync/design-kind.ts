@@ -9,6 +9,7 @@ import { PRINT_CONFIG, PRINT_CONFIG_COMPONENTS } from '@/designer/print-config';
 import { isRecordTableId } from '@/records/record-tables';
 import { toFsFields, timeMs, type PlainValue } from '@/sync/firestore-value';
 import { SYNC_CONFLICT, SYNC_SKIPPED } from '@/sync/sync-schema';
+import { fetchBackdrop, shareBackdrop, type BackdropField } from '@/sync/backdrop-chunks';
 import { columnsOf, jsonOfColumns, sameValues, UNSENT, withoutColumns } from '@/sync/local-rows';
 import {
   MAPPING_VERSION,
@@ -70,7 +71,11 @@ function textColumns(rows: readonly Fields[]): Record<string, string> {
 }
 
 export function designKind(ctx: SyncContext): SyncKind {
-  const localVersion = (row: Fields, components: Fields[]): LocalVersion => {
+  const localVersion = (
+    row: Fields,
+    components: Fields[],
+    backdrop: BackdropField | null,
+  ): LocalVersion => {
     const id = String(row.id);
     const page = withoutKeys(row, ['id', 'updateOn']);
     const sent = components.map((comp) => withoutKeys(comp, ['updateOn']));
@@ -80,7 +85,7 @@ export function designKind(ctx: SyncContext): SyncKind {
       fields: toFsFields({
         page,
         components: sent,
-        backdrop: null,
+        backdrop,
         updateOn: ctx.now(),
         by: ctx.deskId,
         v: MAPPING_VERSION,
@@ -109,7 +114,8 @@ export function designKind(ctx: SyncContext): SyncKind {
           `SELECT * FROM ${COMPONENTS} WHERE "confId" = ? ORDER BY rowid`,
           [row.id],
         );
-        found.push(localVersion(row, components));
+        // The image's chunks go first: the design names them once they are stored.
+        found.push(localVersion(row, components, await shareBackdrop(ctx, row.bg)));
       }
       return found;
     },
@@ -167,6 +173,7 @@ export function designKind(ctx: SyncContext): SyncKind {
         write.getIQueryUnlessPresent({ id, ...stored }, { id }),
         { query: `DELETE FROM ${COMPONENTS} WHERE "confId" = ?`, params: [id] },
         ...components.map((comp) => insertComponent.getIQuery({ ...comp, confId: id, updateOn })),
+        ...(await fetchBackdrop(ctx, id, remote.fields.backdrop ?? null)),
       ] satisfies BuiltQuery[];
     },
   };
