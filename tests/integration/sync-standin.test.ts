@@ -82,8 +82,11 @@ async function newDesk(company: string, deskId: string, account: typeof DESK_A):
 
 /** Kills the desk's harness outright and starts another on the same data folder. */
 async function killAndRestart(desk: Desk): Promise<void> {
-  desk.harness.process.kill('SIGKILL');
-  await new Promise((done) => desk.harness.process.once('exit', done));
+  const { process: child } = desk.harness;
+  if (child.exitCode === null && child.signalCode === null) {
+    child.kill('SIGKILL');
+    await new Promise((done) => child.once('exit', done));
+  }
   desk.harness = await startHarness({ configHome: desk.configHome });
 }
 
@@ -250,6 +253,44 @@ describe('sharing through the stand-in', () => {
       selectSql<{ integrity_check: string }>('PRAGMA integrity_check'),
     );
     expect(integrity.integrity_check).toBe('ok');
+  });
+
+  it('converges after the desk is killed while it applies a pulled page; the database stays whole', async () => {
+    const { id, comps } = await saveDesign(deskA, 'Killed pull', component('Name', 'name'));
+    for (let n = 0; n < 30; n += 1) await on(deskA, () => saveRecord(id, comps, { name: `k${n}` }));
+    await sync(deskA);
+    // B's harness dies just as the page of records and its cursor are sent.
+    const victim = deskB.harness;
+    await expect(
+      on(deskB, async () => {
+        const api = (globalThis as unknown as { __TESSALY__: { invoke: Harness['invoke'] } })
+          .__TESSALY__;
+        const forward = api.invoke;
+        api.invoke = async (operation, args) => {
+          const text = JSON.stringify(args ?? {});
+          if (
+            operation === 'plugin:sql|batch' &&
+            text.includes('SYNC_STATE') &&
+            text.includes(id)
+          ) {
+            victim.process.kill('SIGKILL');
+            await new Promise((done) => victim.process.once('exit', done));
+          }
+          return forward(operation, args);
+        };
+        return deskB.engine.syncOnce();
+      }),
+    ).rejects.toThrow();
+    await killAndRestart(deskB);
+    await sync(deskB);
+    expect((await recordsOf(deskB, id)).map((r) => r.name).sort()).toEqual(
+      Array.from({ length: 30 }, (_, n) => `k${n}`).sort(),
+    );
+    const [integrity] = await on(deskB, () =>
+      selectSql<{ integrity_check: string }>('PRAGMA integrity_check'),
+    );
+    expect(integrity.integrity_check).toBe('ok');
+    expect((await on(deskB, syncCounts)).waiting).toBe(0);
   });
 
   it('delivers a commit that became visible late in the settle pass', async () => {
