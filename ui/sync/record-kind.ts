@@ -78,6 +78,18 @@ function unsentQuery(table: string, limit: number): BuiltQuery {
 }
 
 export function recordKind(ctx: SyncContext): SyncKind {
+  // The columns of each record table as read for the current page of pulled records: within a
+  // page the table is looked at again only for a record naming a column not seen yet.
+  const knownColumns = new Map<string, string[]>();
+  const columnsFor = async (confId: string, labels: readonly string[]): Promise<string[]> => {
+    const known = knownColumns.get(confId);
+    const keys = new Set((known ?? []).map(identifierKey));
+    if (known && labels.every((label) => keys.has(identifierKey(label)))) return known;
+    const columns = await ensureRecordColumns(confId, labels);
+    knownColumns.set(confId, columns);
+    return columns;
+  };
+
   const localVersion = (
     table: string,
     columns: string[],
@@ -109,6 +121,8 @@ export function recordKind(ctx: SyncContext): SyncKind {
   return {
     collection: SYNC_RECORDS,
 
+    startPage: () => knownColumns.clear(),
+
     async unsent(limit) {
       await ensureSyncSchema();
       const found: LocalVersion[] = [];
@@ -129,7 +143,7 @@ export function recordKind(ctx: SyncContext): SyncKind {
       const confId = remote.fields.confId as string;
       const values = remote.fields.values as Record<string, PlainValue>;
       const table = recordTableName(confId);
-      const columns = await ensureRecordColumns(confId, Object.keys(values));
+      const columns = await columnsFor(confId, Object.keys(values));
       const row = valuesByColumn(withoutColumns(columns, RECORD_OWN_COLUMNS), values);
       const same = sameValues(row);
       const updateOn = timeMs(remote.updateTime);

@@ -65,4 +65,6 @@ export interface SyncKind {
    * the document cannot be stored here: the caller records it as skipped.
    */
   apply(remote: RemoteVersion, own: boolean): Promise<BuiltQuery[] | { skip: string }>;
+  /** A page of pulled documents begins: what was read of the tables for the last one is stale. */
+  startPage?(): void;
 }

@@ -112,6 +112,7 @@ export async function pullCollection(
     readTime = answer.find((item) => item.readTime)?.readTime ?? readTime;
     const documents = answer.flatMap((item) => (item.document ? [item.document] : []));
     if (documents.length === 0) break;
+    kind.startPage?.();
     const bases = await basesOf(
       kind.collection,
       documents.map((doc) => documentId(doc.name)),

@@ -92,6 +92,7 @@ async function reconcile(
 ): Promise<number> {
   const names = writes.map((write) => write.update.name);
   const answer = await ctx.transport.batchGet(names);
+  kind.startPage?.();
   let reconciled = 0;
   for (const item of answer) {
     const name = 'found' in item ? item.found.name : item.missing;
