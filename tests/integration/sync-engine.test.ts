@@ -2,20 +2,17 @@
 // company, each with its own engine, against one in-memory document store that answers as the
 // service's REST interface does. Each engine is stepped by the test with syncOnce().
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { installHarnessBridge, settingsFor, startHarness, type Harness } from '../support/services';
+import { settingsFor, startHarness } from '../support/services';
 import { installMemoryLocalStorage } from './cloud-env';
+import { component, syncDesks, type SyncDesk } from './sync-desks';
 import { createBaseTables } from '@/storage/base-schema';
 import { selectSql } from '@/storage/company-db';
-import { forgetLoadedDatabases } from '@/storage/sql-bridge';
 import { STALE_SAVE } from '@/storage/sharing-switch';
 import {
   getPrintComponents,
   getPrintConfig,
-  newComponent,
-  newPage,
   savePrintConfig,
   withPageId,
-  type PrintComponent,
 } from '@/designer/print-config';
 import { getRecord, saveRecord, type RecordRow } from '@/records/record-tables';
 import { SyncEngine, ENGINE_TIMING } from '@/sync/sync-engine';
@@ -26,23 +23,13 @@ import { fakeFirestore, type FakeFirestore } from '@/testing/fake-firestore';
 const COMPANY = 'SyncTestCompany01';
 const settings = settingsFor('http://127.0.0.1:9', { defaultCompanyId: COMPANY });
 
-interface Desk {
-  harness: Harness;
-  engine: SyncEngine;
-}
+type Desk = SyncDesk;
 
 let store: FakeFirestore;
 let deskA: Desk;
 let deskB: Desk;
 
-/** Runs `work` against the desk's own database. */
-async function on<T>(desk: Desk, work: () => Promise<T>): Promise<T> {
-  installHarnessBridge(desk.harness, settings);
-  forgetLoadedDatabases();
-  return work();
-}
-
-const sync = (desk: Desk, settle = false) => on(desk, () => desk.engine.syncOnce({ settle }));
+const { on, sync, saveDesign, recordsOf } = syncDesks(() => settings);
 
 async function newDesk(deskId: string): Promise<Desk> {
   const harness = await startHarness();
@@ -50,7 +37,7 @@ async function newDesk(deskId: string): Promise<Desk> {
     { transport: store, companyId: COMPANY, deskId, now: () => Date.now() },
     { ...ENGINE_TIMING, pageSize: 7 },
   );
-  const desk = { harness, engine };
+  const desk = { harness, engine, company: COMPANY };
   await on(desk, createBaseTables);
   return desk;
 }
@@ -64,22 +51,6 @@ beforeAll(async () => {
 afterAll(async () => {
   await Promise.all([deskA?.harness.stop(), deskB?.harness.stop()]);
 });
-
-function component(cname: string, label: string): PrintComponent {
-  return { ...newComponent(), cname, content: cname, label };
-}
-
-/** A design saved on the desk; answers its id and stored components. */
-async function saveDesign(desk: Desk, name: string, ...comps: PrintComponent[]) {
-  return on(desk, async () => {
-    const page = withPageId({ ...newPage(), configName: name });
-    await savePrintConfig(page, comps);
-    return { id: page.id, comps: await getPrintComponents(page.id) };
-  });
-}
-
-const recordsOf = (desk: Desk, confId: string) =>
-  on(desk, () => selectSql<RecordRow>(`SELECT * FROM "tbl_${confId}" ORDER BY "id"`));
 
 const unsentOf = async (desk: Desk) => (await on(desk, syncCounts)).waiting;
 

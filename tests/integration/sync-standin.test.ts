@@ -15,18 +15,15 @@ import {
   type Standin,
 } from '../support/services';
 import { installMemoryLocalStorage } from './cloud-env';
+import { component, syncDesks, type SyncDesk } from './sync-desks';
 import { createBaseTables } from '@/storage/base-schema';
 import { selectSql } from '@/storage/company-db';
-import { forgetLoadedDatabases } from '@/storage/sql-bridge';
-import { SOFT_USER, writeSetting } from '@/storage/settings-store';
 import {
   getPrintComponents,
   getPrintConfig,
-  newComponent,
   newPage,
   savePrintConfig,
   withPageId,
-  type PrintComponent,
 } from '@/designer/print-config';
 import { getRecord, saveRecord, type RecordRow } from '@/records/record-tables';
 import { newBackdropReference, storeBackdropStatements } from '@/designer/backdrop-store';
@@ -42,11 +39,8 @@ const DESK_A = { email: 'desk.a@company-one.test', password: 'Desk-A pass 1' };
 const DESK_B = { email: 'desk.b@company-one.test', password: 'Desk-B pass 2' };
 const OFFICE_C2 = { email: 'office@company-two.test', password: 'दफ़्तर SELECT 3' };
 
-interface Desk {
-  harness: Harness;
+interface Desk extends SyncDesk {
   configHome: string;
-  company: string;
-  engine: SyncEngine;
 }
 
 let standin: Standin;
@@ -54,14 +48,7 @@ let settings: Record<string, unknown>;
 const desks: Desk[] = [];
 const homes: string[] = [];
 
-async function on<T>(desk: Desk, work: () => Promise<T>): Promise<T> {
-  installHarnessBridge(desk.harness, settings);
-  writeSetting(SOFT_USER, { id: 'U1', companyId: desk.company });
-  forgetLoadedDatabases();
-  return work();
-}
-
-const sync = (desk: Desk, settle = false) => on(desk, () => desk.engine.syncOnce({ settle }));
+const { on, sync, saveDesign, recordsOf } = syncDesks(() => settings);
 
 async function engineFor(company: string, deskId: string, account: typeof DESK_A) {
   installHarnessBridge(desks[0]?.harness ?? ({} as Harness), settings);
@@ -123,21 +110,6 @@ afterAll(async () => {
   await standin?.stop();
   for (const home of homes) rmSync(home, { recursive: true, force: true });
 });
-
-function component(cname: string, label: string): PrintComponent {
-  return { ...newComponent(), cname, content: cname, label };
-}
-
-async function saveDesign(desk: Desk, name: string, ...comps: PrintComponent[]) {
-  return on(desk, async () => {
-    const page = withPageId({ ...newPage(), configName: name });
-    await savePrintConfig(page, comps);
-    return { id: page.id, comps: await getPrintComponents(page.id) };
-  });
-}
-
-const recordsOf = (desk: Desk, confId: string) =>
-  on(desk, () => selectSql<RecordRow>(`SELECT * FROM "tbl_${confId}" ORDER BY "id"`));
 
 describe('sharing through the stand-in', () => {
   it('carries a design and records both ways between two signed-in desks', async () => {

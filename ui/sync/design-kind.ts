@@ -7,11 +7,20 @@ import { quoteIdentifier } from '@/storage/sql-identifier';
 import { WriteQuery, type BuiltQuery } from '@/storage/write-query';
 import { PRINT_CONFIG, PRINT_CONFIG_COMPONENTS } from '@/designer/print-config';
 import { isRecordTableId } from '@/records/record-tables';
-import { toFsFields, timeMs, type PlainValue } from '@/sync/firestore-value';
-import { SYNC_CONFLICT, SYNC_SKIPPED } from '@/sync/sync-schema';
+import { timeMs, type PlainValue } from '@/sync/firestore-value';
+import { SYNC_CONFLICT } from '@/sync/sync-schema';
 import { fetchBackdrop, shareBackdrop, type BackdropField } from '@/sync/backdrop-chunks';
-import { columnsOf, jsonOfColumns, sameValues, UNSENT, withoutColumns } from '@/sync/local-rows';
 import {
+  columnsOf,
+  jsonOfColumns,
+  markShared,
+  notKeptLocal,
+  sameValues,
+  UNSENT,
+  withoutColumns,
+} from '@/sync/local-rows';
+import {
+  documentFields,
   MAPPING_VERSION,
   SYNC_DESIGNS,
   type LocalVersion,
@@ -82,21 +91,12 @@ export function designKind(ctx: SyncContext): SyncKind {
     const ids = idList(sent);
     return {
       id,
-      fields: toFsFields({
-        page,
-        components: sent,
-        backdrop,
-        updateOn: ctx.now(),
-        by: ctx.deskId,
-        v: MAPPING_VERSION,
-      }),
-      clear: (updateOnMs) => {
-        const same = sameValues(page);
-        return {
-          query: `UPDATE ${PAGE} SET "updateOn" = ? WHERE "id" = ? AND ${UNSENT} AND ${same.query} AND ${COMPONENT_IDS} IS ?`,
-          params: [updateOnMs, id, ...same.params, id, ids],
-        };
-      },
+      fields: documentFields(ctx, { page, components: sent, backdrop }),
+      clear: (updateOnMs) =>
+        markShared(PRINT_CONFIG, id, updateOnMs, page, {
+          query: `${COMPONENT_IDS} IS ?`,
+          params: [id, ids],
+        }),
     };
   };
 
@@ -104,9 +104,10 @@ export function designKind(ctx: SyncContext): SyncKind {
     collection: SYNC_DESIGNS,
 
     async unsent(limit) {
+      const local = notKeptLocal(SYNC_DESIGNS);
       const rows = await selectSql<Fields>(
-        `SELECT * FROM ${PAGE} WHERE ${UNSENT} AND "id" NOT IN (SELECT "docId" FROM "${SYNC_SKIPPED}" WHERE "collection" = ? AND "direction" = 'push') LIMIT ?`,
-        [SYNC_DESIGNS, limit],
+        `SELECT * FROM ${PAGE} WHERE ${UNSENT} AND ${local.query} LIMIT ?`,
+        [...local.params, limit],
       );
       const found: LocalVersion[] = [];
       for (const row of rows) {

@@ -3,6 +3,7 @@
 import { selectSql } from '@/storage/company-db';
 import { identifierKey, quoteIdentifier } from '@/storage/sql-identifier';
 import type { BuiltQuery } from '@/storage/write-query';
+import { SYNC_SKIPPED } from '@/sync/sync-schema';
 
 /** A row written on this desk and not acknowledged by the service: `updateOn` 0 or null. */
 export const UNSENT = `("updateOn" IS NULL OR "updateOn" = 0)`;
@@ -37,4 +38,30 @@ export function jsonOfColumns(columns: readonly string[]): BuiltQuery {
 export function withoutColumns(columns: readonly string[], fixed: readonly string[]): string[] {
   const left = new Set(fixed.map(identifierKey));
   return columns.filter((name) => !left.has(identifierKey(name)));
+}
+
+/** `"id" NOT IN (…)`: leaves out the rows that stay on this desk (too large to share). */
+export function notKeptLocal(collection: string): BuiltQuery {
+  return {
+    query: `"id" NOT IN (SELECT "docId" FROM "${SYNC_SKIPPED}" WHERE "collection" = ? AND "direction" = 'push')`,
+    params: [collection],
+  };
+}
+
+/**
+ * Marks row `id` of `table` shared at `updateOnMs` while it is still unsent and holds `values`
+ * and `alsoSame` holds (the compare-and-set that a save made meanwhile defeats).
+ */
+export function markShared(
+  table: string,
+  id: string,
+  updateOnMs: number,
+  values: Record<string, unknown>,
+  alsoSame: BuiltQuery,
+): BuiltQuery {
+  const same = sameValues(values);
+  return {
+    query: `UPDATE ${quoteIdentifier(table)} SET "updateOn" = ? WHERE "id" = ? AND ${UNSENT} AND ${same.query} AND ${alsoSame.query}`,
+    params: [updateOnMs, id, ...same.params, ...alsoSame.params],
+  };
 }

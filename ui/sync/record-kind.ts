@@ -7,16 +7,19 @@ import { WriteQuery, type BuiltQuery } from '@/storage/write-query';
 import { getPrintComponents } from '@/designer/print-config';
 import { RECORD_OWN_COLUMNS } from '@/designer/component-labels';
 import { isRecordTableId, recordColumnMap, recordTableName } from '@/records/record-tables';
-import { toFsFields, timeMs, type PlainValue } from '@/sync/firestore-value';
+import { timeMs, type PlainValue } from '@/sync/firestore-value';
+import { ensureSyncSchema, recordTables, SYNC_CONFLICT, updateOnIndex } from '@/sync/sync-schema';
 import {
-  ensureSyncSchema,
-  recordTables,
-  SYNC_CONFLICT,
-  SYNC_SKIPPED,
-  updateOnIndex,
-} from '@/sync/sync-schema';
-import { columnsOf, jsonOfColumns, sameValues, UNSENT, withoutColumns } from '@/sync/local-rows';
+  columnsOf,
+  jsonOfColumns,
+  markShared,
+  notKeptLocal,
+  sameValues,
+  UNSENT,
+  withoutColumns,
+} from '@/sync/local-rows';
 import {
+  documentFields,
   MAPPING_VERSION,
   SYNC_RECORDS,
   type LocalVersion,
@@ -71,9 +74,10 @@ async function ensureRecordColumns(confId: string, labels: readonly string[]): P
 }
 
 function unsentQuery(table: string, limit: number): BuiltQuery {
+  const local = notKeptLocal(SYNC_RECORDS);
   return {
-    query: `SELECT * FROM ${quoteIdentifier(table)} WHERE ${UNSENT} AND "id" NOT IN (SELECT "docId" FROM "${SYNC_SKIPPED}" WHERE "collection" = ? AND "direction" = 'push') LIMIT ?`,
-    params: [SYNC_RECORDS, limit],
+    query: `SELECT * FROM ${quoteIdentifier(table)} WHERE ${UNSENT} AND ${local.query} LIMIT ?`,
+    params: [...local.params, limit],
   };
 }
 
@@ -100,21 +104,17 @@ export function recordKind(ctx: SyncContext): SyncKind {
     const id = String(row.id);
     return {
       id,
-      fields: toFsFields({
+      fields: documentFields(ctx, {
         confId: table.slice('tbl_'.length),
         cid: row.cid ?? ctx.companyId,
         values,
-        updateOn: ctx.now(),
-        by: ctx.deskId,
-        v: MAPPING_VERSION,
       }),
-      clear: (updateOnMs) => {
-        const same = sameValues(values);
-        return {
-          query: `UPDATE ${quoteIdentifier(table)} SET "updateOn" = ? WHERE "id" = ? AND ${UNSENT} AND ${same.query} AND (SELECT count(*) FROM pragma_table_info(?)) = ?`,
-          params: [updateOnMs, id, ...same.params, table, columns.length],
-        };
-      },
+      // A column added since the row was read (a component added and saved) defeats it too.
+      clear: (updateOnMs) =>
+        markShared(table, id, updateOnMs, values, {
+          query: '(SELECT count(*) FROM pragma_table_info(?)) = ?',
+          params: [table, columns.length],
+        }),
     };
   };
 

@@ -4,7 +4,7 @@ import type { FirestoreTransport, FsFields } from '@/cloud/firestore-rest';
 import { companyDocumentName } from '@/cloud/firestore-rest';
 import type { BuiltQuery } from '@/storage/write-query';
 import { SYNC_DESIGNS, SYNC_RECORDS } from '@/storage/sharing-switch';
-import type { PlainValue } from '@/sync/firestore-value';
+import { toFsFields, type PlainValue } from '@/sync/firestore-value';
 
 /** The mapping of rows to documents this desk writes; a document of a higher one waits. */
 export const MAPPING_VERSION = 1;
@@ -19,6 +19,11 @@ export interface SyncContext {
   deskId: string;
   /** Device time in milliseconds (informational `updateOn` of documents, conflict times). */
   now(): number;
+}
+
+/** A shared document's fields: `content`, then this desk's time of writing, its id and the mapping. */
+export function documentFields(ctx: SyncContext, content: Record<string, unknown>): FsFields {
+  return toFsFields({ ...content, updateOn: ctx.now(), by: ctx.deskId, v: MAPPING_VERSION });
 }
 
 export function companyParent(ctx: SyncContext): string {

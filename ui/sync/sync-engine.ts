@@ -30,7 +30,7 @@ export const ENGINE_TIMING: EngineTiming = {
   maxBackoffMs: 300_000,
   settleEveryMs: 300_000,
   settleLagMs: 120_000,
-  pageSize: 200,
+  pageSize: 500,
 };
 
 export const OTHER_COMPANY = 'Sharing stopped: the session is now another company';
