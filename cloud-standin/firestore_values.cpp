@@ -256,11 +256,12 @@ int three_way(const T& a, const T& b) {
 
 // Numbers compare by value across integers and doubles; NaN is before every other number.
 int compare_numbers(const Json& a, bool a_integer, const Json& b, bool b_integer) {
-  if (a_integer && b_integer) return three_way(integer_of(a).value_or(0), integer_of(b).value_or(0));
-  const double da = a_integer ? static_cast<double>(integer_of(a).value_or(0))
-                              : double_of(a).value_or(0);
-  const double db = b_integer ? static_cast<double>(integer_of(b).value_or(0))
-                              : double_of(b).value_or(0);
+  if (a_integer && b_integer)
+    return three_way(integer_of(a).value_or(0), integer_of(b).value_or(0));
+  const double da =
+      a_integer ? static_cast<double>(integer_of(a).value_or(0)) : double_of(a).value_or(0);
+  const double db =
+      b_integer ? static_cast<double>(integer_of(b).value_or(0)) : double_of(b).value_or(0);
   if (std::isnan(da) || std::isnan(db)) return std::isnan(db) - std::isnan(da);
   if (da != db) return da < db ? -1 : 1;
   // Equal as doubles: an integer beyond 2^53 may still differ from the double it rounds to.
@@ -324,9 +325,9 @@ std::string text_of(const Json& v) { return v.is_string() ? v.get<std::string>()
 
 int value_kind_rank(const Json& value) {
   static const std::pair<const char*, int> kRanks[] = {
-      {"nullValue", 0},      {"booleanValue", 1},   {"integerValue", 2},   {"doubleValue", 2},
-      {"timestampValue", 3}, {"stringValue", 4},    {"bytesValue", 5},     {"referenceValue", 6},
-      {"geoPointValue", 7},  {"arrayValue", 8},     {"mapValue", 9}};
+      {"nullValue", 0},      {"booleanValue", 1}, {"integerValue", 2}, {"doubleValue", 2},
+      {"timestampValue", 3}, {"stringValue", 4},  {"bytesValue", 5},   {"referenceValue", 6},
+      {"geoPointValue", 7},  {"arrayValue", 8},   {"mapValue", 9}};
   const std::string kind = kind_of(value);
   for (const auto& [name, rank] : kRanks) {
     if (kind == name) return rank;
@@ -379,8 +380,8 @@ int compare_values(const Json& a, const Json& b) {
       const std::vector<std::string> kb_sorted = sorted_keys(map_fields(vb));
       for (size_t i = 0; i < ka_sorted.size() && i < kb_sorted.size(); ++i) {
         if (const int c = three_way(ka_sorted[i], kb_sorted[i])) return c;
-        if (const int c = compare_values(map_fields(va)[ka_sorted[i]],
-                                         map_fields(vb)[kb_sorted[i]])) {
+        if (const int c =
+                compare_values(map_fields(va)[ka_sorted[i]], map_fields(vb)[kb_sorted[i]])) {
           return c;
         }
       }

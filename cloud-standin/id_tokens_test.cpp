@@ -25,16 +25,19 @@ TEST(IdTokens, ReadsWhatItMintsUntilItExpires) {
 TEST(IdTokens, RefusesWhatIsNotSuchAToken) {
   const auto part = [](const char* json) { return base64url_encode(json); };
   const std::string header = part(R"({"alg":"none","typ":"JWT"})");
-  const std::string good_claims = part(
-      R"({"iss":"https://securetoken.google.com/p","aud":"p","sub":"u","exp":1900000000})");
+  const std::string good_claims =
+      part(R"({"iss":"https://securetoken.google.com/p","aud":"p","sub":"u","exp":1900000000})");
   const std::string tokens[] = {
       "",
       "no-dots",
-      header + "." + good_claims,                                        // one dot
-      header + "." + good_claims + ".signature",                         // signed: not ours
+      header + "." + good_claims,                 // one dot
+      header + "." + good_claims + ".signature",  // signed: not ours
       part(R"({"alg":"RS256"})") + "." + good_claims + ".",
-      header + "." + part(R"({"iss":"https://securetoken.google.com/p","aud":"p","exp":1900000000})") + ".",
-      header + "." + part(R"({"iss":"https://securetoken.google.com/p","aud":"p","sub":"u","exp":"later"})") + ".",
+      header + "." +
+          part(R"({"iss":"https://securetoken.google.com/p","aud":"p","exp":1900000000})") + ".",
+      header + "." +
+          part(R"({"iss":"https://securetoken.google.com/p","aud":"p","sub":"u","exp":"later"})") +
+          ".",
       header + "." + part(R"({"iss":7,"aud":["p"],"sub":{"u":1},"exp":1900000000})") + ".",
       header + ".%%%.",
   };

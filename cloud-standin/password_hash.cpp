@@ -36,8 +36,8 @@ std::string hash_password(std::string_view password) {
   RAND_bytes(salt.data(), static_cast<int>(salt.size()));
   const std::string salt_text(reinterpret_cast<const char*>(salt.data()), salt.size());
   const auto hash = derive(password, salt_text, kIterations);
-  return "pbkdf2-sha256$" + std::to_string(kIterations) + "$" + base64url_encode(salt_text) +
-         "$" + base64url_encode(hash.value_or(""));
+  return "pbkdf2-sha256$" + std::to_string(kIterations) + "$" + base64url_encode(salt_text) + "$" +
+         base64url_encode(hash.value_or(""));
 }
 
 bool password_matches(std::string_view password, std::string_view stored) {
