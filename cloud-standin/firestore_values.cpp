@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "base64.h"
 #include "timestamps.h"
 
 namespace tessaly::standin {
@@ -287,31 +288,6 @@ int compare_segments(const std::string& a, const std::string& b) {
   return three_way(pa <= a.size(), pb <= b.size());
 }
 
-int base64_digit(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+' || c == '-') return 62;
-  if (c == '/' || c == '_') return 63;
-  return -1;
-}
-
-std::string base64_bytes(const std::string& text) {
-  std::string out;
-  int bits = 0, value = 0;
-  for (const char c : text) {
-    const int digit = base64_digit(c);
-    if (digit < 0) continue;
-    value = (value << 6) | digit;
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out += static_cast<char>((value >> bits) & 0xff);
-    }
-  }
-  return out;
-}
-
 std::vector<std::string> sorted_keys(const Json& fields) {
   std::vector<std::string> keys;
   for (const auto& [key, value] : fields.items()) keys.push_back(key);
@@ -358,7 +334,8 @@ int compare_values(const Json& a, const Json& b) {
     case 4:
       return three_way(text_of(va), text_of(vb));
     case 5:
-      return three_way(base64_bytes(text_of(va)), base64_bytes(text_of(vb)));
+      return three_way(base64_decode(text_of(va)).value_or(""),
+                       base64_decode(text_of(vb)).value_or(""));
     case 6:
       return compare_segments(text_of(va), text_of(vb));
     case 7: {

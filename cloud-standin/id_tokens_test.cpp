@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base64.h"
 #include "json.h"
 #include "password_hash.h"
 
@@ -52,8 +53,11 @@ TEST(IdTokens, RefusesWhatIsNotSuchAToken) {
 TEST(IdTokens, Base64UrlRoundTripsAnyBytes) {
   for (const std::string bytes : {std::string(), std::string("a"), std::string("\0\xff\xfe", 3),
                                   std::string("दफ़्तर SELECT 3")}) {
-    EXPECT_EQ(base64url_decode(base64url_encode(bytes)), bytes);
+    EXPECT_EQ(base64_decode(base64url_encode(bytes)), bytes);
   }
+  EXPECT_EQ(base64_decode("AAE="), std::string("\0\1", 2));
+  EXPECT_EQ(base64_decode("+/8"), base64_decode("-_8"));
+  EXPECT_FALSE(base64_decode("a%b"));
   EXPECT_EQ(bearer_token_of("Bearer abc"), "abc");
   EXPECT_EQ(bearer_token_of("Basic abc"), "");
   EXPECT_EQ(bearer_token_of("Bearer "), "");

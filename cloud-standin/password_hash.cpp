@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "id_tokens.h"
+#include "base64.h"
 
 namespace tessaly::standin {
 
@@ -52,8 +52,8 @@ bool password_matches(std::string_view password, std::string_view stored) {
     if (c < '0' || c > '9' || iterations > 10'000'000) return false;
     iterations = iterations * 10 + (c - '0');
   }
-  const auto salt = base64url_decode(stored.substr(a + 1, b - a - 1));
-  const auto expected = base64url_decode(stored.substr(b + 1));
+  const auto salt = base64_decode(stored.substr(a + 1, b - a - 1));
+  const auto expected = base64_decode(stored.substr(b + 1));
   if (iterations <= 0 || !salt || !expected || expected->size() != kHashBytes) return false;
   const auto actual = derive(password, *salt, iterations);
   return actual && CRYPTO_memcmp(actual->data(), expected->data(), kHashBytes) == 0;
