@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 
+#include "base64.h"
 #include "id_tokens.h"
 #include "password_hash.h"
 #include "standin_store.h"

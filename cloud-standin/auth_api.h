@@ -32,7 +32,8 @@ class AuthService {
  public:
   static constexpr std::int64_t kTokenSeconds = 3600;
 
-  AuthService(StandinStore& store, std::string project) : store_(store), project_(std::move(project)) {}
+  AuthService(StandinStore& store, std::string project)
+      : store_(store), project_(std::move(project)) {}
 
   Result<Json> sign_in_with_password(const Json& body);
   // body: the request's text; form-encoded unless it starts with "{".

@@ -36,9 +36,9 @@ TEST(FaultPlan, QueriesSeeTheVersionBeforeAHiddenCommitUntilItShows) {
              {"T/C1/S/created", std::nullopt},
              {"T/C1/S/deleted", doc("T/C1/S/deleted", "before")}},
             later);
-  const auto seen = plan.visible("T/C1/S", {doc("T/C1/S/changed", "after"),
-                                            doc("T/C1/S/created", "after"),
-                                            doc("T/C1/S/other", "after")});
+  const auto seen =
+      plan.visible("T/C1/S", {doc("T/C1/S/changed", "after"), doc("T/C1/S/created", "after"),
+                              doc("T/C1/S/other", "after")});
   std::map<std::string, std::string> versions;
   for (const StoredDocument& d : seen) versions[d.path] = d.fields["v"]["stringValue"];
   EXPECT_EQ(versions, (std::map<std::string, std::string>{{"T/C1/S/changed", "before"},

@@ -145,7 +145,12 @@ describe('queries', () => {
   it('answers range filters on timestamps in order, after a cursor, with a limit', async () => {
     const times = collection(doc(db, 'TESSALY', COMPANY), 'TIMES');
     const at = (seconds: number) => Timestamp.fromMillis(Date.UTC(2026, 0, 1, 0, 0, seconds));
-    for (const [id, seconds] of [['d', 3], ['b', 1], ['c', 2], ['a', 1]] as const) {
+    for (const [id, seconds] of [
+      ['d', 3],
+      ['b', 1],
+      ['c', 2],
+      ['a', 1],
+    ] as const) {
       await setDoc(doc(times, id), { at: at(seconds) });
     }
     await setDoc(doc(times, 'untimed'), { other: 1 });

@@ -107,17 +107,17 @@ TEST_F(FirestoreApiTest, RefusesNamesOfOtherDatabasesAndUnsupportedWrites) {
            {Json{{"update", Json{{"name", kPrefix + "T/C1"}}}, {"delete", kPrefix + "T/C1"}}}),
        400},
       {Json::array({Json{{"transform", Json::object()}}}), 501},
-      {Json::array({Json{{"update", Json{{"name", kPrefix + "T/C1"}}},
-                         {"updateTransforms", Json::array({Json{
-                                                  {"fieldPath", "n"},
-                                                  {"increment", {{"integerValue", "1"}}}}})}}}),
+      {Json::array({Json{
+           {"update", Json{{"name", kPrefix + "T/C1"}}},
+           {"updateTransforms",
+            Json::array({Json{{"fieldPath", "n"}, {"increment", {{"integerValue", "1"}}}}})}}}),
        501},
       {Json::array({Json{{"update", Json{{"name", kPrefix + "T/C1"}}},
                          {"updateTransforms", Json::array({Json::object()})}}}),
        400},
       {Json::array({Json{{"update", Json{{"name", kPrefix + "T/C1"}}},
-                         {"updateTransforms", Json::array({Json{{"fieldPath", "t"},
-                                                                {"setToServerValue", "NOW"}}})}}}),
+                         {"updateTransforms",
+                          Json::array({Json{{"fieldPath", "t"}, {"setToServerValue", "NOW"}}})}}}),
        400},
       {Json::array({Json{{"update", Json{{"name", kPrefix + "T/C1"}}},
                          {"currentDocument", {{"updateTime", "yesterday"}}}}}),
@@ -231,8 +231,9 @@ TEST_F(FirestoreApiTest, UpdateTimePreconditionsFailTheWholeCommit) {
   const Json base = created.value()["writeResults"][0]["updateTime"];
 
   // Another desk's version lands first.
-  auto theirs = commit(Json::array({with_precondition(
-      server_time_write("T/C1/S/a", R"({"v":{"stringValue":"theirs"}})"), Json{{"updateTime", base}})}));
+  auto theirs = commit(Json::array(
+      {with_precondition(server_time_write("T/C1/S/a", R"({"v":{"stringValue":"theirs"}})"),
+                         Json{{"updateTime", base}})}));
   ASSERT_TRUE(theirs.ok()) << theirs.failure().message;
 
   struct Case {
@@ -255,22 +256,22 @@ TEST_F(FirestoreApiTest, UpdateTimePreconditionsFailTheWholeCommit) {
     EXPECT_EQ(get("T/C1/S/a")["found"]["fields"]["v"]["stringValue"], "theirs");
   }
   // A base time on a document that does not exist fails as well; exists:true there is NOT_FOUND.
-  auto missing = commit(Json::array({with_precondition(
-      update("T/C1/S/none", R"({})"), Json{{"updateTime", base}})}));
+  auto missing = commit(
+      Json::array({with_precondition(update("T/C1/S/none", R"({})"), Json{{"updateTime", base}})}));
   EXPECT_EQ(missing.failure().status, "FAILED_PRECONDITION");
-  auto must_exist = commit(Json::array({with_precondition(
-      update("T/C1/S/none", R"({})"), Json{{"exists", true}})}));
+  auto must_exist = commit(
+      Json::array({with_precondition(update("T/C1/S/none", R"({})"), Json{{"exists", true}})}));
   EXPECT_EQ(must_exist.failure().status, "NOT_FOUND");
 
   // The stored update time, written with other digits, matches.
   const Json stored = get("T/C1/S/a")["found"]["updateTime"];
   const Instant at = instant(stored);
-  const std::string nine_digits =
-      stored.get<std::string>().substr(0, 19) + "." + std::to_string(1'000'000'000 + at.nanos).substr(1) + "Z";
-  EXPECT_TRUE(commit(Json::array({with_precondition(
-                  update("T/C1/S/a", R"({"v":{"stringValue":"mine"}})"),
-                  Json{{"updateTime", nine_digits}})}))
-                  .ok());
+  const std::string nine_digits = stored.get<std::string>().substr(0, 19) + "." +
+                                  std::to_string(1'000'000'000 + at.nanos).substr(1) + "Z";
+  EXPECT_TRUE(
+      commit(Json::array({with_precondition(update("T/C1/S/a", R"({"v":{"stringValue":"mine"}})"),
+                                            Json{{"updateTime", nine_digits}})}))
+          .ok());
 }
 
 TEST_F(FirestoreApiTest, AWriteThatChangesNothingKeepsItsUpdateTimeAndADeleteHasNone) {
@@ -306,10 +307,10 @@ TEST_F(FirestoreApiTest, ARefusedWriteLeavesTheWholeCommitUnapplied) {
     if (write.path == "T/C1/S/refused") return Failure::permission_denied("no");
     return std::nullopt;
   };
-  auto answer = firestore_commit(
-      *store_, kRoot,
-      Json{{"writes", Json::array({update("T/C1/S/ok", R"({})"), update("T/C1/S/refused", R"({})")})}},
-      hooks);
+  auto answer = firestore_commit(*store_, kRoot,
+                                 Json{{"writes", Json::array({update("T/C1/S/ok", R"({})"),
+                                                              update("T/C1/S/refused", R"({})")})}},
+                                 hooks);
   ASSERT_FALSE(answer.ok());
   EXPECT_EQ(answer.failure().http_status, 403);
   EXPECT_TRUE(get("T/C1/S/ok").contains("missing"));

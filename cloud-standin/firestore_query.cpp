@@ -44,7 +44,8 @@ Result<FieldFilter> parse_field_filter(const Json& filter) {
   const auto op_text = text_member(filter, "op", "");
   if (!op_text || op_text->empty()) return Failure::invalid("fieldFilter.op is missing");
   const auto op = filter_op(*op_text);
-  if (!op) return Failure::unimplemented("field filters with op " + *op_text + " are not supported");
+  if (!op)
+    return Failure::unimplemented("field filters with op " + *op_text + " are not supported");
   const auto field = filter.find("field");
   if (field == filter.end() || !field->is_object() || !field->contains("fieldPath") ||
       !(*field)["fieldPath"].is_string()) {
@@ -213,8 +214,7 @@ bool filter_holds(const FieldFilter& filter, const Json& value) {
 // A document's values for the order's keys (its name as a referenceValue); nullopt when it
 // lacks an ordered field.
 std::optional<std::vector<Json>> order_values(const CollectionQuery& query,
-                                              const DatabaseRoot& root,
-                                              const StoredDocument& doc) {
+                                              const DatabaseRoot& root, const StoredDocument& doc) {
   std::vector<Json> values;
   for (const FieldOrder& key : query.orders) {
     if (key.field.empty()) {
@@ -253,8 +253,9 @@ Status check_cursor(const CollectionQuery& query, const DatabaseRoot& root,
     auto path = root.document_path_of(value["referenceValue"].get<std::string>());
     if (!path.ok()) return path.failure();
     if (collection_of(path.value()) != collection_path) {
-      return Failure::invalid("a cursor's referenceValue must name a document of the queried "
-                              "collection");
+      return Failure::invalid(
+          "a cursor's referenceValue must name a document of the queried "
+          "collection");
     }
   }
   return std::nullopt;
@@ -342,8 +343,8 @@ Result<std::vector<StoredDocument>> answer_query(const CollectionQuery& query,
     }
     return false;
   });
-  const size_t count = query.limit ? std::min(entries.size(), static_cast<size_t>(*query.limit))
-                                   : entries.size();
+  const size_t count =
+      query.limit ? std::min(entries.size(), static_cast<size_t>(*query.limit)) : entries.size();
   std::vector<StoredDocument> out;
   out.reserve(count);
   for (size_t i = 0; i < count; ++i) out.push_back(std::move(*entries[i].doc));

@@ -117,7 +117,8 @@ std::vector<std::string> ids_of(const CollectionQuery& query) {
   EXPECT_TRUE(answer.ok()) << (answer.ok() ? "" : answer.failure().message);
   std::vector<std::string> ids;
   if (!answer.ok()) return ids;
-  for (const StoredDocument& doc : answer.value()) ids.push_back(doc.path.substr(kCollection.size() + 1));
+  for (const StoredDocument& doc : answer.value())
+    ids.push_back(doc.path.substr(kCollection.size() + 1));
   return ids;
 }
 
@@ -134,8 +135,8 @@ Json order_by_time_then_name(const char* direction = "ASCENDING") {
 }
 
 Json range(const char* op, const char* time) {
-  return Json{{"fieldFilter",
-               {{"field", {{"fieldPath", "syncTime"}}}, {"op", op}, {"value", at(time)}}}};
+  return Json{
+      {"fieldFilter", {{"field", {{"fieldPath", "syncTime"}}}, {"op", op}, {"value", at(time)}}}};
 }
 
 TEST(FirestoreQuery, OrdersByAFieldThenByNameLeavingOutDocumentsWithoutIt) {
@@ -206,8 +207,8 @@ TEST(FirestoreQuery, CursorsWithANameBreakTiesAndLimitComesAfterThem) {
 TEST(FirestoreQuery, RefusesCursorsThatDoNotFitTheOrder) {
   const Json t1 = at("2026-01-01T00:00:01Z");
   const Json cursors[] = {
-      Json::array({t1, reference("r2"), t1}),                        // more values than keys
-      Json::array({t1, Json{{"stringValue", "r2"}}}),                // a name that is no reference
+      Json::array({t1, reference("r2"), t1}),          // more values than keys
+      Json::array({t1, Json{{"stringValue", "r2"}}}),  // a name that is no reference
       Json::array({t1, Json{{"referenceValue", kRoot.name_of("TESSALY/C2/SYNC_RECORDS/r2")}}}),
   };
   for (const Json& values : cursors) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "base64.h"
 #include "timestamps.h"
 
 namespace tessaly::standin {
@@ -256,11 +257,12 @@ int three_way(const T& a, const T& b) {
 
 // Numbers compare by value across integers and doubles; NaN is before every other number.
 int compare_numbers(const Json& a, bool a_integer, const Json& b, bool b_integer) {
-  if (a_integer && b_integer) return three_way(integer_of(a).value_or(0), integer_of(b).value_or(0));
-  const double da = a_integer ? static_cast<double>(integer_of(a).value_or(0))
-                              : double_of(a).value_or(0);
-  const double db = b_integer ? static_cast<double>(integer_of(b).value_or(0))
-                              : double_of(b).value_or(0);
+  if (a_integer && b_integer)
+    return three_way(integer_of(a).value_or(0), integer_of(b).value_or(0));
+  const double da =
+      a_integer ? static_cast<double>(integer_of(a).value_or(0)) : double_of(a).value_or(0);
+  const double db =
+      b_integer ? static_cast<double>(integer_of(b).value_or(0)) : double_of(b).value_or(0);
   if (std::isnan(da) || std::isnan(db)) return std::isnan(db) - std::isnan(da);
   if (da != db) return da < db ? -1 : 1;
   // Equal as doubles: an integer beyond 2^53 may still differ from the double it rounds to.
@@ -286,31 +288,6 @@ int compare_segments(const std::string& a, const std::string& b) {
   return three_way(pa <= a.size(), pb <= b.size());
 }
 
-int base64_digit(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+' || c == '-') return 62;
-  if (c == '/' || c == '_') return 63;
-  return -1;
-}
-
-std::string base64_bytes(const std::string& text) {
-  std::string out;
-  int bits = 0, value = 0;
-  for (const char c : text) {
-    const int digit = base64_digit(c);
-    if (digit < 0) continue;
-    value = (value << 6) | digit;
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out += static_cast<char>((value >> bits) & 0xff);
-    }
-  }
-  return out;
-}
-
 std::vector<std::string> sorted_keys(const Json& fields) {
   std::vector<std::string> keys;
   for (const auto& [key, value] : fields.items()) keys.push_back(key);
@@ -324,9 +301,9 @@ std::string text_of(const Json& v) { return v.is_string() ? v.get<std::string>()
 
 int value_kind_rank(const Json& value) {
   static const std::pair<const char*, int> kRanks[] = {
-      {"nullValue", 0},      {"booleanValue", 1},   {"integerValue", 2},   {"doubleValue", 2},
-      {"timestampValue", 3}, {"stringValue", 4},    {"bytesValue", 5},     {"referenceValue", 6},
-      {"geoPointValue", 7},  {"arrayValue", 8},     {"mapValue", 9}};
+      {"nullValue", 0},      {"booleanValue", 1}, {"integerValue", 2}, {"doubleValue", 2},
+      {"timestampValue", 3}, {"stringValue", 4},  {"bytesValue", 5},   {"referenceValue", 6},
+      {"geoPointValue", 7},  {"arrayValue", 8},   {"mapValue", 9}};
   const std::string kind = kind_of(value);
   for (const auto& [name, rank] : kRanks) {
     if (kind == name) return rank;
@@ -357,7 +334,8 @@ int compare_values(const Json& a, const Json& b) {
     case 4:
       return three_way(text_of(va), text_of(vb));
     case 5:
-      return three_way(base64_bytes(text_of(va)), base64_bytes(text_of(vb)));
+      return three_way(base64_decode(text_of(va)).value_or(""),
+                       base64_decode(text_of(vb)).value_or(""));
     case 6:
       return compare_segments(text_of(va), text_of(vb));
     case 7: {
@@ -379,8 +357,8 @@ int compare_values(const Json& a, const Json& b) {
       const std::vector<std::string> kb_sorted = sorted_keys(map_fields(vb));
       for (size_t i = 0; i < ka_sorted.size() && i < kb_sorted.size(); ++i) {
         if (const int c = three_way(ka_sorted[i], kb_sorted[i])) return c;
-        if (const int c = compare_values(map_fields(va)[ka_sorted[i]],
-                                         map_fields(vb)[kb_sorted[i]])) {
+        if (const int c =
+                compare_values(map_fields(va)[ka_sorted[i]], map_fields(vb)[kb_sorted[i]])) {
           return c;
         }
       }

@@ -145,9 +145,9 @@ TEST(FirestoreValues, OrdersValuesAsTheServiceDoes) {
     EXPECT_LT(compare_values(a, b), 0) << ascending[i] << " < " << ascending[i + 1];
     EXPECT_GT(compare_values(b, a), 0) << ascending[i + 1] << " > " << ascending[i];
   }
-  EXPECT_EQ(compare_values(Json::parse(R"({"integerValue":"2"})"),
-                           Json::parse(R"({"doubleValue":2.0})")),
-            0);
+  EXPECT_EQ(
+      compare_values(Json::parse(R"({"integerValue":"2"})"), Json::parse(R"({"doubleValue":2.0})")),
+      0);
   EXPECT_EQ(compare_values(Json::parse(R"({"timestampValue":"2026-01-01T00:00:01Z"})"),
                            Json::parse(R"({"timestampValue":"2026-01-01T01:00:01+01:00"})")),
             0);

@@ -15,8 +15,8 @@ Status parse_precondition(const Json& write, DocumentWrite& out) {
     return Failure::invalid("currentDocument must hold one of \"exists\" and \"updateTime\"");
   }
   if (const auto time = current->find("updateTime"); time != current->end()) {
-    const auto instant = time->is_string() ? parse_rfc3339(time->get<std::string>())
-                                           : std::optional<Instant>{};
+    const auto instant =
+        time->is_string() ? parse_rfc3339(time->get<std::string>()) : std::optional<Instant>{};
     if (!instant || !in_timestamp_range(*instant)) {
       return Failure::invalid("currentDocument.updateTime must be an RFC 3339 time");
     }
@@ -90,9 +90,9 @@ Status check_preconditions(const DocumentWrite& write,
   }
   if (write.base_update_time &&
       (!existing || parse_rfc3339(existing->update_time) != write.base_update_time)) {
-    return Failure{400, "FAILED_PRECONDITION",
-                   "the stored version of " + write.path +
-                       " does not match the required base version"};
+    return Failure{
+        400, "FAILED_PRECONDITION",
+        "the stored version of " + write.path + " does not match the required base version"};
   }
   return std::nullopt;
 }

@@ -35,7 +35,7 @@ Result<DocumentWrite> parse_write(const DatabaseRoot& root, const Json& write);
 
 // What one applied write leaves behind, for its WriteResult and for whoever watches commits.
 struct AppliedWrite {
-  Json result;                              // {"updateTime"?, "transformResults"?}
+  Json result;                             // {"updateTime"?, "transformResults"?}
   std::optional<StoredDocument> previous;  // the document before the write
 };
 

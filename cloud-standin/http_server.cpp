@@ -235,9 +235,9 @@ void StandinServer::add_routes() {
   // Every POST route reads its body through read_body, so no body is ever held beyond its
   // route's limit.
   const auto post_within = [&s](const char* pattern, std::size_t max_bytes, BodyHandler handler) {
-    s.Post(pattern, [max_bytes, handler = std::move(handler)](const httplib::Request& req,
-                                                              httplib::Response& res,
-                                                              const httplib::ContentReader& reader) {
+    s.Post(pattern, [max_bytes, handler = std::move(handler)](
+                        const httplib::Request& req, httplib::Response& res,
+                        const httplib::ContentReader& reader) {
       if (auto body = read_body(reader, max_bytes, res)) handler(req, *body, res);
     });
   };
@@ -356,8 +356,7 @@ void StandinServer::answer_firestore(const httplib::Request& req, const std::str
 
 void StandinServer::add_sync_routes(
     const std::function<void(const char*, std::size_t, BodyHandler)>& post) {
-  post("/identitytoolkit.googleapis.com/v1/accounts:signInWithPassword",
-       config_.max_body_bytes,
+  post("/identitytoolkit.googleapis.com/v1/accounts:signInWithPassword", config_.max_body_bytes,
        [this](const httplib::Request&, const std::string& text, httplib::Response& res) {
          auto body = body_json(text);
          send_result(res, body.ok() ? auth_->sign_in_with_password(body.value())

@@ -55,8 +55,7 @@ class StandinServer {
   using BodyHandler =
       std::function<void(const httplib::Request&, const std::string& body, httplib::Response&)>;
   void add_routes();
-  void add_sync_routes(
-      const std::function<void(const char*, std::size_t, BodyHandler)>& post);
+  void add_sync_routes(const std::function<void(const char*, std::size_t, BodyHandler)>& post);
   void answer_firestore(const httplib::Request& req, const std::string& text,
                         httplib::Response& res);
   void answer_whatsapp(const httplib::Request& req, const std::string& text,

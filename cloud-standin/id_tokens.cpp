@@ -2,22 +2,12 @@
 
 #include <optional>
 
+#include "base64.h"
 #include "json.h"
 
 namespace tessaly::standin {
 
 namespace {
-
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-
-int digit_of(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '-') return 62;
-  if (c == '_') return 63;
-  return -1;
-}
 
 std::string issuer_of(std::string_view project) {
   return "https://securetoken.google.com/" + std::string(project);
@@ -34,7 +24,7 @@ std::string text_claim(const Json& claims, const char* key) {
 }
 
 std::optional<Json> json_part(std::string_view part) {
-  const auto text = base64url_decode(part);
+  const auto text = base64_decode(part);
   if (!text) return std::nullopt;
   Json json = Json::parse(*text, nullptr, false);
   if (json.is_discarded() || !json.is_object()) return std::nullopt;
@@ -42,40 +32,6 @@ std::optional<Json> json_part(std::string_view part) {
 }
 
 }  // namespace
-
-std::string base64url_encode(std::string_view bytes) {
-  std::string out;
-  int bits = 0;
-  unsigned value = 0;
-  for (const char c : bytes) {
-    value = (value << 8) | static_cast<unsigned char>(c);
-    bits += 8;
-    while (bits >= 6) {
-      bits -= 6;
-      out += kAlphabet[(value >> bits) & 0x3f];
-    }
-  }
-  if (bits > 0) out += kAlphabet[(value << (6 - bits)) & 0x3f];
-  return out;
-}
-
-std::optional<std::string> base64url_decode(std::string_view text) {
-  std::string out;
-  int bits = 0;
-  unsigned value = 0;
-  for (const char c : text) {
-    if (c == '=') break;
-    const int digit = digit_of(c);
-    if (digit < 0) return std::nullopt;
-    value = (value << 6) | static_cast<unsigned>(digit);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out += static_cast<char>((value >> bits) & 0xff);
-    }
-  }
-  return out;
-}
 
 std::string mint_id_token(std::string_view project, const TokenClaims& claims,
                           std::int64_t issued_at) {

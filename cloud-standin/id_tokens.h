@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,8 +30,5 @@ Result<TokenClaims> read_id_token(std::string_view token, std::string_view proje
 
 // The token of an "Authorization: Bearer <token>" header; empty when there is none.
 std::string bearer_token_of(std::string_view header);
-
-std::string base64url_encode(std::string_view bytes);
-std::optional<std::string> base64url_decode(std::string_view text);
 
 }  // namespace tessaly::standin

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base64.h"
 #include "json.h"
 #include "password_hash.h"
 
@@ -25,16 +26,19 @@ TEST(IdTokens, ReadsWhatItMintsUntilItExpires) {
 TEST(IdTokens, RefusesWhatIsNotSuchAToken) {
   const auto part = [](const char* json) { return base64url_encode(json); };
   const std::string header = part(R"({"alg":"none","typ":"JWT"})");
-  const std::string good_claims = part(
-      R"({"iss":"https://securetoken.google.com/p","aud":"p","sub":"u","exp":1900000000})");
+  const std::string good_claims =
+      part(R"({"iss":"https://securetoken.google.com/p","aud":"p","sub":"u","exp":1900000000})");
   const std::string tokens[] = {
       "",
       "no-dots",
-      header + "." + good_claims,                                        // one dot
-      header + "." + good_claims + ".signature",                         // signed: not ours
+      header + "." + good_claims,                 // one dot
+      header + "." + good_claims + ".signature",  // signed: not ours
       part(R"({"alg":"RS256"})") + "." + good_claims + ".",
-      header + "." + part(R"({"iss":"https://securetoken.google.com/p","aud":"p","exp":1900000000})") + ".",
-      header + "." + part(R"({"iss":"https://securetoken.google.com/p","aud":"p","sub":"u","exp":"later"})") + ".",
+      header + "." +
+          part(R"({"iss":"https://securetoken.google.com/p","aud":"p","exp":1900000000})") + ".",
+      header + "." +
+          part(R"({"iss":"https://securetoken.google.com/p","aud":"p","sub":"u","exp":"later"})") +
+          ".",
       header + "." + part(R"({"iss":7,"aud":["p"],"sub":{"u":1},"exp":1900000000})") + ".",
       header + ".%%%.",
   };
@@ -49,8 +53,11 @@ TEST(IdTokens, RefusesWhatIsNotSuchAToken) {
 TEST(IdTokens, Base64UrlRoundTripsAnyBytes) {
   for (const std::string bytes : {std::string(), std::string("a"), std::string("\0\xff\xfe", 3),
                                   std::string("दफ़्तर SELECT 3")}) {
-    EXPECT_EQ(base64url_decode(base64url_encode(bytes)), bytes);
+    EXPECT_EQ(base64_decode(base64url_encode(bytes)), bytes);
   }
+  EXPECT_EQ(base64_decode("AAE="), std::string("\0\1", 2));
+  EXPECT_EQ(base64_decode("+/8"), base64_decode("-_8"));
+  EXPECT_FALSE(base64_decode("a%b"));
   EXPECT_EQ(bearer_token_of("Bearer abc"), "abc");
   EXPECT_EQ(bearer_token_of("Basic abc"), "");
   EXPECT_EQ(bearer_token_of("Bearer "), "");

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "id_tokens.h"
+#include "base64.h"
 
 namespace tessaly::standin {
 
@@ -36,8 +36,8 @@ std::string hash_password(std::string_view password) {
   RAND_bytes(salt.data(), static_cast<int>(salt.size()));
   const std::string salt_text(reinterpret_cast<const char*>(salt.data()), salt.size());
   const auto hash = derive(password, salt_text, kIterations);
-  return "pbkdf2-sha256$" + std::to_string(kIterations) + "$" + base64url_encode(salt_text) +
-         "$" + base64url_encode(hash.value_or(""));
+  return "pbkdf2-sha256$" + std::to_string(kIterations) + "$" + base64url_encode(salt_text) + "$" +
+         base64url_encode(hash.value_or(""));
 }
 
 bool password_matches(std::string_view password, std::string_view stored) {
@@ -52,8 +52,8 @@ bool password_matches(std::string_view password, std::string_view stored) {
     if (c < '0' || c > '9' || iterations > 10'000'000) return false;
     iterations = iterations * 10 + (c - '0');
   }
-  const auto salt = base64url_decode(stored.substr(a + 1, b - a - 1));
-  const auto expected = base64url_decode(stored.substr(b + 1));
+  const auto salt = base64_decode(stored.substr(a + 1, b - a - 1));
+  const auto expected = base64_decode(stored.substr(b + 1));
   if (iterations <= 0 || !salt || !expected || expected->size() != kHashBytes) return false;
   const auto actual = derive(password, *salt, iterations);
   return actual && CRYPTO_memcmp(actual->data(), expected->data(), kHashBytes) == 0;

@@ -79,8 +79,8 @@ Status parse_accounts(const Json& accounts, Seed& seed) {
     const auto uid = text_of(account, "uid");
     const auto email = text_of(account, "email");
     const auto password = text_of(account, "password");
-    if (!uid || !email || !password || uid->size() > 128 ||
-        uid->find('/') != std::string::npos || email->find('@') == std::string::npos) {
+    if (!uid || !email || !password || uid->size() > 128 || uid->find('/') != std::string::npos ||
+        email->find('@') == std::string::npos) {
       return Failure::invalid(where +
                               " needs texts \"uid\" (no \"/\"), \"email\" and \"password\"");
     }

@@ -3,8 +3,9 @@
 //    "documents": [{"path": "TESSALY/C1/APP_COMPANY_DETAIL/C1", "fields": {typed values}}],
 //    "syncAccounts": [{"uid": "...", "email": "...", "password": "..."}]}
 // Every key is optional. Sync accounts are what the sign-in endpoint knows (auth_api.h); their
-// passwords are kept only as salted hashes and never written anywhere in clear. Every directory row is an object with a non-empty text "id", unique
-// within its table; document fields use the typed value form of the Firestore REST interface.
+// passwords are kept only as salted hashes and never written anywhere in clear. Every directory row
+// is an object with a non-empty text "id", unique within its table; document fields use the typed
+// value form of the Firestore REST interface.
 #pragma once
 
 #include <filesystem>

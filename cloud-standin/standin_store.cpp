@@ -83,10 +83,12 @@ Status apply_seed(Database& db, const Seed& seed) {
     if (auto failed = insert_row(db, row.table, row.row)) return failed;
   }
   for (const SeedAccount& account : seed.accounts) {
-    auto stmt =
-        db.prepare("INSERT INTO sync_accounts(uid, email, password_hash) VALUES(?, ?, ?)");
+    auto stmt = db.prepare("INSERT INTO sync_accounts(uid, email, password_hash) VALUES(?, ?, ?)");
     if (!stmt.ok()) return stmt.failure();
-    stmt.value().bind(1, account.uid).bind(2, account.email).bind(3, hash_password(account.password));
+    stmt.value()
+        .bind(1, account.uid)
+        .bind(2, account.email)
+        .bind(3, hash_password(account.password));
     if (auto failed = db.run(stmt.value())) return failed;
   }
   const std::string now = now_rfc3339();

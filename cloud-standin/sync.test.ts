@@ -19,11 +19,15 @@ const desks = {
 
 type Fields = Record<string, unknown>;
 const text = (value: string) => ({ stringValue: value });
-const recordName = (company: string, id: string) =>
-  `${ROOT}/TESSALY/${company}/SYNC_RECORDS/${id}`;
+const recordName = (company: string, id: string) => `${ROOT}/TESSALY/${company}/SYNC_RECORDS/${id}`;
 
 /** A record write as the engine sends it: values, syncTime from the server, an optional base. */
-function recordWrite(company: string, id: string, fields: Fields, base?: { updateTime: string } | { exists: boolean }) {
+function recordWrite(
+  company: string,
+  id: string,
+  fields: Fields,
+  base?: { updateTime: string } | { exists: boolean },
+) {
   return {
     update: { name: recordName(company, id), fields },
     updateTransforms: [{ fieldPath: 'syncTime', setToServerValue: 'REQUEST_TIME' }],
@@ -96,7 +100,12 @@ describe('the wire forms a sync engine uses', () => {
   it('sets syncTime to the commit time, answers it, and refuses a push based on an older version', async () => {
     const fs = client(standin.url);
     const first = await fs.commit([
-      recordWrite(C1, 'Rec1', { values: { mapValue: { fields: { Name: text('Ünïcode 1') } } } }, { exists: false }),
+      recordWrite(
+        C1,
+        'Rec1',
+        { values: { mapValue: { fields: { Name: text('Ünïcode 1') } } } },
+        { exists: false },
+      ),
     ]);
     expect(first.status).toBe(200);
     const result = first.body.writeResults[0];
@@ -106,7 +115,9 @@ describe('the wire forms a sync engine uses', () => {
     );
 
     // Desk B pushes on the version it read; desk A's push on the same base then fails whole.
-    const b = await fs.commit([recordWrite(C1, 'Rec1', { by: text('B') }, { updateTime: result.updateTime })]);
+    const b = await fs.commit([
+      recordWrite(C1, 'Rec1', { by: text('B') }, { updateTime: result.updateTime }),
+    ]);
     expect(b.status).toBe(200);
     const a = await fs.commit([
       recordWrite(C1, 'Rec2', { by: text('A') }, { exists: false }),
@@ -130,7 +141,9 @@ describe('the wire forms a sync engine uses', () => {
     // 45 documents in 3 commits: each commit's documents share one syncTime.
     for (let commit = 0; commit < 3; commit++) {
       const writes = Array.from({ length: 15 }, (_, i) =>
-        recordWrite(C1, `Page${commit}_${String(i).padStart(2, '0')}`, { n: { integerValue: String(i) } }),
+        recordWrite(C1, `Page${commit}_${String(i).padStart(2, '0')}`, {
+          n: { integerValue: String(i) },
+        }),
       );
       expect((await fs.commit(writes)).status).toBe(200);
     }
@@ -139,7 +152,9 @@ describe('the wire forms a sync engine uses', () => {
     for (let page = 0; page < 20; page++) {
       const answer = await fs.runQuery(C1, pullQuery('SYNC_RECORDS', 7, after));
       expect(answer.status).toBe(200);
-      const docs = answer.body.filter((entry: any) => entry.document).map((entry: any) => entry.document);
+      const docs = answer.body
+        .filter((entry: any) => entry.document)
+        .map((entry: any) => entry.document);
       expect(answer.body.every((entry: any) => entry.readTime)).toBe(true);
       if (docs.length === 0) break;
       seen.push(...docs.map((doc: any) => doc.name));
@@ -170,7 +185,9 @@ describe('the wire forms a sync engine uses', () => {
     const eleven = Array.from({ length: 16 }, (_, i) => chunk(`TooBig_${i}`, 512 * 1024));
     const refused = await fs.commit(eleven);
     expect(refused.status).toBe(413);
-    expect((await fs.batchGet([`${ROOT}/TESSALY/${C1}/SYNC_BACKDROPS/TooBig_0`])).body[0].missing).toBeTruthy();
+    expect(
+      (await fs.batchGet([`${ROOT}/TESSALY/${C1}/SYNC_BACKDROPS/TooBig_0`])).body[0].missing,
+    ).toBeTruthy();
     // The directory keeps its 1 MiB.
     const directory = await post(`${standin.url}/norvik/fsdb/get/id`, {
       tableName: 'CRM_COMPANY',
@@ -215,7 +232,11 @@ describe('auth mode', () => {
     });
     expect(refreshed.status).toBe(200);
     const tokens = await refreshed.json();
-    expect(tokens).toMatchObject({ token_type: 'Bearer', user_id: 'SyncUserA0000000001', expires_in: '3600' });
+    expect(tokens).toMatchObject({
+      token_type: 'Bearer',
+      user_id: 'SyncUserA0000000001',
+      expires_in: '3600',
+    });
     const fs = client(standin.url, tokens.id_token);
     expect((await fs.runQuery(C1, pullQuery('SYNC_RECORDS', 5))).status).toBe(200);
 
@@ -234,17 +255,23 @@ describe('auth mode', () => {
     const two = await tokenOf(desks.two);
     const nobody = await tokenOf(desks.nobody);
     const expired = craftedToken({ exp: Math.floor(Date.now() / 1000) - 10 });
-    const otherProject = craftedToken({ aud: 'someone-else', iss: 'https://securetoken.google.com/someone-else' });
+    const otherProject = craftedToken({
+      aud: 'someone-else',
+      iss: 'https://securetoken.google.com/someone-else',
+    });
     const unknownUser = craftedToken({ sub: 'NotAnAccount' });
 
-    const created = await client(standin.url, a).commit([recordWrite(C1, 'Shared1', { v: text('1') })]);
+    const created = await client(standin.url, a).commit([
+      recordWrite(C1, 'Shared1', { v: text('1') }),
+    ]);
     expect(created.status).toBe(200);
     const base = created.body.writeResults[0].updateTime;
 
     type Call = (fs: ReturnType<typeof client>) => Promise<{ status: number; body: any }>;
     const read: Call = (fs) => fs.runQuery(C1, pullQuery('SYNC_RECORDS', 5));
     const get: Call = (fs) => fs.batchGet([recordName(C1, 'Shared1')]);
-    const push: Call = (fs) => fs.commit([recordWrite(C1, 'Shared1', { v: text('2') }, { updateTime: base })]);
+    const push: Call = (fs) =>
+      fs.commit([recordWrite(C1, 'Shared1', { v: text('2') }, { updateTime: base })]);
     const cases: Array<[string, string | undefined, Call, number]> = [
       ['no token reads', undefined, read, 401],
       ['no token gets', undefined, get, 401],
@@ -257,20 +284,73 @@ describe('auth mode', () => {
       ["another company's member gets", two, get, 403],
       ["another company's member writes", two, push, 403],
       ['an account that is a member of nothing', nobody, read, 403],
-      ['a member writes without the server time', a, (fs) => fs.commit([{ update: { name: recordName(C1, 'Shared1'), fields: { v: text('3') } } }]), 403],
+      [
+        'a member writes without the server time',
+        a,
+        (fs) =>
+          fs.commit([{ update: { name: recordName(C1, 'Shared1'), fields: { v: text('3') } } }]),
+        403,
+      ],
       ['a member deletes', a, (fs) => fs.commit([{ delete: recordName(C1, 'Shared1') }]), 403],
-      ['a member writes a membership', a, (fs) => fs.commit([{ update: { name: `${ROOT}/TESSALY/${C1}/SYNC_MEMBERS/Intruder`, fields: {} } }]), 403],
-      ['a member reads a deeper path', a, (fs) => fs.runQuery(`${C1}/SYNC_RECORDS/Shared1`, pullQuery('X', 1)), 403],
-      ['a member rewrites a backdrop chunk', a, async (fs) => {
-        const chunk = { update: { name: `${ROOT}/TESSALY/${C1}/SYNC_BACKDROPS/B1_0`, fields: { data: { bytesValue: 'AAEC' } } } };
-        expect((await fs.commit([chunk])).status).toBe(200);
-        return fs.commit([chunk]);
-      }, 403],
+      [
+        'a member writes a membership',
+        a,
+        (fs) =>
+          fs.commit([
+            { update: { name: `${ROOT}/TESSALY/${C1}/SYNC_MEMBERS/Intruder`, fields: {} } },
+          ]),
+        403,
+      ],
+      [
+        'a member reads a deeper path',
+        a,
+        (fs) => fs.runQuery(`${C1}/SYNC_RECORDS/Shared1`, pullQuery('X', 1)),
+        403,
+      ],
+      [
+        'a member rewrites a backdrop chunk',
+        a,
+        async (fs) => {
+          const chunk = {
+            update: {
+              name: `${ROOT}/TESSALY/${C1}/SYNC_BACKDROPS/B1_0`,
+              fields: { data: { bytesValue: 'AAEC' } },
+            },
+          };
+          expect((await fs.commit([chunk])).status).toBe(200);
+          return fs.commit([chunk]);
+        },
+        403,
+      ],
       ['a member reads', a, read, 200],
+      [
+        "the second company's member reads its own",
+        two,
+        (fs) => fs.runQuery(C2, pullQuery('SYNC_RECORDS', 5)),
+        200,
+      ],
       ['a member gets', a, get, 200],
       ['a member pushes with the server time', a, push, 200],
-      ['a member sets the company switch', a, (fs) => fs.commit([{ update: { name: `${ROOT}/TESSALY/${C1}/SYNC_CONFIG/settings`, fields: { enabled: { booleanValue: true } } } }]), 200],
-      ['no token on what is shared today', undefined, (fs) => fs.batchGet([`${ROOT}/TESSALY/${C1}/APP_COMPANY_DETAIL/${C1}`]), 200],
+      [
+        'a member sets the company switch',
+        a,
+        (fs) =>
+          fs.commit([
+            {
+              update: {
+                name: `${ROOT}/TESSALY/${C1}/SYNC_CONFIG/settings`,
+                fields: { enabled: { booleanValue: true } },
+              },
+            },
+          ]),
+        200,
+      ],
+      [
+        'no token on what is shared today',
+        undefined,
+        (fs) => fs.batchGet([`${ROOT}/TESSALY/${C1}/APP_COMPANY_DETAIL/${C1}`]),
+        200,
+      ],
     ];
     for (const [what, token, call, status] of cases) {
       const answer = await call(client(standin.url, token));
@@ -320,11 +400,15 @@ describe('faults', () => {
     const answer = await rawRequest(`${standin.url}/v1/${ROOT}:commit`, {
       method: 'POST',
       headers: { 'Content-Type': 'application/json' },
-      body: JSON.stringify({ writes: [recordWrite(C1, 'Dropped1', { v: text('sent once') }, { exists: false })] }),
+      body: JSON.stringify({
+        writes: [recordWrite(C1, 'Dropped1', { v: text('sent once') }, { exists: false })],
+      }),
     });
     expect(answer.status).toBe(0);
     const fs = client(standin.url);
-    expect((await fs.batchGet([recordName(C1, 'Dropped1')])).body[0].found.fields.v).toEqual(text('sent once'));
+    expect((await fs.batchGet([recordName(C1, 'Dropped1')])).body[0].found.fields.v).toEqual(
+      text('sent once'),
+    );
     // The retry meets its own write.
     const retry = await fs.commit([recordWrite(C1, 'Dropped1', {}, { exists: false })]);
     expect(retry.status).toBe(409);

@@ -7,8 +7,7 @@
 namespace tessaly::standin {
 namespace {
 
-const std::set<std::string> kMembers = {"TESSALY/C1/SYNC_MEMBERS/u1",
-                                        "TESSALY/C2/SYNC_MEMBERS/u2"};
+const std::set<std::string> kMembers = {"TESSALY/C1/SYNC_MEMBERS/u1", "TESSALY/C2/SYNC_MEMBERS/u2"};
 
 Result<bool> is_member(const std::string& path) { return kMembers.contains(path); }
 
@@ -39,7 +38,8 @@ TEST(SyncAccess, WritesAsTheRulesFileDecides) {
       {"design with server time", write_to("TESSALY/C1/SYNC_DESIGNS/d1", true), false, member, 200},
       {"record without it", write_to("TESSALY/C1/SYNC_RECORDS/r1", false), false, member, 403},
       {"new backdrop chunk", write_to("TESSALY/C1/SYNC_BACKDROPS/b_0", false), false, member, 200},
-      {"changed backdrop chunk", write_to("TESSALY/C1/SYNC_BACKDROPS/b_0", false), true, member, 403},
+      {"changed backdrop chunk", write_to("TESSALY/C1/SYNC_BACKDROPS/b_0", false), true, member,
+       403},
       {"company switch", write_to("TESSALY/C1/SYNC_CONFIG/settings", false), true, member, 200},
       {"membership", write_to("TESSALY/C1/SYNC_MEMBERS/u9", false), false, member, 403},
       {"unknown shared collection", write_to("TESSALY/C1/SYNC_OTHER/x", true), false, member, 403},
