@@ -1,7 +1,7 @@
 // Lint of the interface (ui/), its tests (tests/) and benchmarks (bench/): the rules of hooks, the
 // dependency lists of hooks (`useLatestLoad` takes one like useEffect), and the interface's import
 // rules. Modules import one way only:
-//   lib <- components <- storage <- cloud <- designer <- records, accounts <- shell
+//   lib <- components <- storage <- cloud <- designer <- records, accounts <- sync <- shell
 // A folder may import from the folders left of it, never from those right of it or beside it;
 // ui/testing (render helpers for tests) may import anything and only tests import it.
 import babelParser from '@babel/eslint-parser';
@@ -16,6 +16,7 @@ const layers = [
   'cloud',
   'designer',
   ['records', 'accounts'],
+  'sync',
   'shell',
 ];
 
@@ -30,7 +31,7 @@ function layerZones() {
       zones.push({
         target: `./ui/${folder}`,
         from,
-        message: `ui/${folder} may not import from there: imports go lib <- components <- storage <- cloud <- designer <- records, accounts <- shell.`,
+        message: `ui/${folder} may not import from there: imports go lib <- components <- storage <- cloud <- designer <- records, accounts <- sync <- shell.`,
       });
     }
   });

@@ -22,9 +22,10 @@ declare -A FIGURES=(
   [bundle]='^first load .* brotli: .*[0-9]'
   [webview]='^\(d\) start to first page script.* [0-9.]+x'
   [launch]='to the window: .* [0-9.]+ s'
+  [sync]='^sync reads per record [0-9.]+'
   [windows]='^SKIPPED: |^\(c\) select 300 rows x 10 text columns +[0-9]'
 )
-ORDER=(bridge bundle backup import records batch-print webview launch windows)
+ORDER=(bridge bundle backup import records batch-print sync webview launch windows)
 
 names=("$@")
 [ ${#names[@]} -gt 0 ] || names=("${ORDER[@]}")

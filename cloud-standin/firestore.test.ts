@@ -6,10 +6,14 @@ import {
   deleteDoc,
   deleteField,
   doc,
+  documentId,
   getDoc,
   getDocs,
+  limit,
+  orderBy,
   query,
   setDoc,
+  startAfter,
   Timestamp,
   updateDoc,
   where,
@@ -133,9 +137,29 @@ describe('queries', () => {
   });
 
   it('refuses a query it cannot answer instead of answering wrongly', async () => {
-    await expect(getDocs(query(logOf(COMPANY), where('updateOn', '>', 1)))).rejects.toMatchObject({
+    await expect(getDocs(query(logOf(COMPANY), where('updateOn', '!=', 1)))).rejects.toMatchObject({
       code: 'unimplemented',
     });
+  });
+
+  it('answers range filters on timestamps in order, after a cursor, with a limit', async () => {
+    const times = collection(doc(db, 'TESSALY', COMPANY), 'TIMES');
+    const at = (seconds: number) => Timestamp.fromMillis(Date.UTC(2026, 0, 1, 0, 0, seconds));
+    for (const [id, seconds] of [
+      ['d', 3],
+      ['b', 1],
+      ['c', 2],
+      ['a', 1],
+    ] as const) {
+      await setDoc(doc(times, id), { at: at(seconds) });
+    }
+    await setDoc(doc(times, 'untimed'), { other: 1 });
+    const later = await getDocs(query(times, where('at', '>', at(1)), orderBy('at')));
+    expect(later.docs.map((d) => d.id)).toEqual(['c', 'd']);
+    const paged = await getDocs(
+      query(times, orderBy('at'), orderBy(documentId()), startAfter(at(1), 'a'), limit(2)),
+    );
+    expect(paged.docs.map((d) => d.id)).toEqual(['b', 'c']);
   });
 });
 

@@ -1,10 +1,13 @@
 #include "firestore_api.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "fault_plan.h"
 #include "firestore_query.h"
 #include "firestore_values.h"
+#include "firestore_writes.h"
 #include "standin_store.h"
 #include "timestamps.h"
 
@@ -21,109 +24,10 @@ Json document_json(const DatabaseRoot& root, const StoredDocument& doc) {
   return out;
 }
 
-struct DocumentWrite {
-  bool is_delete = false;
-  std::string path;
-  Json fields;                                 // update only
-  std::optional<std::vector<FieldPath>> mask;  // update only: the fields to set or remove
-  std::optional<bool> must_exist;              // precondition
-};
-
-Result<std::optional<bool>> parse_precondition(const Json& write) {
-  const auto current = write.find("currentDocument");
-  if (current == write.end()) return std::optional<bool>{};
-  if (!current->is_object()) return Failure::invalid("currentDocument must be an object");
-  if (current->contains("updateTime")) {
-    return Failure::unimplemented("updateTime preconditions are not supported");
-  }
-  const auto exists = current->find("exists");
-  if (exists == current->end()) return std::optional<bool>{};
-  if (!exists->is_boolean()) return Failure::invalid("currentDocument.exists must be a boolean");
-  return std::optional<bool>{exists->get<bool>()};
-}
-
-Result<std::vector<FieldPath>> parse_mask(const Json& mask) {
-  const auto paths = mask.is_object() ? mask.find("fieldPaths") : mask.end();
-  if (!mask.is_object() || (paths != mask.end() && !paths->is_array())) {
-    return Failure::invalid("updateMask must be {\"fieldPaths\": [...]}");
-  }
-  std::vector<FieldPath> out;
-  if (paths == mask.end()) return out;
-  for (const Json& text : *paths) {
-    if (!text.is_string()) return Failure::invalid("updateMask.fieldPaths must hold texts");
-    auto path = parse_field_path(text.get<std::string>());
-    if (!path.ok()) return path.failure();
-    out.push_back(std::move(path).value());
-  }
-  return out;
-}
-
-Result<DocumentWrite> parse_write(const DatabaseRoot& root, const Json& write) {
-  if (!write.is_object()) return Failure::invalid("each write must be an object");
-  DocumentWrite out;
-  for (const auto& [key, value] : write.items()) {
-    if (key == "update" || key == "delete" || key == "currentDocument" || key == "updateMask") {
-      continue;
-    }
-    if (key == "updateTransforms" && value.is_array() && value.empty()) continue;
-    return Failure::unimplemented("writes with \"" + key + "\" are not supported");
-  }
-  const bool has_update = write.contains("update");
-  if (has_update == write.contains("delete")) {
-    return Failure::invalid("each write needs exactly one of \"update\" and \"delete\"");
-  }
-  auto must_exist = parse_precondition(write);
-  if (!must_exist.ok()) return must_exist.failure();
-  out.must_exist = must_exist.value();
-  if (!has_update) {
-    if (write.contains("updateMask")) return Failure::invalid("a delete takes no updateMask");
-    const Json& name = write["delete"];
-    if (!name.is_string()) return Failure::invalid("\"delete\" must be a document name");
-    auto path = root.document_path_of(name.get<std::string>());
-    if (!path.ok()) return path.failure();
-    out.is_delete = true;
-    out.path = std::move(path).value();
-    return out;
-  }
-  const Json& doc = write["update"];
-  if (!doc.is_object() || !doc.contains("name") || !doc["name"].is_string()) {
-    return Failure::invalid("\"update\" must be a document with a name");
-  }
-  auto path = root.document_path_of(doc["name"].get<std::string>());
-  if (!path.ok()) return path.failure();
-  out.path = std::move(path).value();
-  out.fields = doc.contains("fields") ? doc["fields"] : Json::object();
-  if (auto failed = check_fields(out.fields)) return *failed;
-  if (write.contains("updateMask")) {
-    auto mask = parse_mask(write["updateMask"]);
-    if (!mask.ok()) return mask.failure();
-    out.mask = std::move(mask).value();
-  }
-  return out;
-}
-
-Status apply_write(DocumentWriter& writer, const DocumentWrite& write, const std::string& time) {
-  auto existing = writer.get(write.path);
-  if (!existing.ok()) return existing.failure();
-  const bool exists = existing.value().has_value();
-  if (write.must_exist == true && !exists) {
-    return Failure::not_found("no document to update: " + write.path);
-  }
-  if (write.must_exist == false && exists) {
-    return Failure::already_exists("document already exists: " + write.path);
-  }
-  if (write.is_delete) return writer.erase(write.path);
-  if (!write.mask) return writer.put(write.path, write.fields, time);
-  Json fields = exists ? existing.value()->fields : Json::object();
-  for (const FieldPath& field : *write.mask) {
-    put_value_at(fields, field, value_at(write.fields, field));
-  }
-  return writer.put(write.path, fields, time);
-}
-
 }  // namespace
 
-Result<Json> firestore_batch_get(StandinStore& store, const DatabaseRoot& root, const Json& body) {
+Result<Json> firestore_batch_get(StandinStore& store, const DatabaseRoot& root, const Json& body,
+                                 const FirestoreHooks& hooks) {
   if (!body.is_object()) return Failure::invalid("the body must be a JSON object");
   for (const auto& [key, value] : body.items()) {
     if (key != "documents" && key != "mask") {
@@ -139,10 +43,13 @@ Result<Json> firestore_batch_get(StandinStore& store, const DatabaseRoot& root, 
     if (!name.is_string()) return Failure::invalid("\"documents\" must hold document names");
     auto path = root.document_path_of(name.get<std::string>());
     if (!path.ok()) return path.failure();
+    if (hooks.may_read) {
+      if (auto refused = hooks.may_read(collection_of(path.value()))) return *refused;
+    }
     paths.push_back(std::move(path).value());
   }
-  const std::string read_time = now_rfc3339();
-  auto docs = store.documents(paths);
+  std::string read_time;
+  auto docs = store.documents(paths, &read_time);
   if (!docs.ok()) return docs.failure();
   Json out = Json::array();
   for (size_t i = 0; i < paths.size(); ++i) {
@@ -160,7 +67,8 @@ Result<Json> firestore_batch_get(StandinStore& store, const DatabaseRoot& root, 
 }
 
 Result<Json> firestore_run_query(StandinStore& store, const DatabaseRoot& root,
-                                 const std::string& parent_path, const Json& body) {
+                                 const std::string& parent_path, const Json& body,
+                                 const FirestoreHooks& hooks) {
   if (!parent_path.empty() && !is_document_path(parent_path)) {
     return Failure::invalid("\"" + parent_path + "\" is not a document path");
   }
@@ -169,15 +77,18 @@ Result<Json> firestore_run_query(StandinStore& store, const DatabaseRoot& root,
   const std::string collection = parent_path.empty()
                                      ? query.value().collection_id
                                      : parent_path + "/" + query.value().collection_id;
-  auto docs = store.collection(collection);
+  if (hooks.may_read) {
+    if (auto refused = hooks.may_read(collection)) return *refused;
+  }
+  std::string read_time;
+  auto docs = store.collection(collection, &read_time);
   if (!docs.ok()) return docs.failure();
-  const std::string read_time = now_rfc3339();
+  std::vector<StoredDocument> seen = std::move(docs).value();
+  if (hooks.faults) seen = hooks.faults->visible(collection, std::move(seen));
+  auto answer = answer_query(query.value(), root, collection, std::move(seen));
+  if (!answer.ok()) return answer.failure();
   Json out = Json::array();
-  for (const StoredDocument& doc : docs.value()) {
-    if (query.value().limit && static_cast<std::int64_t>(out.size()) >= *query.value().limit) {
-      break;
-    }
-    if (!query_matches(query.value(), doc.fields)) continue;
+  for (const StoredDocument& doc : answer.value()) {
     Json entry = Json::object();
     entry["document"] = document_json(root, doc);
     entry["readTime"] = read_time;
@@ -187,7 +98,8 @@ Result<Json> firestore_run_query(StandinStore& store, const DatabaseRoot& root,
   return out;
 }
 
-Result<Json> firestore_commit(StandinStore& store, const DatabaseRoot& root, const Json& body) {
+Result<Json> firestore_commit(StandinStore& store, const DatabaseRoot& root, const Json& body,
+                              const FirestoreHooks& hooks) {
   if (!body.is_object()) return Failure::invalid("the body must be a JSON object");
   for (const auto& [key, value] : body.items()) {
     if (key != "writes") return Failure::unimplemented("commit does not support \"" + key + "\"");
@@ -202,17 +114,29 @@ Result<Json> firestore_commit(StandinStore& store, const DatabaseRoot& root, con
     if (!parsed.ok()) return parsed.failure();
     writes.push_back(std::move(parsed).value());
   }
-  const std::string commit_time = now_rfc3339();
+  Json results = Json::array();
+  std::string commit_time;
+  std::vector<std::pair<std::string, std::optional<StoredDocument>>> written;
   if (auto failed = store.write_documents([&](DocumentWriter& writer) -> Status {
+        commit_time = writer.commit_time();
         for (const DocumentWrite& write : writes) {
-          if (auto failed = apply_write(writer, write, commit_time)) return failed;
+          if (hooks.may_write) {
+            auto existing = writer.get(write.path);
+            if (!existing.ok()) return existing.failure();
+            if (auto refused = hooks.may_write(write, existing.value(), writer)) return refused;
+          }
+          auto applied = apply_write(writer, write);
+          if (!applied.ok()) return applied.failure();
+          results.push_back(std::move(applied.value().result));
+          written.emplace_back(write.path, std::move(applied.value().previous));
         }
         return std::nullopt;
       })) {
     return *failed;
   }
-  Json results = Json::array();
-  for (size_t i = 0; i < writes.size(); ++i) results.push_back(Json{{"updateTime", commit_time}});
+  if (hooks.faults && hooks.hide_for.count() > 0) {
+    hooks.faults->hide(written, FaultPlan::Clock::now() + hooks.hide_for);
+  }
   Json out = Json::object();
   out["writeResults"] = std::move(results);
   out["commitTime"] = commit_time;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "firestore_writes.h"
 #include "standin_store.h"
+#include "timestamps.h"
 #include "tessaly/test_folder.h"
 
 namespace tessaly::standin {
@@ -105,9 +107,21 @@ TEST_F(FirestoreApiTest, RefusesNamesOfOtherDatabasesAndUnsupportedWrites) {
            {Json{{"update", Json{{"name", kPrefix + "T/C1"}}}, {"delete", kPrefix + "T/C1"}}}),
        400},
       {Json::array({Json{{"transform", Json::object()}}}), 501},
+      {Json::array({Json{
+           {"update", Json{{"name", kPrefix + "T/C1"}}},
+           {"updateTransforms",
+            Json::array({Json{{"fieldPath", "n"}, {"increment", {{"integerValue", "1"}}}}})}}}),
+       501},
       {Json::array({Json{{"update", Json{{"name", kPrefix + "T/C1"}}},
                          {"updateTransforms", Json::array({Json::object()})}}}),
-       501},
+       400},
+      {Json::array({Json{{"update", Json{{"name", kPrefix + "T/C1"}}},
+                         {"updateTransforms",
+                          Json::array({Json{{"fieldPath", "t"}, {"setToServerValue", "NOW"}}})}}}),
+       400},
+      {Json::array({Json{{"update", Json{{"name", kPrefix + "T/C1"}}},
+                         {"currentDocument", {{"updateTime", "yesterday"}}}}}),
+       400},
       {Json("not a list"), 400},
   };
   for (const Case& c : cases) {
@@ -168,6 +182,138 @@ TEST_F(FirestoreApiTest, RunQueryAnswersMatchingChildrenOrAReadTimeOnly) {
   EXPECT_TRUE(none.value()[0].contains("readTime"));
 
   EXPECT_EQ(firestore_run_query(*store_, kRoot, "T", query).failure().http_status, 400);
+}
+
+Json server_time_write(const std::string& path, const char* fields) {
+  Json write = Json{{"update", Json{{"name", kPrefix + path}, {"fields", Json::parse(fields)}}}};
+  write["updateTransforms"] =
+      Json::array({Json{{"fieldPath", "syncTime"}, {"setToServerValue", "REQUEST_TIME"}}});
+  return write;
+}
+
+Json with_precondition(Json write, Json current) {
+  write["currentDocument"] = std::move(current);
+  return write;
+}
+
+Instant instant(const Json& text) { return parse_rfc3339(text.get<std::string>()).value(); }
+
+TEST_F(FirestoreApiTest, ServerTimeTransformsStoreAndAnswerTheCommitTime) {
+  auto first = commit(Json::array({server_time_write("T/C1/S/a", R"({"n":{"integerValue":"1"}})"),
+                                   update("T/C1/S/b", R"({"n":{"integerValue":"2"}})")}));
+  ASSERT_TRUE(first.ok()) << first.failure().message;
+  const Json& results = first.value()["writeResults"];
+  ASSERT_EQ(results.size(), 2u);
+  const Json commit_time = first.value()["commitTime"];
+  EXPECT_EQ(instant(results[0]["updateTime"]), instant(commit_time));
+  EXPECT_EQ(instant(results[1]["updateTime"]), instant(commit_time));
+  ASSERT_EQ(results[0]["transformResults"].size(), 1u);
+  EXPECT_EQ(instant(results[0]["transformResults"][0]["timestampValue"]), instant(commit_time));
+  EXPECT_FALSE(results[1].contains("transformResults"));
+  const Json stored = get("T/C1/S/a")["found"];
+  EXPECT_EQ(instant(stored["fields"]["syncTime"]["timestampValue"]), instant(commit_time));
+  EXPECT_EQ(stored["fields"]["n"], Json::parse(R"({"integerValue":"1"})"));
+
+  // Every later commit is later, however quickly it follows.
+  Instant last = instant(commit_time);
+  for (int i = 0; i < 20; ++i) {
+    auto next = commit(Json::array({server_time_write("T/C1/S/a", R"({})")}));
+    ASSERT_TRUE(next.ok());
+    const Instant time = instant(next.value()["commitTime"]);
+    EXPECT_LT(last, time);
+    last = time;
+  }
+}
+
+TEST_F(FirestoreApiTest, UpdateTimePreconditionsFailTheWholeCommit) {
+  auto created = commit(Json::array({update("T/C1/S/a", R"({"v":{"stringValue":"base"}})")}));
+  ASSERT_TRUE(created.ok());
+  const Json base = created.value()["writeResults"][0]["updateTime"];
+
+  // Another desk's version lands first.
+  auto theirs = commit(Json::array(
+      {with_precondition(server_time_write("T/C1/S/a", R"({"v":{"stringValue":"theirs"}})"),
+                         Json{{"updateTime", base}})}));
+  ASSERT_TRUE(theirs.ok()) << theirs.failure().message;
+
+  struct Case {
+    Json current;
+    int status;
+    const char* word;
+  };
+  const Case cases[] = {
+      {{{"updateTime", base}}, 400, "FAILED_PRECONDITION"},
+      {{{"exists", false}}, 409, "ALREADY_EXISTS"},
+  };
+  for (const Case& c : cases) {
+    auto mine = commit(Json::array(
+        {update("T/C1/S/new", R"({"v":{"stringValue":"not applied"}})"),
+         with_precondition(update("T/C1/S/a", R"({"v":{"stringValue":"mine"}})"), c.current)}));
+    ASSERT_FALSE(mine.ok()) << c.current.dump();
+    EXPECT_EQ(mine.failure().http_status, c.status);
+    EXPECT_EQ(mine.failure().status, c.word);
+    EXPECT_TRUE(get("T/C1/S/new").contains("missing")) << "nothing of a failed commit applies";
+    EXPECT_EQ(get("T/C1/S/a")["found"]["fields"]["v"]["stringValue"], "theirs");
+  }
+  // A base time on a document that does not exist fails as well; exists:true there is NOT_FOUND.
+  auto missing = commit(
+      Json::array({with_precondition(update("T/C1/S/none", R"({})"), Json{{"updateTime", base}})}));
+  EXPECT_EQ(missing.failure().status, "FAILED_PRECONDITION");
+  auto must_exist = commit(
+      Json::array({with_precondition(update("T/C1/S/none", R"({})"), Json{{"exists", true}})}));
+  EXPECT_EQ(must_exist.failure().status, "NOT_FOUND");
+
+  // The stored update time, written with other digits, matches.
+  const Json stored = get("T/C1/S/a")["found"]["updateTime"];
+  const Instant at = instant(stored);
+  const std::string nine_digits = stored.get<std::string>().substr(0, 19) + "." +
+                                  std::to_string(1'000'000'000 + at.nanos).substr(1) + "Z";
+  EXPECT_TRUE(
+      commit(Json::array({with_precondition(update("T/C1/S/a", R"({"v":{"stringValue":"mine"}})"),
+                                            Json{{"updateTime", nine_digits}})}))
+          .ok());
+}
+
+TEST_F(FirestoreApiTest, AWriteThatChangesNothingKeepsItsUpdateTimeAndADeleteHasNone) {
+  auto first = commit(Json::array({update("T/C1/S/a", R"({"v":{"integerValue":"1"}})")}));
+  ASSERT_TRUE(first.ok());
+  auto same = commit(Json::array({update("T/C1/S/a", R"({"v":{"integerValue":"1"}})")}));
+  ASSERT_TRUE(same.ok());
+  EXPECT_EQ(same.value()["writeResults"][0]["updateTime"],
+            first.value()["writeResults"][0]["updateTime"]);
+  EXPECT_NE(same.value()["commitTime"], first.value()["commitTime"]);
+  auto erased = commit(Json::array({Json{{"delete", kPrefix + "T/C1/S/a"}}}));
+  ASSERT_TRUE(erased.ok());
+  EXPECT_FALSE(erased.value()["writeResults"][0].contains("updateTime"));
+}
+
+TEST_F(FirestoreApiTest, ReadTimesAreNotBeforeWhatTheyHoldNorAfterWhatComesNext) {
+  auto written = commit(Json::array({update("T/C1/S/a", R"({})")}));
+  ASSERT_TRUE(written.ok());
+  const Json query = Json::parse(R"({"structuredQuery":{"from":[{"collectionId":"S"}]}})");
+  auto read = firestore_run_query(*store_, kRoot, "T/C1", query);
+  ASSERT_TRUE(read.ok());
+  const Instant read_time = instant(read.value()[0]["readTime"]);
+  EXPECT_LE(instant(written.value()["commitTime"]), read_time);
+  auto next = commit(Json::array({update("T/C1/S/b", R"({})")}));
+  ASSERT_TRUE(next.ok());
+  EXPECT_LT(read_time, instant(next.value()["commitTime"]));
+}
+
+TEST_F(FirestoreApiTest, ARefusedWriteLeavesTheWholeCommitUnapplied) {
+  FirestoreHooks hooks;
+  hooks.may_write = [](const DocumentWrite& write, const std::optional<StoredDocument>&,
+                       DocumentWriter&) -> Status {
+    if (write.path == "T/C1/S/refused") return Failure::permission_denied("no");
+    return std::nullopt;
+  };
+  auto answer = firestore_commit(*store_, kRoot,
+                                 Json{{"writes", Json::array({update("T/C1/S/ok", R"({})"),
+                                                              update("T/C1/S/refused", R"({})")})}},
+                                 hooks);
+  ASSERT_FALSE(answer.ok());
+  EXPECT_EQ(answer.failure().http_status, 403);
+  EXPECT_TRUE(get("T/C1/S/ok").contains("missing"));
 }
 
 }  // namespace

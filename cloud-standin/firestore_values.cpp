@@ -1,10 +1,13 @@
 #include "firestore_values.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <utility>
 
+#include "base64.h"
 #include "timestamps.h"
 
 namespace tessaly::standin {
@@ -243,6 +246,125 @@ bool values_equal(const Json& a, const Json& b) {
            va.value("longitude", 0.0) == vb.value("longitude", 0.0);
   }
   return va == vb;
+}
+
+namespace {
+
+template <class T>
+int three_way(const T& a, const T& b) {
+  return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+// Numbers compare by value across integers and doubles; NaN is before every other number.
+int compare_numbers(const Json& a, bool a_integer, const Json& b, bool b_integer) {
+  if (a_integer && b_integer)
+    return three_way(integer_of(a).value_or(0), integer_of(b).value_or(0));
+  const double da =
+      a_integer ? static_cast<double>(integer_of(a).value_or(0)) : double_of(a).value_or(0);
+  const double db =
+      b_integer ? static_cast<double>(integer_of(b).value_or(0)) : double_of(b).value_or(0);
+  if (std::isnan(da) || std::isnan(db)) return std::isnan(db) - std::isnan(da);
+  if (da != db) return da < db ? -1 : 1;
+  // Equal as doubles: an integer beyond 2^53 may still differ from the double it rounds to.
+  if (a_integer != b_integer) {
+    const std::int64_t i = integer_of(a_integer ? a : b).value_or(0);
+    const double d = a_integer ? db : da;
+    if (integer_equals_double(i, d)) return 0;
+    const int sign = static_cast<double>(i) < d || (static_cast<double>(i) == d && i < 0) ? -1 : 1;
+    return a_integer ? sign : -sign;
+  }
+  return 0;
+}
+
+int compare_segments(const std::string& a, const std::string& b) {
+  size_t pa = 0, pb = 0;
+  while (pa <= a.size() && pb <= b.size()) {
+    const size_t ea = std::min(a.find('/', pa), a.size());
+    const size_t eb = std::min(b.find('/', pb), b.size());
+    if (const int c = a.compare(pa, ea - pa, b, pb, eb - pb)) return c < 0 ? -1 : 1;
+    pa = ea + 1;
+    pb = eb + 1;
+  }
+  return three_way(pa <= a.size(), pb <= b.size());
+}
+
+std::vector<std::string> sorted_keys(const Json& fields) {
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : fields.items()) keys.push_back(key);
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+std::string text_of(const Json& v) { return v.is_string() ? v.get<std::string>() : std::string(); }
+
+}  // namespace
+
+int value_kind_rank(const Json& value) {
+  static const std::pair<const char*, int> kRanks[] = {
+      {"nullValue", 0},      {"booleanValue", 1}, {"integerValue", 2}, {"doubleValue", 2},
+      {"timestampValue", 3}, {"stringValue", 4},  {"bytesValue", 5},   {"referenceValue", 6},
+      {"geoPointValue", 7},  {"arrayValue", 8},   {"mapValue", 9}};
+  const std::string kind = kind_of(value);
+  for (const auto& [name, rank] : kRanks) {
+    if (kind == name) return rank;
+  }
+  return -1;
+}
+
+int compare_values(const Json& a, const Json& b) {
+  const int ra = value_kind_rank(a), rb = value_kind_rank(b);
+  if (ra != rb) return three_way(ra, rb);
+  if (ra < 0) return 0;
+  const std::string ka = kind_of(a), kb = kind_of(b);
+  const Json& va = a.begin().value();
+  const Json& vb = b.begin().value();
+  switch (ra) {
+    case 0:
+      return 0;
+    case 1:
+      return three_way(va.is_boolean() && va.get<bool>(), vb.is_boolean() && vb.get<bool>());
+    case 2:
+      return compare_numbers(va, ka == "integerValue", vb, kb == "integerValue");
+    case 3: {
+      const auto ta = parse_rfc3339(text_of(va)).value_or(Instant{});
+      const auto tb = parse_rfc3339(text_of(vb)).value_or(Instant{});
+      return ta.seconds != tb.seconds ? three_way(ta.seconds, tb.seconds)
+                                      : three_way(ta.nanos, tb.nanos);
+    }
+    case 4:
+      return three_way(text_of(va), text_of(vb));
+    case 5:
+      return three_way(base64_decode(text_of(va)).value_or(""),
+                       base64_decode(text_of(vb)).value_or(""));
+    case 6:
+      return compare_segments(text_of(va), text_of(vb));
+    case 7: {
+      const double la = va.value("latitude", 0.0), lb = vb.value("latitude", 0.0);
+      if (la != lb) return three_way(la, lb);
+      return three_way(va.value("longitude", 0.0), vb.value("longitude", 0.0));
+    }
+    case 8: {
+      const Json& xa = array_values(va);
+      const Json& xb = array_values(vb);
+      for (size_t i = 0; i < xa.size() && i < xb.size(); ++i) {
+        if (const int c = compare_values(xa[i], xb[i])) return c;
+      }
+      return three_way(xa.size(), xb.size());
+    }
+    default: {
+      // Maps: key by key in key order, then by value, then by size.
+      const std::vector<std::string> ka_sorted = sorted_keys(map_fields(va));
+      const std::vector<std::string> kb_sorted = sorted_keys(map_fields(vb));
+      for (size_t i = 0; i < ka_sorted.size() && i < kb_sorted.size(); ++i) {
+        if (const int c = three_way(ka_sorted[i], kb_sorted[i])) return c;
+        if (const int c =
+                compare_values(map_fields(va)[ka_sorted[i]], map_fields(vb)[kb_sorted[i]])) {
+          return c;
+        }
+      }
+      return three_way(ka_sorted.size(), kb_sorted.size());
+    }
+  }
 }
 
 Result<FieldPath> parse_field_path(std::string_view text) {

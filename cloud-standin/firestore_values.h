@@ -27,6 +27,14 @@ Json with_utc_timestamps(const Json& fields);
 // timestamps by instant, maps and arrays element by element, everything else by type and value.
 bool values_equal(const Json& a, const Json& b);
 
+// The service's order of values, for orderBy, cursors and range filters: by kind first (null,
+// boolean, number, timestamp, string, bytes, reference, geo point, array, map), then within the
+// kind (numbers by value with NaN first, strings by their UTF-8 bytes, references by segment,
+// arrays and maps element by element). Negative, 0 or positive as a is before, with or after b.
+int compare_values(const Json& a, const Json& b);
+// The rank of a value's kind in that order (numbers share one rank), -1 for no typed value.
+int value_kind_rank(const Json& value);
+
 // A field path split into its segments: "a.b" -> {"a","b"}; "`x.y`.z" -> {"x.y","z"}.
 using FieldPath = std::vector<std::string>;
 Result<FieldPath> parse_field_path(std::string_view text);

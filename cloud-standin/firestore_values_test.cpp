@@ -110,6 +110,49 @@ TEST(FirestoreValues, ComparesLikeAnEqualityFilter) {
   }
 }
 
+TEST(FirestoreValues, OrdersValuesAsTheServiceDoes) {
+  // Each value is before the next one.
+  const char* ascending[] = {
+      R"({"nullValue":null})",
+      R"({"booleanValue":false})",
+      R"({"booleanValue":true})",
+      R"({"doubleValue":"NaN"})",
+      R"({"doubleValue":"-Infinity"})",
+      R"({"integerValue":"-5"})",
+      R"({"doubleValue":-4.5})",
+      R"({"integerValue":"9007199254740992"})",
+      R"({"integerValue":"9007199254740993"})",
+      R"({"doubleValue":"Infinity"})",
+      R"({"timestampValue":"2026-01-01T00:00:00.999999Z"})",
+      R"({"timestampValue":"2026-01-01T05:30:01+05:30"})",
+      R"({"stringValue":"SELECT"})",
+      R"({"stringValue":"select"})",
+      R"({"stringValue":"मुख्य"})",
+      R"({"bytesValue":"AAE="})",
+      R"({"bytesValue":"AQ=="})",
+      R"({"referenceValue":"projects/p/databases/(default)/documents/A/b"})",
+      R"({"referenceValue":"projects/p/databases/(default)/documents/A/b/C/d"})",
+      R"({"referenceValue":"projects/p/databases/(default)/documents/A-x/b"})",
+      R"({"geoPointValue":{"latitude":1,"longitude":2}})",
+      R"({"arrayValue":{"values":[{"integerValue":"1"}]}})",
+      R"({"arrayValue":{"values":[{"integerValue":"1"},{"integerValue":"0"}]}})",
+      R"({"mapValue":{"fields":{"a":{"integerValue":"2"}}}})",
+      R"({"mapValue":{"fields":{"b":{"integerValue":"1"},"a":{"integerValue":"3"}}}})",
+  };
+  for (size_t i = 0; i + 1 < std::size(ascending); ++i) {
+    const Json a = Json::parse(ascending[i]);
+    const Json b = Json::parse(ascending[i + 1]);
+    EXPECT_LT(compare_values(a, b), 0) << ascending[i] << " < " << ascending[i + 1];
+    EXPECT_GT(compare_values(b, a), 0) << ascending[i + 1] << " > " << ascending[i];
+  }
+  EXPECT_EQ(
+      compare_values(Json::parse(R"({"integerValue":"2"})"), Json::parse(R"({"doubleValue":2.0})")),
+      0);
+  EXPECT_EQ(compare_values(Json::parse(R"({"timestampValue":"2026-01-01T00:00:01Z"})"),
+                           Json::parse(R"({"timestampValue":"2026-01-01T01:00:01+01:00"})")),
+            0);
+}
+
 TEST(FirestoreValues, ParsesFieldPaths) {
   struct Case {
     const char* text;

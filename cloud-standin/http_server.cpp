@@ -2,13 +2,17 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <optional>
 #include <random>
 
+#include "auth_api.h"
 #include "directory_api.h"
+#include "dropped_answer.h"
+#include "fault_plan.h"
 #include "harness/head_deadline_server.h"
 #include "firestore_api.h"
 #include "json.h"
@@ -164,10 +168,14 @@ httplib::Server::HandlerResponse guard(const ServerConfig& config, const httplib
 StandinServer::StandinServer(StandinStore& store, ServerConfig config)
     : store_(store),
       config_(std::move(config)),
+      auth_(std::make_unique<AuthService>(store_, config_.project)),
+      faults_(std::make_unique<FaultPlan>()),
       server_(std::make_unique<harness::HeadDeadlineServer>(kHeadDeadline)) {
   const size_t threads = config_.threads;
   server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-  server_->set_payload_max_length(config_.max_body_bytes);
+  // Each route reads its body within its own limit (read_body).
+  server_->set_payload_max_length(
+      std::max(config_.max_body_bytes, config_.max_firestore_body_bytes));
   server_->set_keep_alive_max_count(1000);
   // Small request-answer exchanges: without TCP_NODELAY each answer waits on Nagle's algorithm.
   server_->set_tcp_nodelay(true);
@@ -224,14 +232,17 @@ void StandinServer::add_routes() {
     res.set_header("Access-Control-Max-Age", "600");
   });
 
-  // Every POST route reads its body through read_body, so no body is ever held beyond the limit.
-  const auto post = [this, &s](const char* pattern, BodyHandler handler) {
-    s.Post(pattern,
-           [this, handler = std::move(handler)](const httplib::Request& req, httplib::Response& res,
-                                                const httplib::ContentReader& reader) {
-             if (auto body = read_body(reader, config_.max_body_bytes, res))
-               handler(req, *body, res);
-           });
+  // Every POST route reads its body through read_body, so no body is ever held beyond its
+  // route's limit.
+  const auto post_within = [&s](const char* pattern, std::size_t max_bytes, BodyHandler handler) {
+    s.Post(pattern, [max_bytes, handler = std::move(handler)](
+                        const httplib::Request& req, httplib::Response& res,
+                        const httplib::ContentReader& reader) {
+      if (auto body = read_body(reader, max_bytes, res)) handler(req, *body, res);
+    });
+  };
+  const auto post = [this, &post_within](const char* pattern, BodyHandler handler) {
+    post_within(pattern, config_.max_body_bytes, std::move(handler));
   };
 
   using DirectoryFn = Result<Json> (*)(StandinStore&, const Json&);
@@ -248,10 +259,13 @@ void StandinServer::add_routes() {
          });
   }
 
-  post(R"(/v1/projects/([^/]+)/databases/([^/]+)/documents(/.+)?:(batchGet|runQuery|commit))",
-       [this](const httplib::Request& req, const std::string& body, httplib::Response& res) {
-         answer_firestore(req, body, res);
-       });
+  post_within(
+      R"(/v1/projects/([^/]+)/databases/([^/]+)/documents(/.+)?:(batchGet|runQuery|commit))",
+      config_.max_firestore_body_bytes,
+      [this](const httplib::Request& req, const std::string& body, httplib::Response& res) {
+        answer_firestore(req, body, res);
+      });
+  add_sync_routes(post_within);
 
   // The token is checked before the body is read.
   s.Post(R"(/v15\.0/([0-9]+)/messages)", [this](const httplib::Request& req, httplib::Response& res,
@@ -299,12 +313,70 @@ void StandinServer::answer_firestore(const httplib::Request& req, const std::str
   }
   auto body = body_json(text);
   if (!body.ok()) return send_failure(res, body.failure());
-  if (method == "batchGet")
-    return send_result(res, firestore_batch_get(store_, root, body.value()));
-  if (method == "runQuery") {
-    return send_result(res, firestore_run_query(store_, root, parent, body.value()));
+  FirestoreHooks hooks;
+  hooks.faults = faults_.get();
+  if (config_.require_auth) {
+    const SyncCaller caller = auth_->caller_of(req.get_header_value("Authorization"));
+    hooks.may_read = [this, caller](const std::string& collection) {
+      return check_sync_read(collection, caller, [this](const std::string& member) -> Result<bool> {
+        auto doc = store_.document(member);
+        if (!doc.ok()) return doc.failure();
+        return doc.value().has_value();
+      });
+    };
+    hooks.may_write = [caller](const DocumentWrite& write,
+                               const std::optional<StoredDocument>& existing,
+                               DocumentWriter& writer) {
+      return check_sync_write(write, existing.has_value(), caller,
+                              [&writer](const std::string& member) -> Result<bool> {
+                                auto doc = writer.get(member);
+                                if (!doc.ok()) return doc.failure();
+                                return doc.value().has_value();
+                              });
+    };
   }
-  send_result(res, firestore_commit(store_, root, body.value()));
+  if (method == "batchGet") {
+    return send_result(res, firestore_batch_get(store_, root, body.value(), hooks));
+  }
+  if (method == "runQuery") {
+    return send_result(res, firestore_run_query(store_, root, parent, body.value(), hooks));
+  }
+  if (config_.allow_faults && faults_->take_failed_commit()) {
+    return send_failure(res, Failure{503, "UNAVAILABLE", "the service is unavailable (fault)"});
+  }
+  const bool drop_answer = config_.allow_faults && faults_->take_dropped_answer();
+  if (config_.allow_faults) hooks.hide_for = faults_->take_visibility_delay();
+  auto answer = firestore_commit(store_, root, body.value(), hooks);
+  if (drop_answer && answer.ok()) {
+    drop_connection(req);
+    close_after_answer(res);
+  }
+  send_result(res, answer);
+}
+
+void StandinServer::add_sync_routes(
+    const std::function<void(const char*, std::size_t, BodyHandler)>& post) {
+  post("/identitytoolkit.googleapis.com/v1/accounts:signInWithPassword", config_.max_body_bytes,
+       [this](const httplib::Request&, const std::string& text, httplib::Response& res) {
+         auto body = body_json(text);
+         send_result(res, body.ok() ? auth_->sign_in_with_password(body.value())
+                                    : Result<Json>(body.failure()));
+       });
+  post("/securetoken.googleapis.com/v1/token", config_.max_body_bytes,
+       [this](const httplib::Request&, const std::string& text, httplib::Response& res) {
+         send_result(res, auth_->refresh(text));
+       });
+  if (!config_.allow_faults) return;
+  post("/__standin/faults", config_.max_body_bytes,
+       [this](const httplib::Request&, const std::string& text, httplib::Response& res) {
+         auto body = body_json(text);
+         if (!body.ok()) return send_failure(res, body.failure());
+         if (auto failed = faults_->update(body.value())) return send_failure(res, *failed);
+         send_json(res, 200, faults_->state());
+       });
+  server_->Get("/__standin/faults", [this](const httplib::Request&, httplib::Response& res) {
+    send_json(res, 200, faults_->state());
+  });
 }
 
 // Called once the token matched; the token never appears in an answer or log.

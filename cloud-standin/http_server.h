@@ -2,7 +2,8 @@
 // their handlers, answers only requests addressed to the loopback address and coming from the
 // interface's origins (request_guard.h), answers CORS preflights, limits body sizes however the
 // body is framed and turns every failure into a JSON error body {"error": {"code", "message",
-// "status"}}. Binds 127.0.0.1 only.
+// "status"}}. Binds 127.0.0.1 only. Also the sign-in of the auth mode (auth_api.h) and, when
+// allowed, the test faults (fault_plan.h).
 #pragma once
 
 #include <cstddef>
@@ -19,6 +20,8 @@ struct Response;
 
 namespace tessaly::standin {
 
+class AuthService;
+class FaultPlan;
 class StandinStore;
 
 struct ServerConfig {
@@ -26,7 +29,11 @@ struct ServerConfig {
   std::string project = "demo-tessaly";      // the one Firestore project it answers for
   std::vector<std::string> allowed_origins;  // further origins, as origin_option() writes them
   std::size_t max_body_bytes = std::size_t{1024} * 1024;
+  // The Firestore and sign-in routes: a commit of 500 writes may be 10 MiB.
+  std::size_t max_firestore_body_bytes = std::size_t{10} * 1024 * 1024;
   std::size_t threads = 16;
+  bool require_auth = false;  // SYNC_* paths for signed-in members only (sync_access.h)
+  bool allow_faults = false;  // serve /__standin/faults (fault_plan.h)
 };
 
 class StandinServer {
@@ -48,12 +55,15 @@ class StandinServer {
   using BodyHandler =
       std::function<void(const httplib::Request&, const std::string& body, httplib::Response&)>;
   void add_routes();
+  void add_sync_routes(const std::function<void(const char*, std::size_t, BodyHandler)>& post);
   void answer_firestore(const httplib::Request& req, const std::string& text,
                         httplib::Response& res);
   void answer_whatsapp(const httplib::Request& req, const std::string& text,
                        httplib::Response& res);
   StandinStore& store_;
   ServerConfig config_;
+  std::unique_ptr<AuthService> auth_;
+  std::unique_ptr<FaultPlan> faults_;
   std::unique_ptr<httplib::Server> server_;
 };
 

@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
   config.whatsapp_token = std::move(token).value();
   config.project = opts.project;
   config.allowed_origins = opts.allowed_origins;
+  config.require_auth = opts.require_auth;
+  config.allow_faults = opts.allow_faults;
   StandinServer server(*store.value(), std::move(config));
   const int port = server.bind(opts.port);
   if (port <= 0) return fail(1, "cannot listen on 127.0.0.1:" + std::to_string(opts.port));

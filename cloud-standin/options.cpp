@@ -47,6 +47,14 @@ Result<Options> parse_options(const std::vector<std::string>& args) {
           "machine. Put the token in a file named by --whatsapp-token-file, or in "
           "TESSALY_STANDIN_WHATSAPP_TOKEN");
     }
+    if (flag == "--require-auth") {
+      options.require_auth = true;
+      continue;
+    }
+    if (flag == "--allow-faults") {
+      options.allow_faults = true;
+      continue;
+    }
     if (!takes_value(flag)) return Failure::invalid("unknown argument \"" + flag + "\"");
     if (i + 1 >= args.size()) return Failure::invalid(flag + " needs a value");
     const std::string& value = args[++i];

@@ -19,6 +19,13 @@ TEST(Options, ReadsTheFullCommandLine) {
             (std::vector<std::string>{"http://192.168.1.5:8080", "https://a.test"}));
   EXPECT_EQ(options.value().whatsapp_token_file, "run/token");
 
+  EXPECT_FALSE(options.value().require_auth);
+  EXPECT_FALSE(options.value().allow_faults);
+  auto sync = parse_options({"--require-auth", "--port", "0", "--data", "d", "--allow-faults"});
+  ASSERT_TRUE(sync.ok());
+  EXPECT_TRUE(sync.value().require_auth);
+  EXPECT_TRUE(sync.value().allow_faults);
+
   auto defaults = parse_options({"--port", "47810", "--data", "d.db"});
   ASSERT_TRUE(defaults.ok());
   EXPECT_EQ(defaults.value().project, "demo-tessaly");

@@ -1,6 +1,7 @@
 #include "seed.h"
 
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -61,6 +62,36 @@ Status parse_documents(const Json& documents, Seed& seed) {
   return std::nullopt;
 }
 
+std::optional<std::string> text_of(const Json& object, const char* key) {
+  const auto it = object.find(key);
+  if (it == object.end() || !it->is_string() || it->get<std::string>().empty()) return std::nullopt;
+  return it->get<std::string>();
+}
+
+// The failures name the entry, never a password.
+Status parse_accounts(const Json& accounts, Seed& seed) {
+  if (!accounts.is_array()) return Failure::invalid("seed: \"syncAccounts\" must be a list");
+  std::set<std::string> uids, emails;
+  for (size_t i = 0; i < accounts.size(); ++i) {
+    const Json& account = accounts[i];
+    const std::string where = "seed: syncAccounts[" + std::to_string(i) + "]";
+    if (!account.is_object()) return Failure::invalid(where + " must be an object");
+    const auto uid = text_of(account, "uid");
+    const auto email = text_of(account, "email");
+    const auto password = text_of(account, "password");
+    if (!uid || !email || !password || uid->size() > 128 || uid->find('/') != std::string::npos ||
+        email->find('@') == std::string::npos) {
+      return Failure::invalid(where +
+                              " needs texts \"uid\" (no \"/\"), \"email\" and \"password\"");
+    }
+    if (!uids.insert(*uid).second || !emails.insert(*email).second) {
+      return Failure::invalid(where + " repeats a uid or email");
+    }
+    seed.accounts.push_back(SeedAccount{*uid, *email, *password});
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 Result<Seed> parse_seed(const Json& json) {
@@ -72,9 +103,11 @@ Result<Seed> parse_seed(const Json& json) {
       failed = parse_directory(value, seed);
     } else if (key == "documents") {
       failed = parse_documents(value, seed);
+    } else if (key == "syncAccounts") {
+      failed = parse_accounts(value, seed);
     } else if (key != "description") {
       failed = Failure::invalid("seed: unknown key \"" + key +
-                                "\" (expected directory, documents, description)");
+                                "\" (expected directory, documents, syncAccounts, description)");
     }
     if (failed) return *failed;
   }

@@ -45,12 +45,21 @@ TEST(Seed, RefusesMalformedSeedsNamingTheEntry) {
       {R"({"documents":[{"path":"TESSALY"}]})", "documents[0]"},
       {R"({"documents":[{"path":"A/B","fields":{"x":1}}]})", "documents[0].fields.x"},
       {R"({"documents":[{"path":"A/B"},{"path":"A/B"}]})", "repeats the path"},
+      {R"({"syncAccounts":{}})", "\"syncAccounts\" must be a list"},
+      {R"({"syncAccounts":[{"uid":"u","email":"no-at","password":"secret-pw"}]})",
+       "syncAccounts[0]"},
+      {R"({"syncAccounts":[{"uid":"a/b","email":"a@x","password":"secret-pw"}]})",
+       "syncAccounts[0]"},
+      {R"({"syncAccounts":[{"uid":"u","email":"a@x","password":"secret-pw"},
+                          {"uid":"u","email":"b@x","password":"secret-pw"}]})",
+       "syncAccounts[1] repeats"},
   };
   for (const Case& c : cases) {
     auto seed = parse_seed(Json::parse(c.text));
     ASSERT_FALSE(seed.ok()) << c.text;
     EXPECT_NE(seed.failure().message.find(c.mentions), std::string::npos)
         << c.text << " -> " << seed.failure().message;
+    EXPECT_EQ(seed.failure().message.find("secret-pw"), std::string::npos);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "firestore_names.h"
 #include "firestore_values.h"
+#include "password_hash.h"
 #include "sqlite_db.h"
 #include "timestamps.h"
 
@@ -26,6 +27,28 @@ CREATE INDEX documents_by_collection ON documents(collection_path, path);
 CREATE TABLE whatsapp_messages(seq INTEGER PRIMARY KEY AUTOINCREMENT, body TEXT NOT NULL);
 INSERT INTO standin_meta(key, value) VALUES('format', '1');
 )sql";
+
+// Added after the first files were written: created in those when they are opened.
+constexpr const char* kAccountsSchema = R"sql(
+CREATE TABLE IF NOT EXISTS sync_accounts(
+  uid TEXT PRIMARY KEY,
+  email TEXT NOT NULL UNIQUE,
+  password_hash TEXT NOT NULL);
+)sql";
+
+Result<std::optional<SyncAccount>> read_account(Database& db, const char* column,
+                                                std::string_view value) {
+  auto stmt = db.prepare(std::string("SELECT uid, email, password_hash FROM sync_accounts WHERE ") +
+                         column + " = ?");
+  if (!stmt.ok()) return stmt.failure();
+  Statement& s = stmt.value();
+  s.bind(1, value);
+  if (!s.step()) {
+    if (auto failed = s.failed()) return *failed;
+    return std::optional<SyncAccount>{};
+  }
+  return std::optional<SyncAccount>{SyncAccount{s.text(0), s.text(1), s.text(2)}};
+}
 
 Result<Json> parse_stored(const std::string& text) {
   Json json = Json::parse(text, nullptr, false);
@@ -59,13 +82,35 @@ Status apply_seed(Database& db, const Seed& seed) {
   for (const SeedRow& row : seed.rows) {
     if (auto failed = insert_row(db, row.table, row.row)) return failed;
   }
-  DocumentWriter writer(db);
+  for (const SeedAccount& account : seed.accounts) {
+    auto stmt = db.prepare("INSERT INTO sync_accounts(uid, email, password_hash) VALUES(?, ?, ?)");
+    if (!stmt.ok()) return stmt.failure();
+    stmt.value()
+        .bind(1, account.uid)
+        .bind(2, account.email)
+        .bind(3, hash_password(account.password));
+    if (auto failed = db.run(stmt.value())) return failed;
+  }
   const std::string now = now_rfc3339();
+  DocumentWriter writer(db, now);
   for (const SeedDocument& doc : seed.documents) {
     if (auto failed = writer.put(doc.path, doc.fields, now)) return failed;
   }
   return std::nullopt;
 }
+
+// The latest update time of the stored documents (all written by format_rfc3339), so commit
+// times keep increasing across restarts.
+Result<Instant> last_update_time(Database& db) {
+  auto stmt = db.prepare("SELECT max(update_time) FROM documents");
+  if (!stmt.ok()) return stmt.failure();
+  if (!stmt.value().step()) {
+    return stmt.value().failed().value_or(Failure::internal("data file: cannot be read"));
+  }
+  return parse_rfc3339(stmt.value().text(0)).value_or(Instant{});
+}
+
+Instant later_of(Instant a, Instant b) { return a < b ? b : a; }
 
 // 0: no tables at all; 1: the stand-in's tables; -1: something else.
 Result<int> file_kind(Database& db) {
@@ -109,7 +154,8 @@ Status DocumentWriter::erase(const std::string& path) {
   return db_.run(stmt.value());
 }
 
-StandinStore::StandinStore(std::unique_ptr<Database> db) : db_(std::move(db)) {}
+StandinStore::StandinStore(std::unique_ptr<Database> db, Instant last_commit)
+    : db_(std::move(db)), last_commit_(last_commit), last_read_(last_commit) {}
 StandinStore::~StandinStore() = default;
 
 Result<std::unique_ptr<StandinStore>> StandinStore::open(const std::filesystem::path& file,
@@ -126,14 +172,18 @@ Result<std::unique_ptr<StandinStore>> StandinStore::open(const std::filesystem::
   if (kind.value() < 0) {
     return Failure::invalid(file.string() + " holds other data: not a stand-in data file");
   }
+  if (auto failed = database.exec(kAccountsSchema)) return *failed;
   if (kind.value() == 0) {
     if (auto failed = database.exec(kSchema)) return *failed;
     if (seed) {
       if (auto failed = apply_seed(database, *seed)) return *failed;
     }
   }
+  auto last_commit = last_update_time(database);
+  if (!last_commit.ok()) return last_commit.failure();
   if (auto failed = transaction.commit()) return *failed;
-  return std::unique_ptr<StandinStore>(new StandinStore(std::move(db).value()));
+  return std::unique_ptr<StandinStore>(
+      new StandinStore(std::move(db).value(), last_commit.value()));
 }
 
 Result<std::vector<Json>> StandinStore::directory_rows(std::string_view table) {
@@ -198,11 +248,17 @@ Result<std::optional<StoredDocument>> StandinStore::document(const std::string& 
   return read_document(*db_, path);
 }
 
+std::string StandinStore::read_time_now() {
+  last_read_ = later_of(now_instant(), last_commit_);
+  return format_rfc3339(last_read_);
+}
+
 Result<std::vector<std::optional<StoredDocument>>> StandinStore::documents(
-    const std::vector<std::string>& paths) {
+    const std::vector<std::string>& paths, std::string* read_time) {
   const MutexLock lock(mutex_);
   Transaction snapshot(*db_, Transaction::Mode::kRead);
   if (auto failed = snapshot.begun()) return *failed;
+  if (read_time) *read_time = read_time_now();
   std::vector<std::optional<StoredDocument>> out;
   out.reserve(paths.size());
   for (const std::string& path : paths) {
@@ -214,8 +270,10 @@ Result<std::vector<std::optional<StoredDocument>>> StandinStore::documents(
   return out;
 }
 
-Result<std::vector<StoredDocument>> StandinStore::collection(const std::string& collection_path) {
+Result<std::vector<StoredDocument>> StandinStore::collection(const std::string& collection_path,
+                                                             std::string* read_time) {
   const MutexLock lock(mutex_);
+  if (read_time) *read_time = read_time_now();
   auto stmt = db_->prepare(
       "SELECT path, fields, create_time, update_time FROM documents "
       "WHERE collection_path = ? ORDER BY path");
@@ -236,9 +294,25 @@ Status StandinStore::write_documents(const std::function<Status(DocumentWriter&)
   const MutexLock lock(mutex_);
   Transaction transaction(*db_);
   if (auto failed = transaction.begun()) return failed;
-  DocumentWriter writer(*db_);
+  // Taken under the lock and inside the transaction: commits become visible in time order, and
+  // each is later than every commit and read time before it.
+  const Instant commit_time =
+      later_of(now_instant(), next_microsecond(later_of(last_commit_, last_read_)));
+  DocumentWriter writer(*db_, format_rfc3339(commit_time));
   if (auto failed = change(writer)) return failed;
-  return transaction.commit();
+  if (auto failed = transaction.commit()) return failed;
+  last_commit_ = commit_time;
+  return std::nullopt;
+}
+
+Result<std::optional<SyncAccount>> StandinStore::sync_account_by_email(std::string_view email) {
+  const MutexLock lock(mutex_);
+  return read_account(*db_, "email", email);
+}
+
+Result<std::optional<SyncAccount>> StandinStore::sync_account_by_uid(std::string_view uid) {
+  const MutexLock lock(mutex_);
+  return read_account(*db_, "uid", uid);
 }
 
 Status StandinStore::append_message(const Json& message) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "password_hash.h"
 #include "tessaly/test_folder.h"
 
 namespace tessaly::standin {
@@ -33,6 +34,47 @@ TEST(StandinStore, AppliesTheSeedOnlyToANewFile) {
   auto doc = reopened.value()->document("TESSALY/C1/APP_COMPANY_DETAIL/C1");
   ASSERT_TRUE(doc.ok() && doc.value());
   EXPECT_EQ(doc.value()->fields.dump(), R"({"n":{"integerValue":"1"}})");
+}
+
+TEST(StandinStore, KeepsSyncAccountsHashedAndCommitTimesIncreasingAcrossARestart) {
+  TestFolder folder;
+  const Seed seed = seed_of(R"({"syncAccounts":[
+      {"uid":"SyncUserA1","email":"desk.a@x.test","password":"Desk-A pass 1"}]})");
+  std::string last_commit;
+  {
+    auto store = StandinStore::open(folder.file("standin.db"), &seed);
+    ASSERT_TRUE(store.ok()) << store.failure().message;
+    auto account = store.value()->sync_account_by_email("desk.a@x.test");
+    ASSERT_TRUE(account.ok() && account.value());
+    EXPECT_EQ(account.value()->uid, "SyncUserA1");
+    EXPECT_TRUE(password_matches("Desk-A pass 1", account.value()->password_hash));
+    EXPECT_FALSE(store.value()->sync_account_by_uid("SyncUserB2").value());
+    // A commit time far ahead of the clock (a clock set back since): the next one still follows.
+    ASSERT_FALSE(store.value()->write_documents([](DocumentWriter& w) {
+      return w.put("T/C1/S/a", Json::object(), "2999-01-01T00:00:00.000000Z");
+    }));
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(folder.file("standin.db").c_str(), &db), SQLITE_OK);
+  std::string stored;
+  sqlite3_exec(
+      db, "SELECT group_concat(password_hash) FROM sync_accounts",
+      [](void* out, int, char** values, char**) {
+        *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+        return 0;
+      },
+      &stored, nullptr);
+  sqlite3_close(db);
+  EXPECT_EQ(stored.find("Desk-A pass 1"), std::string::npos);
+
+  auto reopened = StandinStore::open(folder.file("standin.db"), nullptr);
+  ASSERT_TRUE(reopened.ok());
+  std::string next;
+  ASSERT_FALSE(reopened.value()->write_documents([&](DocumentWriter& w) {
+    next = w.commit_time();
+    return Status{};
+  }));
+  EXPECT_LT(parse_rfc3339("2999-01-01T00:00:00Z"), parse_rfc3339(next));
 }
 
 TEST(StandinStore, RefusesAFileThatHoldsOtherData) {

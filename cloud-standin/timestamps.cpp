@@ -81,12 +81,22 @@ std::string canonical_rfc3339(Instant instant) {
   return text + "." + fraction_digits(instant.nanos, 9) + "Z";
 }
 
-std::string now_rfc3339() {
+Instant now_instant() {
   using namespace std::chrono;
   const auto micros = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
-  return format_rfc3339(
-      Instant{micros / 1'000'000, static_cast<std::int32_t>(micros % 1'000'000) * 1000});
+  return Instant{micros / 1'000'000, static_cast<std::int32_t>(micros % 1'000'000) * 1000};
 }
+
+Instant next_microsecond(Instant instant) {
+  instant.nanos = instant.nanos / 1000 * 1000 + 1000;
+  if (instant.nanos >= 1'000'000'000) {
+    instant.nanos -= 1'000'000'000;
+    ++instant.seconds;
+  }
+  return instant;
+}
+
+std::string now_rfc3339() { return format_rfc3339(now_instant()); }
 
 std::optional<Instant> parse_rfc3339(std::string_view text) {
   size_t pos = 0;

@@ -1,6 +1,7 @@
 // Times as Firestore writes them: RFC 3339 in UTC with a "Z".
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,8 +12,13 @@ namespace tessaly::standin {
 struct Instant {
   std::int64_t seconds = 0;  // since 1970-01-01T00:00:00Z
   std::int32_t nanos = 0;    // 0..999999999
-  bool operator==(const Instant&) const = default;
+  auto operator<=>(const Instant&) const = default;
 };
+
+// The clock's time now, to the microsecond.
+Instant now_instant();
+// One microsecond later.
+Instant next_microsecond(Instant instant);
 
 // The current time, e.g. "2026-12-15T13:24:10.563123Z" (microseconds).
 std::string now_rfc3339();

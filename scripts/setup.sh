@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 packages=(
   ca-certificates build-essential cmake pkg-config git
   clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14 shellcheck
-  libsqlite3-dev sqlite3 libbrotli-dev brotli nlohmann-json3-dev libcpp-httplib-dev
+  libsqlite3-dev sqlite3 libbrotli-dev brotli nlohmann-json3-dev libcpp-httplib-dev libssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver
   xvfb xauth openbox xdotool x11-utils imagemagick

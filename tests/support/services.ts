@@ -80,6 +80,10 @@ export interface StandinOptions {
   whatsappToken?: string;
   /** Web origins allowed besides the window's and the loopback pages' (--allow-origin). */
   allowOrigins?: string[];
+  /** TESSALY/{company}/SYNC_* for signed-in members only (--require-auth). */
+  requireAuth?: boolean;
+  /** Serve the test faults at /__standin/faults (--allow-faults). */
+  allowFaults?: boolean;
 }
 
 export async function startStandin(options: StandinOptions = {}): Promise<Standin> {
@@ -89,6 +93,8 @@ export async function startStandin(options: StandinOptions = {}): Promise<Standi
   const args = [standinScript, '--bin', standinBin, '--port', '0', '--data', dataFile];
   args.push(...(seed ? ['--seed', seed] : ['--no-seed']), '--');
   for (const origin of options.allowOrigins ?? []) args.push('--allow-origin', origin);
+  if (options.requireAuth) args.push('--require-auth');
+  if (options.allowFaults) args.push('--allow-faults');
   // The token travels in the environment: a command line is readable by every user.
   const env = {
     ...process.env,

@@ -1,3 +1,4 @@
+import type { ReactNode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { cleanup, screen, waitFor, within } from '@testing-library/react';
 import { Route, Routes, useLocation } from 'react-router-dom';
@@ -51,11 +52,11 @@ function Where() {
   return <div data-testid="path">{useLocation().pathname}</div>;
 }
 
-function renderCompany(user: SessionUser) {
+function renderCompany(user: SessionUser, adminCards?: ReactNode) {
   const rendered = renderWithProviders(
     <>
       <Routes>
-        <Route path="/usr/0/company" element={<CompanyScreen />} />
+        <Route path="/usr/0/company" element={<CompanyScreen adminCards={adminCards} />} />
         <Route path="*" element={null} />
       </Routes>
       <Where />
@@ -104,6 +105,18 @@ describe('company page', () => {
     expect(selects.every((button) => button.disabled)).toBe(true);
     await waitFor(() => expect(companyDetail).toHaveBeenCalledTimes(3));
   });
+
+  it.each([
+    ['ADMIN', true],
+    ['USER', false],
+  ])(
+    'shows the cards the shell passes for administrators to an %s account: %s',
+    async (access, shown) => {
+      renderCompany(signedIn({ access }), <p>Sharing card</p>);
+      await waitFor(() => expect(directory.getSessionCompany).toHaveBeenCalled());
+      expect(screen.queryByText('Sharing card') !== null).toBe(shown);
+    },
+  );
 
   it('asks nothing about accounts when there is no signed-in person', async () => {
     renderCompany({ id: '' });

@@ -1,6 +1,6 @@
 // The company page at "/usr/0/company": the person's company accounts, the company's users for
 // an administrator, and signing out.
-import { useState } from 'react';
+import { useState, type ReactNode } from 'react';
 import { useNavigate } from 'react-router-dom';
 import Button from '@mui/material/Button';
 import Card from '@mui/material/Card';
@@ -33,7 +33,11 @@ async function personAccounts(contactId: unknown): Promise<SessionUser[]> {
   return (await findUsersByContact(contactId as string)) as SessionUser[];
 }
 
-export function CompanyScreen() {
+/**
+ * The Company page. `adminCards`: further cards the shell passes in (from rooms this one may not
+ * import), shown to ADMIN accounts only.
+ */
+export function CompanyScreen({ adminCards }: { adminCards?: ReactNode } = {}) {
   const navigate = useNavigate();
   const user = useAppSelector(selectSessionUser);
   const [accounts, setAccounts] = useState<SessionUser[]>([]);
@@ -76,6 +80,7 @@ export function CompanyScreen() {
             <Stack spacing={1}>
               <UsersCard access={user.access} />
               <CompanyDataCard canRestore={user.access === ADMIN_ACCESS} />
+              {user.access === ADMIN_ACCESS && adminCards}
             </Stack>
           </Grid>
         </Grid>

@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { STALE_SAVE } from '@/storage/sharing-switch';
 import { Link, Route, Routes } from 'react-router-dom';
 import { instantUser } from '@/testing/instant-user';
 import { renderWithProviders } from '@/testing/render-with-providers';
@@ -337,6 +338,16 @@ describe('DesignerScreen', () => {
     expect(first.id).toMatch(/^[A-Za-z0-9]{20}$/);
     expect([first.configName, second.configName]).toEqual(['Challan 2024', '']);
     expect(second.id).toBe(first.id);
+  });
+
+  it('says so in the dialog when another desk changed the design while it was open here', async () => {
+    const user = instantUser();
+    persistence.savePrintConfig.mockRejectedValueOnce(new Error(STALE_SAVE));
+    await openStored();
+    await user.click(screen.getByRole('button', { name: 'SAVE CONFIG' }));
+    const dialog = await screen.findByRole('dialog');
+    await user.click(within(dialog).getByRole('button', { name: 'SAVE' }));
+    expect(await within(dialog).findByText(STALE_SAVE)).toBeTruthy();
   });
 
   it('keeps the dialog open and SAVE usable after a failed save, disabling it while one runs', async () => {

@@ -27,6 +27,7 @@ import {
 } from '@/designer/print-config';
 import { PROPERTY_PANEL_CLEARANCE, PropertyPanel } from '@/designer/property-panel';
 import { PageRulers } from '@/designer/page-rulers';
+import { STALE_SAVE } from '@/storage/sharing-switch';
 import { SaveDialog } from '@/designer/save-dialog';
 import { useBackdrop } from '@/designer/use-backdrop';
 import { useComponentDrag } from '@/designer/use-component-drag';
@@ -130,8 +131,10 @@ export function DesignerScreen() {
         setSaveOpen(false);
         navigate(-1);
       }
-    } catch {
-      // A failed save keeps the dialog and the working copy; SAVE can be pressed again.
+    } catch (error) {
+      // A failed save keeps the dialog and the working copy; SAVE can be pressed again. A design
+      // another desk changed while it was open here is not overwritten: the dialog says so.
+      if (error instanceof Error && error.message === STALE_SAVE) setSaveProblem(STALE_SAVE);
     } finally {
       setSaving(false);
     }

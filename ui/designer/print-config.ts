@@ -5,6 +5,15 @@ import { execBatch, upsertCount, upsertStatements } from '@/storage/company-db';
 import { SelectQuery } from '@/storage/select-query';
 import { quoteIdentifier } from '@/storage/sql-identifier';
 import { WriteQuery, type BuiltQuery } from '@/storage/write-query';
+import {
+  keepStaleSave,
+  noteSaved,
+  sharingOn,
+  staleCondition,
+  STALE_SAVE,
+  SYNC_DESIGNS,
+  unlessStale,
+} from '@/storage/sharing-switch';
 import { assignLabels } from '@/designer/component-labels';
 
 export const PRINT_CONFIG = 'PRINT_CONFIG';
@@ -183,12 +192,35 @@ export async function savePrintConfig(
   }));
 
   const insert = new WriteQuery(PRINT_CONFIG_COMPONENTS);
-  const deleteStored = `DELETE FROM ${quoteIdentifier(PRINT_CONFIG_COMPONENTS)} WHERE ${quoteIdentifier('confId')} = ? `;
-  const results = await execBatch([
-    ...upsertStatements(PRINT_CONFIG, { ...page }),
-    { query: deleteStored, params: [confId] },
-    ...stored.map((comp) => insert.getIQuery({ ...comp })),
-    ...(alsoStore?.(confId) ?? []),
+  const deleteStored = {
+    query: `DELETE FROM ${quoteIdentifier(PRINT_CONFIG_COMPONENTS)} WHERE ${quoteIdentifier('confId')} = ? `,
+    params: [confId],
+  };
+  const [updatePage, insertPage] = upsertStatements(PRINT_CONFIG, { ...page });
+  const also = alsoStore?.(confId) ?? [];
+  if (!sharingOn()) {
+    const results = await execBatch([
+      updatePage,
+      insertPage,
+      deleteStored,
+      ...stored.map((comp) => insert.getIQuery({ ...comp })),
+      ...also,
+    ]);
+    return upsertCount(results);
+  }
+  // Shared between desks: a design another desk saved since this one was loaded is not
+  // overwritten; this version is kept for review instead (see ui/storage/sharing-switch.ts).
+  const stale = staleCondition(SYNC_DESIGNS, PRINT_CONFIG, confId, page.updateOn);
+  const mine = { page: { ...page, updateOn: 0 }, components: stored };
+  const [kept, ...results] = await execBatch([
+    keepStaleSave(SYNC_DESIGNS, confId, confId, mine, stale),
+    unlessStale(updatePage, stale),
+    insertPage,
+    unlessStale(deleteStored, stale),
+    ...stored.map((comp) => insert.getIQueryUnless({ ...comp }, stale)),
+    ...also,
   ]);
+  if (kept.rowsAffected > 0) throw new Error(STALE_SAVE);
+  noteSaved();
   return upsertCount(results);
 }

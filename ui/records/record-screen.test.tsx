@@ -148,6 +148,8 @@ describe('record entry', () => {
         party_name: 'Ravi',
         amount: '1200',
       },
+      // A new record: no stored version was loaded.
+      undefined,
     );
     expect((screen.getByRole('button', { name: 'PRINT' }) as HTMLButtonElement).disabled).toBe(
       false,

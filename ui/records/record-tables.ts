@@ -2,7 +2,23 @@
 // record, one column per component label. A save brings the table up to the configuration's
 // current components before it writes the record.
 import { mintId } from '@/cloud/mint-id';
-import { createTable, upsertRow, type ColumnMap } from '@/storage/company-db';
+import {
+  createTable,
+  execBatch,
+  upsertCount,
+  upsertRow,
+  upsertStatements,
+  type ColumnMap,
+} from '@/storage/company-db';
+import {
+  keepStaleSave,
+  noteSaved,
+  sharingOn,
+  staleCondition,
+  STALE_SAVE,
+  SYNC_RECORDS,
+  unlessStale,
+} from '@/storage/sharing-switch';
 import { SelectQuery } from '@/storage/select-query';
 import { quoteIdentifier } from '@/storage/sql-identifier';
 import { sessionCompanyId } from '@/storage/settings-store';
@@ -67,12 +83,16 @@ export function recordColumnMap(components: readonly RecordComponent[]): ColumnM
  * Saves a record of the configuration: creates the table or adds the columns it lacks, mints
  * the record's id when it has none (set on `record`), stamps the session company and upserts.
  * Resolves with the rows written, or undefined (nothing done) when there are no components.
- * Database errors pass out unchanged.
+ * Database errors pass out unchanged. While the company is shared between desks, `loadedUpdateOn`
+ * (the `updateOn` of the record as the screen loaded it) keeps the save from overwriting a
+ * version another desk made meanwhile: the values are kept for review instead and the save fails
+ * with STALE_SAVE.
  */
 export async function saveRecord(
   configId: string,
   components: readonly RecordComponent[],
   record: RecordRow,
+  loadedUpdateOn?: unknown,
 ): Promise<number | undefined> {
   const table = recordTableName(configId);
   if (components.length === 0) return undefined;
@@ -81,7 +101,34 @@ export async function saveRecord(
     record.id = mintId(RECORD_ID_COLLECTION);
   }
   record.cid = sessionCompanyId();
-  return upsertRow(table, record);
+  if (!sharingOn() || loadedUpdateOn === undefined) {
+    const written = await upsertRow(table, record);
+    noteSaved();
+    return written;
+  }
+  const written = await saveShared(configId, table, record, loadedUpdateOn);
+  noteSaved();
+  return written;
+}
+
+/** The upsert of a shared company's record, guarded against a version that arrived meanwhile. */
+async function saveShared(
+  configId: string,
+  table: string,
+  record: RecordRow,
+  loadedUpdateOn: unknown,
+): Promise<number> {
+  const id = String(record.id);
+  const stale = staleCondition(SYNC_RECORDS, table, id, loadedUpdateOn);
+  const [update, insert] = upsertStatements(table, record);
+  const mine = { ...record, updateOn: 0 };
+  const [kept, ...upserted] = await execBatch([
+    keepStaleSave(SYNC_RECORDS, id, configId, mine, stale),
+    unlessStale(update, stale),
+    insert,
+  ]);
+  if (kept.rowsAffected > 0) throw new Error(STALE_SAVE);
+  return upsertCount(upserted);
 }
 
 /** The number of records of the configuration; 0 when the table is missing or anything fails. */

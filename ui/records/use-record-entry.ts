@@ -38,6 +38,8 @@ export function useRecordEntry(configId: string, recordId: string) {
   const savedIdRef = useRef<string | undefined>(undefined);
   // Counts edits, so a save can tell whether the values changed while it ran.
   const editsRef = useRef(0);
+  /** The stored record's `updateOn` as loaded: a save does not overwrite another desk's later one. */
+  const loadedUpdateOnRef = useRef<unknown>(undefined);
 
   const setPhase = useCallback((value: SavePhase) => {
     phaseRef.current = value;
@@ -57,6 +59,7 @@ export function useRecordEntry(configId: string, recordId: string) {
         );
         if (!isLatest()) return;
         if (loaded.kind === 'missing') return setConfig(loaded);
+        loadedUpdateOnRef.current = loaded.beside?.updateOn;
         setConfig({ kind: 'ready', config: loaded.config });
         setComps(withRecordValues(loaded.comps, loaded.beside));
       },
@@ -94,7 +97,7 @@ export function useRecordEntry(configId: string, recordId: string) {
     setMessage({ text: SAVING, error: false });
     const editsBefore = editsRef.current;
     try {
-      const written = await saveRecord(configId, comps, values);
+      const written = await saveRecord(configId, comps, values, loadedUpdateOnRef.current);
       if (!((written ?? 0) > 0)) {
         setMessage({ text: NOT_SAVED, error: true });
         setPhase('idle');

@@ -7,6 +7,7 @@ import { GlobalRules } from '@/shell/global-rules';
 import { prefetchScreens } from '@/shell/lazy-screens';
 import { ScreenErrorBoundary } from '@/shell/screen-error-boundary';
 import { TitleBar } from '@/shell/title-bar';
+import { recordSilentFailure } from '@/lib/silent-failure';
 import { useAppSelector } from '@/storage/session-hooks';
 import { isSignedIn, selectSessionUser } from '@/storage/session-slice';
 
@@ -33,11 +34,21 @@ export function ContentFrame() {
 }
 
 export function AppRoot() {
-  const signedIn = isSignedIn(useAppSelector(selectSessionUser));
+  const user = useAppSelector(selectSessionUser);
+  const signedIn = isSignedIn(user);
+  const deskId = String(user.deviceId ?? user.id ?? '');
   // The screens beyond sign-in arrive while the operator looks at the first one.
   useEffect(() => {
     if (signedIn) void prefetchScreens();
   }, [signedIn]);
+  // A company shared between desks starts its engine once signed in (sign-out reloads the window,
+  // which ends it); with sharing off nothing is sent.
+  useEffect(() => {
+    if (!signedIn) return;
+    import('@/sync/sharing-session')
+      .then((sharing) => sharing.resumeSharing(deskId))
+      .catch((error: unknown) => recordSilentFailure('the sharing between desks', error));
+  }, [signedIn, deskId]);
   return (
     <>
       <GlobalRules />

@@ -35,7 +35,7 @@ export const screenLoaders = {
   recordList: themedScreen(() =>
     import('@/records/record-list-screen').then((m) => m.RecordListScreen),
   ),
-  company: themedScreen(() => import('@/accounts/company-screen').then((m) => m.CompanyScreen)),
+  company: themedScreen(() => import('@/shell/company-with-sharing').then((m) => m.CompanyPage)),
 } satisfies Record<string, ScreenLoader>;
 
 export type LazyScreenName = keyof typeof screenLoaders;

@@ -77,6 +77,14 @@ export class WriteQuery {
     };
   }
 
+  /** An INSERT of `data` that adds the row only while `condition` (SQL with its parameters) does not hold. */
+  getIQueryUnless(data: Row, condition: BuiltQuery): BuiltQuery {
+    return {
+      query: `${this.insertInto(data)} SELECT ${placeholders(data)} WHERE NOT ${condition.query}`,
+      params: [...Object.values(data), ...condition.params],
+    };
+  }
+
   getUQuery(data: Row, filter: Row): BuiltQuery {
     if (!hasFields(data)) throw new Error(INVALID_UPDATE_DATA);
     if (!hasFields(filter)) throw new Error(INVALID_UPDATE_FILTER);

@@ -1,0 +1,11 @@
+// The Company page with the "Share between desks" card, which the accounts room may not import.
+import { CompanyScreen } from '@/accounts/company-screen';
+import { useAppSelector } from '@/storage/session-hooks';
+import { selectSessionUser } from '@/storage/session-slice';
+import { SharingCard } from '@/sync/sharing-card';
+
+export function CompanyPage() {
+  const user = useAppSelector(selectSessionUser);
+  const deskId = String(user.deviceId ?? user.id ?? '');
+  return <CompanyScreen adminCards={<SharingCard deskId={deskId} />} />;
+}
