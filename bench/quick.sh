@@ -18,12 +18,13 @@ declare -A FIGURES=(
   [records]='^search keystroke to rows.* ms +[0-9.]+ ms +[0-9.]+x'
   [backup]='^ratio bridge / sqlite3: [0-9]'
   [batch-print]='batch / single x [0-9]+: +[0-9]'
+  [pdf]='^PDF of [0-9]+ records on white paper: [0-9.]+ s .* KiB a page'
   [bundle]='^first load .* brotli: .*[0-9]'
   [webview]='^\(d\) start to first page script.* [0-9.]+x'
   [launch]='to the window: .* [0-9.]+ s'
   [windows]='^SKIPPED: |^\(c\) select 300 rows x 10 text columns +[0-9]'
 )
-ORDER=(bridge bundle backup records batch-print webview launch windows)
+ORDER=(bridge bundle backup records batch-print pdf webview launch windows)
 
 names=("$@")
 [ ${#names[@]} -gt 0 ] || names=("${ORDER[@]}")

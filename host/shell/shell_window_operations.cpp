@@ -1,7 +1,11 @@
 #include "shell/shell_window_operations.h"
 
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <utility>
+
+#include "bridge/company_files/database_copy.h"
 
 namespace tessaly::shell {
 namespace {
@@ -15,6 +19,25 @@ bridge::Reply answer(const WindowStatus& status) {
 bridge::Reply answer(const bridge::Result<bool>& result) {
   if (!result) return bridge::Reply::error(result.message());
   return bridge::Reply::value(result.value() ? "true" : "false");
+}
+
+// The PDF goes to a temporary file beside the chosen one and is moved into place once complete,
+// so a failed print leaves the chosen file as it was.
+void save_pdf_in_place(WindowShell& shell, const std::filesystem::path& file,
+                       const bridge::ReplyFn& reply) {
+  namespace company_files = bridge::company_files;
+  const auto temporary = company_files::temporary_beside(file);
+  shell.save_pdf(temporary, [reply, temporary, file](const bridge::Result<bool>& written) {
+    if (!written) {
+      std::error_code ignored;
+      std::filesystem::remove(temporary, ignored);
+      return reply(bridge::Reply::error(written.message()));
+    }
+    if (auto error = company_files::move_into_place(temporary, file)) {
+      return reply(bridge::Reply::error("the PDF could not be saved: " + error.message()));
+    }
+    reply(bridge::Reply::value("null"));
+  });
 }
 
 }  // namespace
@@ -40,6 +63,8 @@ void apply_window_call(WindowShell& shell, const bridge::WindowCall& call,
     case Op::kPrintPage:  // answered once printed or cancelled, still on the window thread
       return shell.print_page(
           [reply](const bridge::Result<bool>& printed) { reply(answer(printed)); });
+    case Op::kSavePdf:  // answered once the file is in place, or has failed
+      return save_pdf_in_place(shell, call.file, reply);
   }
   reply(bridge::Reply::error("window operation not implemented by this window"));
 }

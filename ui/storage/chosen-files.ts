@@ -11,6 +11,7 @@ export interface FileFilter {
 export const DESIGN_FILES: FileFilter = { name: 'Design files', extensions: ['json'] };
 export const CSV_FILES: FileFilter = { name: 'CSV files', extensions: ['csv'] };
 export const BACKUP_FILES: FileFilter = { name: 'Backups', extensions: ['db'] };
+export const PDF_FILES: FileFilter = { name: 'PDF files', extensions: ['pdf'] };
 
 /** The path chosen to save under, or null when the operator cancelled. */
 export function chooseSaveFile(

@@ -186,5 +186,41 @@ TEST_F(DialogOperationsTest, ARestoreStopsTheStatementsOfTheDatabaseItReplaces) 
   for (const auto& answer : endless.wait()) EXPECT_EQ(answer.body, "interrupted");
 }
 
+// A window's PDF goes where write_chosen may write, and only there: a file chosen in a save
+// dialog, once per choice, never among the company databases or their backups.
+TEST(DialogChosenPdf, TheWindowSavesAPdfOnlyToAFileChosenForItOnce) {
+  TestFolder folder;
+  const fs::path database_folder = folder.path() / "com.tessaly.app";
+  QueuedDialogs dialogs;
+  testing::RecordingWindow window;
+  Dispatcher dispatcher{DispatcherOptions{database_folder, &window, nullptr, &dialogs}};
+  const auto save_pdf = [&](const std::string& path) {
+    return call(dispatcher, "plugin:print|save_pdf", {{"path", path}});
+  };
+  const auto chosen = [&](const fs::path& file) {
+    dialogs.answers.emplace_back(file);
+    return call(dispatcher, "plugin:dialog|save", json::object()).json().get<std::string>();
+  };
+  const fs::path pdf = folder.path() / path_from_utf8("बिल SELECT 2024.pdf");
+
+  EXPECT_EQ(save_pdf(utf8_text(pdf)).body, messages::not_chosen_for_writing());
+  const std::string path = chosen(pdf);
+  EXPECT_EQ(save_pdf(path).body, "null");
+  EXPECT_EQ(save_pdf(path).body, messages::not_chosen_for_writing());
+  EXPECT_EQ(save_pdf(chosen(database_folder / "Acme.pdf")).body,
+            messages::write_into_database_folder());
+  EXPECT_EQ(save_pdf(chosen(database_folder / "backups" / "Acme.pdf")).body,
+            messages::write_into_backup_folder());
+  EXPECT_EQ(call(dispatcher, "plugin:print|save_pdf", json::object()).body,
+            "invalid args `path` for command plugin:print|save_pdf: missing required key path");
+
+  const auto calls = window.calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].op, WindowOp::kSavePdf);
+  EXPECT_EQ(calls[0].file, pdf);
+  EXPECT_EQ(window.recorded_json(),
+            R"([{"label":"main","op":"save_pdf","path":")" + utf8_text(pdf) + R"("}])");
+}
+
 }  // namespace
 }  // namespace tessaly::bridge
