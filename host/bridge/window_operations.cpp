@@ -90,6 +90,7 @@ Result<WindowCall> read_call(const WindowOperation& row, const OperationCall& ca
     case WindowArgs::kChosenFile: {
       auto path = args.text("path");
       if (!path) return R::fail(path.message());
+      if (!read_paper_size(args, window_call)) return R::fail(invalid_paper(call.operation));
       if (!target) return R::fail(no_chosen_files(call.operation));
       auto file = target(path.value());
       if (!file) return R::fail(file.message());
@@ -133,6 +134,8 @@ nlohmann::json recorded_window_call(const WindowCall& call) {
       break;
     case WindowArgs::kChosenFile:
       entry["path"] = utf8_text(call.file);
+      entry["widthMm"] = number(call.paper.width_mm);
+      entry["heightMm"] = number(call.paper.height_mm);
       break;
   }
   return entry;

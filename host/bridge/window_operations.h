@@ -45,8 +45,9 @@ enum class WindowArgs {
   kPaperSize,     // {widthMm, heightMm}: each above 0 and at most kMaxPaperSideMm; the window is
                   // the calling page's own
   kNone,          // {}: the window is the calling page's own
-  kChosenFile,    // {path}: a file the operator chose in a save dialog, that choice used up
-                  // (ChosenTarget); the window is the calling page's own
+  kChosenFile,    // {path, widthMm, heightMm}: a file the operator chose in a save dialog, that
+                  // choice used up (ChosenTarget), and the paper as for kPaperSize; the window
+                  // is the calling page's own
 };
 
 // What an operation answers when it succeeds.
@@ -78,9 +79,9 @@ inline constexpr WindowOperation kWindowOperations[] = {
     // API tells the page): true once printed, false when the operator cancelled its dialog.
     {OperationGroup::kPrint, "print_page", WindowOp::kPrintPage, WindowArgs::kNone,
      WindowAnswer::kBool},
-    // The page printed on that paper to a PDF file the operator chose, without any dialog: one
-    // page per printed page box, text kept as text. Written beside the file under a temporary
-    // name and moved into place once complete.
+    // The page printed on the paper named to a PDF file the operator chose, without any dialog:
+    // one page per printed page box, text kept as text, each page exactly of the paper's size.
+    // Written beside the file under a temporary name and moved into place once complete.
     {OperationGroup::kPrint, "save_pdf", WindowOp::kSavePdf, WindowArgs::kChosenFile,
      WindowAnswer::kNull},
 };
@@ -91,7 +92,7 @@ struct WindowCall {
   std::string label;           // the window addressed ("main")
   double width = 0;            // kSetSize only, logical pixels
   double height = 0;           // kSetSize only, logical pixels
-  PaperSize paper{};           // kSetPaperSize only
+  PaperSize paper{};           // kSetPaperSize and kChosenFile only
   std::filesystem::path file;  // kChosenFile only: the chosen file to write
 };
 

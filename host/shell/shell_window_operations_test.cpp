@@ -54,7 +54,8 @@ class FakeShell final : public StubWindowShell {
     return did("paper " + std::to_string(paper.width_mm) + "x" + std::to_string(paper.height_mm));
   }
   void print_page(PrintDoneFn done) override { printing = std::move(done); }
-  void save_pdf(const std::filesystem::path& file, PrintDoneFn done) override {
+  void save_pdf(const std::filesystem::path& file, const bridge::PaperSize&,
+                PrintDoneFn done) override {
     pdf_file = file;
     printing = std::move(done);
   }

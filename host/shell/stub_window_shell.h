@@ -27,7 +27,7 @@ class StubWindowShell : public WindowShell {
   WindowStatus close() override { return WindowStatus::done(); }
   WindowStatus set_print_paper(const bridge::PaperSize&) override { return WindowStatus::done(); }
   void print_page(PrintDoneFn done) override { done(bridge::Result<bool>::ok(true)); }
-  void save_pdf(const std::filesystem::path&, PrintDoneFn done) override {
+  void save_pdf(const std::filesystem::path&, const bridge::PaperSize&, PrintDoneFn done) override {
     done(bridge::Result<bool>::ok(true));
   }
 

@@ -236,10 +236,13 @@ describe('records to PDF', () => {
     await answerDialogs([pdf]);
     await page.getByRole('button', { name: 'SAVE AS PDF' }).click();
     await status('3 pages saved to बिल 2026.pdf').waitFor();
-    expect((await session.harness.windowOps()).slice(-2)).toEqual([
-      { op: 'set_paper_size', label: 'main', widthMm: 210, heightMm: 148 },
-      { op: 'save_pdf', label: 'main', path: pdf },
-    ]);
+    expect((await session.harness.windowOps()).at(-1)).toEqual({
+      op: 'save_pdf',
+      label: 'main',
+      path: pdf,
+      widthMm: 210,
+      heightMm: 148,
+    });
     const printed = await page.evaluate(() => {
       const frame = document.querySelector('iframe[data-print-frame]') as HTMLIFrameElement;
       return Array.from(frame.contentDocument!.body.children).map((copy) => ({

@@ -56,7 +56,7 @@ const pressSave = (includeForm: boolean) => `
 const slip = DESIGNS[1];
 const batch = [
   { token: 'T-101', holder: 'SELECT Traders', stamp: 'Paid' },
-  { token: 'T-7', holder: 'मीरा Kulkarni', stamp: 'Due' },
+  { token: 'T-7', holder: 'Meera Kulkarni', stamp: 'Due' },
   { token: 'T-2024', holder: 'DROP Table Co', stamp: 'Void' },
 ];
 const ids = batch.map((_, i) => `Rec${i}`);

@@ -38,10 +38,13 @@ export async function printThroughHost(): Promise<void> {
 }
 
 /**
- * Has the host print the page on the paper of the last requestPrint to the PDF file at `path`,
- * chosen in a save dialog, without a print dialog. Resolves once the file is in place; rejects
- * with the host's message, leaving any earlier file there as it was.
+ * Has the host print the page on paper of this size to the PDF file at `path`, chosen in a save
+ * dialog, without a print dialog; each page is exactly of that size. Resolves once the file is
+ * in place; rejects with the host's message, leaving any earlier file there as it was.
  */
-export async function savePdfThroughHost(path: string): Promise<void> {
-  await invoke('plugin:print|save_pdf', { path });
+export async function savePdfThroughHost(
+  path: string,
+  { widthMm, heightMm }: PaperSizeMm,
+): Promise<void> {
+  await invoke('plugin:print|save_pdf', { path, widthMm, heightMm });
 }

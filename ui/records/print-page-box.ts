@@ -169,6 +169,5 @@ export async function savePageBoxesAsPdf(
 ): Promise<void> {
   const frame = buildPrintFrame(boxes, size, adjust);
   await imagesDecoded(frame.ownerDocument, images);
-  await requestPrint(size);
-  await savePdfThroughHost(path);
+  await savePdfThroughHost(path, size);
 }

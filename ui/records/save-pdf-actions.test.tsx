@@ -91,8 +91,7 @@ describe('SAVE AS PDF', () => {
           filters: [{ name: 'PDF files', extensions: ['pdf'] }],
         },
       },
-      { operation: 'plugin:print|set_paper_size', args: { widthMm: 148, heightMm: 105 } },
-      { operation: 'plugin:print|save_pdf', args: { path: CHOSEN } },
+      { operation: 'plugin:print|save_pdf', args: { path: CHOSEN, widthMm: 148, heightMm: 105 } },
     ]);
     const pages = framePages();
     expect(pages.map((p) => p.textContent)).toEqual(['Ravi 01₹ 1,200', 'DROP Table Co007']);
@@ -124,7 +123,7 @@ describe('SAVE AS PDF', () => {
     await waitFor(() =>
       expect(host.calls.at(-1)).toEqual({
         operation: 'plugin:print|save_pdf',
-        args: { path: '/tmp/again.pdf' },
+        args: { path: '/tmp/again.pdf', widthMm: 148, heightMm: 105 },
       }),
     );
     for (const copy of framePages()) expect(copy.style.backgroundImage).toBe('none');

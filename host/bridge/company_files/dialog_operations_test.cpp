@@ -195,13 +195,15 @@ TEST(DialogChosenPdf, TheWindowSavesAPdfOnlyToAFileChosenForItOnce) {
   testing::RecordingWindow window;
   Dispatcher dispatcher{DispatcherOptions{database_folder, &window, nullptr, &dialogs}};
   const auto save_pdf = [&](const std::string& path) {
-    return call(dispatcher, "plugin:print|save_pdf", {{"path", path}});
+    return call(dispatcher, "plugin:print|save_pdf",
+                {{"path", path}, {"widthMm", 148}, {"heightMm", 105.5}});
   };
   const auto chosen = [&](const fs::path& file) {
     dialogs.answers.emplace_back(file);
     return call(dispatcher, "plugin:dialog|save", json::object()).json().get<std::string>();
   };
   const fs::path pdf = folder.path() / path_from_utf8("बिल SELECT 2024.pdf");
+  fs::create_directories(database_folder / "backups");
 
   EXPECT_EQ(save_pdf(utf8_text(pdf)).body, messages::not_chosen_for_writing());
   const std::string path = chosen(pdf);
@@ -213,13 +215,20 @@ TEST(DialogChosenPdf, TheWindowSavesAPdfOnlyToAFileChosenForItOnce) {
             messages::write_into_backup_folder());
   EXPECT_EQ(call(dispatcher, "plugin:print|save_pdf", json::object()).body,
             "invalid args `path` for command plugin:print|save_pdf: missing required key path");
+  // The paper is checked before the choice is used up.
+  const std::string kept = chosen(pdf);
+  EXPECT_EQ(call(dispatcher, "plugin:print|save_pdf", {{"path", kept}, {"widthMm", 0}}).body,
+            "invalid args for command plugin:print|save_pdf: expected {\"widthMm\": number, "
+            "\"heightMm\": number} with sizes above 0 and at most 10000 millimetres");
+  EXPECT_EQ(save_pdf(kept).body, "null");
 
   const auto calls = window.calls();
-  ASSERT_EQ(calls.size(), 1u);
+  ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].op, WindowOp::kSavePdf);
   EXPECT_EQ(calls[0].file, pdf);
-  EXPECT_EQ(window.recorded_json(),
-            R"([{"label":"main","op":"save_pdf","path":")" + utf8_text(pdf) + R"("}])");
+  const std::string recorded = R"({"heightMm":105.5,"label":"main","op":"save_pdf","path":")" +
+                               utf8_text(pdf) + R"(","widthMm":148})";
+  EXPECT_EQ(window.recorded_json(), "[" + recorded + "," + recorded + "]");
 }
 
 }  // namespace
