@@ -117,8 +117,8 @@ static HRESULT WINAPI create_instance(REFCLSID type, LPUNKNOWN outer, DWORD cont
                                       LPVOID* out) {
   if (scenario.save_dialog_file[0] != 0 && IsEqualCLSID(type, &CLSID_FileSaveDialog)) {
     IFileSaveDialog* dialog = new_save_dialog();
-    const HRESULT answered = IFileSaveDialog_QueryInterface(dialog, id, out);
-    IFileSaveDialog_Release(dialog);
+    const HRESULT answered = dialog->lpVtbl->QueryInterface(dialog, id, out);
+    dialog->lpVtbl->Release(dialog);
     return answered;
   }
   return system_create_instance(type, outer, context, id, out);
