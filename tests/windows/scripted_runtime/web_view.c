@@ -2,6 +2,7 @@
  * the answers posted to the page, the print and the print to a PDF file. */
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <wchar.h>
 
 #include "runtime.h"
@@ -149,17 +150,19 @@ static void complete_pdf(void* argument) {
   ICoreWebView2PrintToPdfCompletedHandler_Release(handler);
 }
 
-/* Writes a small stand-in PDF where the host asked (its temporary file beside the chosen one),
- * recording the file's name without its random part. */
+/* Writes a small stand-in PDF where the host asked: a temporary file beside the chosen one
+ * (".NAME.partial-DIGITS"), recorded as NAME. */
 static HRESULT STDMETHODCALLTYPE print_to_pdf(ICoreWebView2_16* self, LPCWSTR path,
                                               ICoreWebView2PrintSettings* settings,
                                               ICoreWebView2PrintToPdfCompletedHandler* handler) {
   (void)self;
-  const wchar_t* name = wcsrchr(path, L'\\');
-  name = name != NULL ? name + 1 : path;
-  const wchar_t* partial = wcsstr(name, L".partial-");
-  record("print to pdf %.*ls %s settings", partial ? (int)(partial - name) : (int)wcslen(name),
-         name, settings != NULL ? "with" : "without");
+  const wchar_t* last = wcsrchr(path, L'\\');
+  char name[512];
+  utf8_of(last != NULL ? last + 1 : path, name, sizeof name);
+  char* partial = strstr(name, ".partial-");
+  if (partial != NULL) *partial = 0;
+  record("print to pdf %s %s settings", name[0] == '.' ? name + 1 : name,
+         settings != NULL ? "with" : "without");
   FILE* file = _wfopen(path, L"wb");
   if (file == NULL) return E_ACCESSDENIED;
   fputs("%PDF-1.4\n% scripted runtime\n%%EOF\n", file);
