@@ -19,13 +19,14 @@ declare -A FIGURES=(
   [backup]='^ratio bridge / sqlite3: [0-9]'
   [import]='^ratio import / sqlite3: [0-9]'
   [batch-print]='batch / single x [0-9]+: +[0-9]'
+  [pdf]='^PDF of [0-9]+ records on white paper: [0-9.]+ s .* KiB a page'
   [bundle]='^first load .* brotli: .*[0-9]'
   [webview]='^\(d\) start to first page script.* [0-9.]+x'
   [launch]='to the window: .* [0-9.]+ s'
   [sync]='^sync reads per record [0-9.]+'
   [windows]='^SKIPPED: |^\(c\) select 300 rows x 10 text columns +[0-9]'
 )
-ORDER=(bridge bundle backup import records batch-print sync webview launch windows)
+ORDER=(bridge bundle backup import records batch-print pdf sync webview launch windows)
 
 names=("$@")
 [ ${#names[@]} -gt 0 ] || names=("${ORDER[@]}")

@@ -43,7 +43,12 @@ struct Dispatcher::Impl {
     // Registration happens once, here; every name is distinct, so a false here would be a
     // programming error caught by the tests of the groups.
     sql.register_operations(registry);
-    if (options.window != nullptr) register_window_operations(registry, *options.window);
+    if (options.window != nullptr) {
+      register_window_operations(registry, *options.window,
+                                 [this, folder = options.database_folder](const std::string& path) {
+                                   return take_file_to_write(chosen_files, folder, path);
+                                 });
+    }
     if (options.opener != nullptr) register_opener_operations(registry, *options.opener);
     register_app_commands(registry);
     register_company_file_operations(registry, {backups, chosen_files, workers});

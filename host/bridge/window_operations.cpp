@@ -4,6 +4,7 @@
 #include <string>
 
 #include "arguments.h"
+#include "utf8_path.h"
 
 namespace tessaly::bridge {
 namespace {
@@ -60,8 +61,13 @@ bool read_paper_size(const Arguments& args, WindowCall& call) {
   return true;
 }
 
+std::string no_chosen_files(std::string_view operation) {
+  return "command " + std::string(operation) + " cannot write files in this host";
+}
+
 // The call the page asked for, or the message to answer it with.
-Result<WindowCall> read_call(const WindowOperation& row, const OperationCall& call) {
+Result<WindowCall> read_call(const WindowOperation& row, const OperationCall& call,
+                             const ChosenTarget& target) {
   using R = Result<WindowCall>;
   const Arguments args(call.operation, call.args);
   WindowCall window_call{row.op, std::string(call.window_label)};
@@ -81,6 +87,16 @@ Result<WindowCall> read_call(const WindowOperation& row, const OperationCall& ca
       break;
     case WindowArgs::kNone:
       break;
+    case WindowArgs::kChosenFile: {
+      auto path = args.text("path");
+      if (!path) return R::fail(path.message());
+      if (!read_paper_size(args, window_call)) return R::fail(invalid_paper(call.operation));
+      if (!target) return R::fail(no_chosen_files(call.operation));
+      auto file = target(path.value());
+      if (!file) return R::fail(file.message());
+      window_call.file = std::move(file.value());
+      break;
+    }
   }
   return R::ok(std::move(window_call));
 }
@@ -116,18 +132,25 @@ nlohmann::json recorded_window_call(const WindowCall& call) {
       entry["widthMm"] = number(call.paper.width_mm);
       entry["heightMm"] = number(call.paper.height_mm);
       break;
+    case WindowArgs::kChosenFile:
+      entry["path"] = utf8_text(call.file);
+      entry["widthMm"] = number(call.paper.width_mm);
+      entry["heightMm"] = number(call.paper.height_mm);
+      break;
   }
   return entry;
 }
 
-bool register_window_operations(OperationRegistry& registry, WindowOperations& window) {
+bool register_window_operations(OperationRegistry& registry, WindowOperations& window,
+                                ChosenTarget target) {
   bool added = true;
   for (const auto& row : kWindowOperations) {
-    added &= registry.add(row.group, row.command, [&window, &row](const OperationCall& call) {
-      auto window_call = read_call(row, call);
-      if (!window_call) return call.responder.error(window_call.message());
-      window.perform(window_call.value(), call.responder.as_reply_fn());
-    });
+    added &=
+        registry.add(row.group, row.command, [&window, &row, target](const OperationCall& call) {
+          auto window_call = read_call(row, call, target);
+          if (!window_call) return call.responder.error(window_call.message());
+          window.perform(window_call.value(), call.responder.as_reply_fn());
+        });
   }
   return added;
 }

@@ -11,6 +11,8 @@
 // ui/lib/bridge-contract.ts.
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -18,6 +20,7 @@
 #include "allow_list.h"
 #include "operation_registry.h"
 #include "reply.h"
+#include "result.h"
 #include "window_sizes.h"
 
 namespace tessaly::bridge {
@@ -31,6 +34,7 @@ enum class WindowOp {
   kClose,
   kSetPaperSize,
   kPrintPage,
+  kSavePdf,
 };
 
 // What an operation reads from its arguments.
@@ -41,6 +45,9 @@ enum class WindowArgs {
   kPaperSize,     // {widthMm, heightMm}: each above 0 and at most kMaxPaperSideMm; the window is
                   // the calling page's own
   kNone,          // {}: the window is the calling page's own
+  kChosenFile,    // {path, widthMm, heightMm}: a file the operator chose in a save dialog, that
+                  // choice used up (ChosenTarget), and the paper as for kPaperSize; the window
+                  // is the calling page's own
 };
 
 // What an operation answers when it succeeds.
@@ -72,22 +79,29 @@ inline constexpr WindowOperation kWindowOperations[] = {
     // API tells the page): true once printed, false when the operator cancelled its dialog.
     {OperationGroup::kPrint, "print_page", WindowOp::kPrintPage, WindowArgs::kNone,
      WindowAnswer::kBool},
+    // The page printed on the paper named to a PDF file the operator chose, without any dialog:
+    // one page per printed page box, text kept as text, each page exactly of the paper's size.
+    // Written beside the file under a temporary name and moved into place once complete.
+    {OperationGroup::kPrint, "save_pdf", WindowOp::kSavePdf, WindowArgs::kChosenFile,
+     WindowAnswer::kNull},
 };
 
 // A window operation the page asked for, with its arguments already checked.
 struct WindowCall {
   WindowOp op;
-  std::string label;  // the window addressed ("main")
-  double width = 0;   // kSetSize only, logical pixels
-  double height = 0;  // kSetSize only, logical pixels
-  PaperSize paper{};  // kSetPaperSize only
+  std::string label;           // the window addressed ("main")
+  double width = 0;            // kSetSize only, logical pixels
+  double height = 0;           // kSetSize only, logical pixels
+  PaperSize paper{};           // kSetPaperSize and kChosenFile only
+  std::filesystem::path file;  // kChosenFile only: the chosen file to write
 };
 
 // The row of op in kWindowOperations.
 const WindowOperation& window_operation(WindowOp op);
 
 // What a recorder keeps of a call: {"op": command, "label": label} and the arguments read, as
-// "width"/"height" (logical pixels) or "widthMm"/"heightMm"; whole numbers written as integers.
+// "width"/"height" (logical pixels), "widthMm"/"heightMm" or "path"; whole numbers written as
+// integers.
 nlohmann::json recorded_window_call(const WindowCall& call);
 
 // The effect of the window operations. The window shell acts on the real window
@@ -101,9 +115,16 @@ class WindowOperations {
   virtual void perform(const WindowCall& call, ReplyFn reply) = 0;
 };
 
+// The file a page names for a window operation to write, if the operator chose it in a save
+// dialog and it may be written there: the choice is used up. Otherwise the message to refuse the
+// call with.
+using ChosenTarget = std::function<Result<std::filesystem::path>(const std::string& path)>;
+
 // Registers every row of kWindowOperations. Each checks its arguments and hands the call to
 // `window` on the caller's thread, so calls reach the window in the order they arrived.
-// `window` is not owned and must outlive the registry. Returns false if a name was taken.
-bool register_window_operations(OperationRegistry& registry, WindowOperations& window);
+// `window` is not owned and must outlive the registry. The rows that write a chosen file take it
+// through `target`; without one they refuse every call. Returns false if a name was taken.
+bool register_window_operations(OperationRegistry& registry, WindowOperations& window,
+                                ChosenTarget target = {});
 
 }  // namespace tessaly::bridge

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "bridge/utf8_path.h"
 #include "shell/stub_window_shell.h"
+#include "tessaly/test_folder.h"
 
 namespace tessaly::shell {
 namespace {
@@ -49,8 +54,14 @@ class FakeShell final : public StubWindowShell {
     return did("paper " + std::to_string(paper.width_mm) + "x" + std::to_string(paper.height_mm));
   }
   void print_page(PrintDoneFn done) override { printing = std::move(done); }
+  void save_pdf(const std::filesystem::path& file, const bridge::PaperSize&,
+                PrintDoneFn done) override {
+    pdf_file = file;
+    printing = std::move(done);
+  }
 
   PrintDoneFn printing;  // the print in progress: its dialog and job are the test's to end
+  std::filesystem::path pdf_file;  // where save_pdf was asked to print
 
  private:
   WindowStatus did(std::string what) {
@@ -115,6 +126,43 @@ TEST(ShellWindowOperations, APrintIsAnsweredWhenItHasEnded) {
     std::exchange(shell.printing, nullptr)(ending);
   }
   EXPECT_EQ(answers, (std::vector<std::string>{"true", "false", "error The printer is offline."}));
+}
+
+std::string read_bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The PDF is printed to a temporary file beside the chosen one, which it replaces only once
+// complete; a failed print leaves the chosen file as it was and no temporary file behind.
+TEST(ShellWindowOperations, APdfReplacesTheChosenFileOnlyOnceComplete) {
+  TestFolder folder;
+  const auto chosen = folder.path() / bridge::path_from_utf8("बिल 2024.pdf");
+  std::ofstream(chosen) << "earlier";
+  FakeShell shell;
+  std::vector<std::string> answers;
+  auto record = [&](const bridge::Reply& r) { answers.push_back((r.ok ? "" : "error ") + r.body); };
+  bridge::WindowCall call{Op::kSavePdf, "main"};
+  call.file = chosen;
+
+  apply_window_call(shell, call, record);
+  ASSERT_TRUE(shell.printing);
+  EXPECT_EQ(shell.pdf_file.parent_path(), chosen.parent_path());
+  EXPECT_NE(shell.pdf_file, chosen);
+  std::ofstream(shell.pdf_file) << "%PDF-half";
+  std::exchange(shell.printing, nullptr)(bridge::Result<bool>::fail("the printer backend failed"));
+  EXPECT_EQ(read_bytes(chosen), "earlier");
+  EXPECT_FALSE(std::filesystem::exists(shell.pdf_file));
+
+  apply_window_call(shell, call, record);
+  EXPECT_TRUE(answers.size() == 1) << "answered before the print ended";
+  std::ofstream(shell.pdf_file) << "%PDF-1.5 whole";
+  std::exchange(shell.printing, nullptr)(bridge::Result<bool>::ok(true));
+  EXPECT_EQ(read_bytes(chosen), "%PDF-1.5 whole");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                          std::filesystem::directory_iterator()),
+            1);
+  EXPECT_EQ(answers, (std::vector<std::string>{"error the printer backend failed", "null"}));
 }
 
 TEST(ShellWindowOperations, CloseIsAnsweredOnceTheWindowIsClosing) {

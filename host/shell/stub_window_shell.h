@@ -27,6 +27,9 @@ class StubWindowShell : public WindowShell {
   WindowStatus close() override { return WindowStatus::done(); }
   WindowStatus set_print_paper(const bridge::PaperSize&) override { return WindowStatus::done(); }
   void print_page(PrintDoneFn done) override { done(bridge::Result<bool>::ok(true)); }
+  void save_pdf(const std::filesystem::path&, const bridge::PaperSize&, PrintDoneFn done) override {
+    done(bridge::Result<bool>::ok(true));
+  }
 
   // The handler set_message_handler was given (empty before).
   const MessageHandler& message_handler() const { return handler_; }

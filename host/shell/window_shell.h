@@ -127,6 +127,12 @@ class WindowShell {
   // when printed, false when the operator cancelled the dialog, or the message of a failure.
   // A backend whose page prints itself answers with a failure.
   virtual void print_page(PrintDoneFn done) = 0;
+  // Prints the page to the PDF file `file` without any dialog: on `paper` at scale 1 with zero
+  // margins, one sheet per printed page, text kept as text. Calls done once, on the window
+  // thread: true once the file is complete, or the message of a failure (whatever was written
+  // of the file is then left for the caller to remove).
+  virtual void save_pdf(const std::filesystem::path& file, const bridge::PaperSize& paper,
+                        PrintDoneFn done) = 0;
 };
 
 }  // namespace tessaly::shell

@@ -226,6 +226,38 @@ describe('records to CSV', () => {
   });
 });
 
+describe('records to PDF', () => {
+  it('has the host save the ticked records, in the list order, on the form at the page size', async () => {
+    const pdf = join(files, 'बिल 2026.pdf');
+    await page.goto(`${session.harness.url}/prnt/${confId}/list`);
+    await page.getByText('DROP TABLE x;').waitFor();
+    await page.getByLabel('select all records shown').check();
+    await expect.poll(() => page.getByLabel('Include the form').isChecked()).toBe(true);
+    await answerDialogs([pdf]);
+    await page.getByRole('button', { name: 'SAVE AS PDF' }).click();
+    await status('3 pages saved to बिल 2026.pdf').waitFor();
+    expect((await session.harness.windowOps()).at(-1)).toEqual({
+      op: 'save_pdf',
+      label: 'main',
+      path: pdf,
+      widthMm: 210,
+      heightMm: 148,
+    });
+    const printed = await page.evaluate(() => {
+      const frame = document.querySelector('iframe[data-print-frame]') as HTMLIFrameElement;
+      return Array.from(frame.contentDocument!.body.children).map((copy) => ({
+        text: copy.textContent,
+        form: (copy as HTMLElement).style.backgroundImage.startsWith('url("blob:'),
+      }));
+    });
+    const shown = await page.getByRole('rowgroup').last().getByRole('row').allInnerTexts();
+    expect(printed.map((copy) => copy.form)).toEqual([true, true, true]);
+    expect(printed.map((copy) => RECORDS.findIndex((r) => copy.text!.startsWith(r[0])))).toEqual(
+      shown.map((row) => RECORDS.findIndex((r) => row.includes(r[0].split('\n')[0]))),
+    );
+  });
+});
+
 /** Signs the demo administrator in afresh and opens the company page from the dashboard. */
 async function openCompanyPage(): Promise<void> {
   await signInAsDemo(page, session.harness.url, 120_000);

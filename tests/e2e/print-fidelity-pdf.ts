@@ -216,11 +216,12 @@ export function expectPrintedAsPreviewed(
   }
 }
 
-/** The colour of one pixel of the PDF's first page rendered at 96 dpi, as "r,g,b". */
-export function pixelAt(pdf: string, xPx: number, yPx: number, workDir: string): string {
+/** The colour of one pixel of the PDF's page (the first unless named) rendered at 96 dpi, as "r,g,b". */
+export function pixelAt(pdf: string, xPx: number, yPx: number, workDir: string, page = 1): string {
   const out = join(workDir, 'pixel');
   const at = ['-x', String(xPx), '-y', String(yPx), '-W', '1', '-H', '1'];
-  execFileSync('pdftoppm', ['-r', '96', ...at, '-singlefile', pdf, out]);
+  const pages = ['-f', String(page), '-l', String(page)];
+  execFileSync('pdftoppm', ['-r', '96', ...pages, ...at, '-singlefile', pdf, out]);
   const data = readFileSync(`${out}.ppm`);
   const rgb = data.subarray(data.length - 3);
   return `${rgb[0]},${rgb[1]},${rgb[2]}`;

@@ -5,7 +5,7 @@
 source "$(dirname "$0")/../../scripts/lib/fail-loudly.sh"
 cd "$(dirname "$0")/../.."
 
-for tool in xdotool xwininfo xprop WebKitWebDriver pdfinfo pdftotext; do
+for tool in xdotool xwininfo xprop WebKitWebDriver pdfinfo pdftotext pdftoppm pdfimages; do
   command -v "$tool" >/dev/null || { echo "native window tests: $tool is missing (bash scripts/setup.sh)" >&2; exit 1; }
 done
 # TESSALY_BUILD_DIR: the native build the tests start (the tests read it too).

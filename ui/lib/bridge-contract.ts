@@ -48,6 +48,11 @@ export interface BridgeContract {
   'plugin:print|set_paper_size': { args: { widthMm: number; heightMm: number }; answer: null };
   /** Where the host prints the page: true once printed, false when the operator cancelled. */
   'plugin:print|print_page': { args: Record<string, never>; answer: boolean };
+  /** The page printed on this paper to a file chosen in a save dialog, as a PDF, without a dialog. */
+  'plugin:print|save_pdf': {
+    args: { path: string; widthMm: number; heightMm: number };
+    answer: null;
+  };
 
   // Addresses opened with the system's handler: mailto, tel, http, https.
   'plugin:opener|open_url': { args: { url: string }; answer: null };

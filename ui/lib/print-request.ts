@@ -2,7 +2,8 @@
 // awaits the answer, so the window backend has the paper size before the print starts and prints
 // on it with zero margins at scale 1. Where the page prints itself it then calls print(), and the
 // web view's print request reaches the host; where the host prints (its script API says so), the
-// page asks it to with plugin:print|print_page.
+// page asks it to with plugin:print|print_page. A PDF is always printed by the host
+// (plugin:print|save_pdf).
 import { invoke } from '@/lib/bridge';
 
 /** The longest paper side the host prints on, in millimetres; it refuses anything longer. */
@@ -34,4 +35,16 @@ export function hostPrintsPage(): boolean {
  */
 export async function printThroughHost(): Promise<void> {
   await invoke('plugin:print|print_page', {});
+}
+
+/**
+ * Has the host print the page on paper of this size to the PDF file at `path`, chosen in a save
+ * dialog, without a print dialog; each page is exactly of that size. Resolves once the file is
+ * in place; rejects with the host's message, leaving any earlier file there as it was.
+ */
+export async function savePdfThroughHost(
+  path: string,
+  { widthMm, heightMm }: PaperSizeMm,
+): Promise<void> {
+  await invoke('plugin:print|save_pdf', { path, widthMm, heightMm });
 }

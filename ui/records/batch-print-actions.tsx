@@ -1,11 +1,13 @@
 // The record list's actions row: "PRINT SELECTED (n)" for the ticked records shown, and the
-// progress line of the batch.
+// progress line of the batch; "SAVE AS PDF" saves the same pages, in the list's order, as a PDF.
 import { useSyncExternalStore } from 'react';
 import Button from '@mui/material/Button';
 import { MessageLine } from '@/components/message-line';
 import type { PrintComponent, PrintConfig } from '@/designer/print-config';
 import type { RecordRow } from '@/records/record-tables';
 import type { RowSelection } from '@/records/row-selection';
+import { recordPageBoxes } from '@/records/print-records';
+import { SavePdfActions } from '@/records/save-pdf-actions';
 import { useBatchPrint } from '@/records/use-batch-print';
 
 export const printSelectedLabel = (count: number) => `PRINT SELECTED (${count})`;
@@ -30,6 +32,13 @@ export function BatchPrintActions({ page, comps, records, selection }: BatchPrin
       >
         {printSelectedLabel(ticked.length)}
       </Button>
+      <SavePdfActions
+        page={page}
+        disabled={ticked.length === 0 || batch.busy}
+        pages={(onProgress) =>
+          page ? recordPageBoxes(page, comps, ticked, onProgress) : Promise.resolve([])
+        }
+      />
       <MessageLine message={batch.message} />
     </>
   );

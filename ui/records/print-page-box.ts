@@ -8,6 +8,7 @@ import {
   hostPrintsPage,
   printThroughHost,
   requestPrint,
+  savePdfThroughHost,
   type PaperSizeMm,
 } from '@/lib/print-request';
 
@@ -136,4 +137,37 @@ export async function printPageBox(
   if (hostPrintsPage()) return printThroughHost();
   frame.contentWindow?.focus();
   frame.contentWindow?.print();
+}
+
+/**
+ * Waits until each image is loaded and decoded, so the print draws them: the frame's document
+ * takes them from the same memory cache as the window's.
+ */
+async function imagesDecoded(doc: Document, urls: readonly string[]): Promise<void> {
+  await Promise.all(
+    urls.map((url) => {
+      const image = doc.createElement('img');
+      image.src = url;
+      return image.decode();
+    }),
+  );
+}
+
+/**
+ * Prints the page boxes, one a page, to the PDF file at `path` (chosen in a save dialog) on
+ * paper of the page's size, without a dialog. The host prints the top document, whose print
+ * rules show the frame alone at the corner; `images` (the URLs the copies draw, such as a
+ * backdrop) are decoded first. Rejects with the host's message, or when an image cannot be
+ * drawn, without writing the file.
+ */
+export async function savePageBoxesAsPdf(
+  boxes: readonly HTMLElement[],
+  size: PrintPageSize,
+  path: string,
+  adjust?: PrintedBoxAdjustment,
+  images: readonly string[] = [],
+): Promise<void> {
+  const frame = buildPrintFrame(boxes, size, adjust);
+  await imagesDecoded(frame.ownerDocument, images);
+  await savePdfThroughHost(path, size);
 }

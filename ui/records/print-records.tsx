@@ -1,9 +1,10 @@
 // Printing with the configuration's printer settings: one record's preview, a batch of records
-// (one page each, in one job) and the calibration page.
+// (one page each, in one job) and the calibration page; and the same pages saved as a PDF.
 import { PageBox } from '@/designer/page-box';
 import type { PrintComponent, PrintConfig } from '@/designer/print-config';
 import { CalibrationPage } from '@/records/calibration-page';
-import { printPageBox, type PrintPageSize } from '@/records/print-page-box';
+import { pdfPageAdjustment } from '@/records/pdf-page-adjustment';
+import { printPageBox, savePageBoxesAsPdf, type PrintPageSize } from '@/records/print-page-box';
 import { printerAdjustment } from '@/records/printer-adjustment';
 import type { PrinterSettings } from '@/records/printer-settings';
 import type { RecordRow } from '@/records/record-tables';
@@ -28,6 +29,25 @@ export async function printPages(
   settings: PrinterSettings,
 ): Promise<void> {
   await printPageBox(boxes, pageSize(page), printerAdjustment(settings));
+}
+
+/**
+ * Saves page boxes (the preview's, or a batch's) as one PDF at `path`, one page each, exactly at
+ * the design's size and places, on the form's image `backdropUrl` ("" for white paper).
+ */
+export async function savePagesAsPdf(
+  boxes: readonly HTMLElement[],
+  page: PrintConfig,
+  path: string,
+  backdropUrl: string,
+): Promise<void> {
+  await savePageBoxesAsPdf(
+    boxes,
+    pageSize(page),
+    path,
+    pdfPageAdjustment(backdropUrl),
+    backdropUrl ? [backdropUrl] : [],
+  );
 }
 
 /** The calibration page at the configuration's paper size, without any correction. */

@@ -1,5 +1,6 @@
 // Record entry and print: one field per component beside a live preview of the page with the
-// values at their places; "SAVE" stores the record, "PRINT" prints the preview's page box.
+// values at their places; "SAVE" stores the record, "PRINT" prints the preview's page box, "SAVE AS
+// PDF" saves it as a PDF.
 import { useEffect, useRef } from 'react';
 import { useParams } from 'react-router-dom';
 import Box from '@mui/material/Box';
@@ -14,6 +15,7 @@ import { markInsetMm } from '@/records/calibration-page';
 import { PrinterControls } from '@/records/printer-controls';
 import { printCalibrationPage, printPages } from '@/records/print-records';
 import { usePrinterSettings } from '@/records/use-printer-settings';
+import { SavePdfActions } from '@/records/save-pdf-actions';
 import { NEW_ITEM_ID } from '@/lib/routes';
 import { ScreenCard } from '@/components/screen-card';
 import { ErrorLine, MessageLine } from '@/components/message-line';
@@ -49,6 +51,11 @@ export function RecordScreen() {
       <Button disabled={Boolean(problem) || !printer.ready} onClick={print}>
         {PRINT_LABEL}
       </Button>
+      <SavePdfActions
+        page={page}
+        disabled={Boolean(problem)}
+        pages={async () => (pageBox.current ? [pageBox.current] : [])}
+      />
       {page && (
         <PrinterControls
           settings={printer.settings}

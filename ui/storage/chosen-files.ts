@@ -12,6 +12,7 @@ export const DESIGN_FILES: FileFilter = { name: 'Design files', extensions: ['js
 export const CSV_FILES: FileFilter = { name: 'CSV files', extensions: ['csv'] };
 export const BACKUP_FILES: FileFilter = { name: 'Backups', extensions: ['db'] };
 export const TABLE_FILES: FileFilter = { name: 'Tables', extensions: ['csv', 'xlsx'] };
+export const PDF_FILES: FileFilter = { name: 'PDF files', extensions: ['pdf'] };
 
 /** The path chosen to save under, or null when the operator cancelled. */
 export function chooseSaveFile(

@@ -17,6 +17,7 @@ const CONTRACT_OPERATIONS = {
   'plugin:window|close': true,
   'plugin:print|set_paper_size': true,
   'plugin:print|print_page': true,
+  'plugin:print|save_pdf': true,
   'plugin:opener|open_url': true,
   'plugin:dialog|save': true,
   'plugin:dialog|open': true,

@@ -171,6 +171,22 @@ bool keep_permissions(const fs::path& replaced, const fs::path& temporary) {
   return !error;
 }
 
+std::error_code move_into_place(const fs::path& temporary, const fs::path& target) {
+  std::error_code error;
+  if (keep_permissions(target, temporary)) {
+    fs::rename(temporary, target, error);
+  } else {
+    error = std::make_error_code(std::errc::operation_not_permitted);
+  }
+  if (error) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    return error;
+  }
+  sync_folder(target.parent_path());
+  return {};
+}
+
 std::error_code rename_without_replacing(const fs::path& from, const fs::path& to) {
 #ifdef _WIN32
   // Without MOVEFILE_REPLACE_EXISTING the move fails when `to` exists.

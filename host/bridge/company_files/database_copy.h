@@ -52,6 +52,12 @@ void remove_temporaries(const std::filesystem::path& folder, std::string_view ta
 bool keep_permissions(const std::filesystem::path& replaced,
                       const std::filesystem::path& temporary);
 
+// Renames the complete file `temporary` over `target`, which gets `target`'s permissions when it
+// replaces a file, and makes the rename durable. On failure `temporary` is removed and `target`
+// stays as it was; answers the failure.
+std::error_code move_into_place(const std::filesystem::path& temporary,
+                                const std::filesystem::path& target);
+
 // Renames `from` to `to` unless `to` exists, atomically where the file system allows: nothing
 // is ever replaced. Answers the failure (std::errc::file_exists when `to` is there).
 std::error_code rename_without_replacing(const std::filesystem::path& from,

@@ -98,19 +98,13 @@ Result<std::uintmax_t> write_whole(const fs::path& file, const std::string& text
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.flush();
     out.close();
-    if (!out || !company_files::keep_permissions(file, temporary)) {
+    if (!out) {
       std::error_code ignored;
       fs::remove(temporary, ignored);
       return R::fail("the file could not be written");
     }
   }
-  std::error_code error;
-  fs::rename(temporary, file, error);
-  if (error) {
-    fs::remove(temporary, error);
-    return R::fail(error.message());
-  }
-  company_files::sync_folder(file.parent_path());
+  if (auto error = company_files::move_into_place(temporary, file)) return R::fail(error.message());
   return R::ok(text.size());
 }
 
@@ -128,18 +122,11 @@ void write_chosen(const DialogGroup& group, const OperationCall& call) {
   if (!path) return call.responder.error(path.message());
   auto text = args.text("text");
   if (!text) return call.responder.error(text.message());
-  const fs::path file = path_from_utf8(path.value());
-  if (!group.chosen.take_for_writing(file))
-    return call.responder.error(messages::not_chosen_for_writing());
-  if (company_files::is_directly_inside(group.database_folder, file)) {
-    return call.responder.error(messages::write_into_database_folder());
-  }
-  if (company_files::is_directly_inside(group.database_folder / company_files::kBackupFolderName,
-                                        file)) {
-    return call.responder.error(messages::write_into_backup_folder());
-  }
+  auto target = take_file_to_write(group.chosen, group.database_folder, path.value());
+  if (!target) return call.responder.error(target.message());
   const bool queued =
-      group.workers.post([file, text = std::move(text.value()), responder = call.responder] {
+      group.workers.post([file = std::move(target.value()), text = std::move(text.value()),
+                          responder = call.responder] {
         auto written = write_whole(file, text);
         if (!written) return responder.error(written.message());
         responder.value(json{{"size", written.value()}}.dump());
@@ -210,6 +197,20 @@ void read_chosen_bytes(const DialogGroup& group, const OperationCall& call) {
 }
 
 }  // namespace
+
+Result<fs::path> take_file_to_write(ChosenFiles& chosen, const fs::path& database_folder,
+                                    const std::string& path) {
+  using R = Result<fs::path>;
+  fs::path file = path_from_utf8(path);
+  if (!chosen.take_for_writing(file)) return R::fail(messages::not_chosen_for_writing());
+  if (company_files::is_directly_inside(database_folder, file)) {
+    return R::fail(messages::write_into_database_folder());
+  }
+  if (company_files::is_directly_inside(database_folder / company_files::kBackupFolderName, file)) {
+    return R::fail(messages::write_into_backup_folder());
+  }
+  return R::ok(std::move(file));
+}
 
 namespace messages {
 std::string not_chosen_for_writing() {

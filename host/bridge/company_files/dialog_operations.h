@@ -18,6 +18,7 @@
 #include "company_files/chosen_files.h"
 #include "company_files/file_dialogs.h"
 #include "operation_registry.h"
+#include "result.h"
 #include "task_threads.h"
 
 namespace tessaly::bridge {
@@ -28,6 +29,13 @@ struct DialogGroup {
   TaskThreads& workers;                   // file work runs here
   std::filesystem::path database_folder;  // never written by write_chosen
 };
+
+// The file `path` names, when it was chosen in a save dialog (the choice is then used up) and lies
+// outside the folder of the company databases and its backups folder; otherwise the message to
+// refuse writing it with. What write_chosen writes, and the PDF a window saves.
+Result<std::filesystem::path> take_file_to_write(ChosenFiles& chosen,
+                                                 const std::filesystem::path& database_folder,
+                                                 const std::string& path);
 
 // Registers the group's operations; the group's members must outlive the registry.
 bool register_dialog_operations(OperationRegistry& registry, const DialogGroup& group);

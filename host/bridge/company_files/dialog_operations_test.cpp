@@ -209,5 +209,50 @@ TEST_F(DialogOperationsTest, ARestoreStopsTheStatementsOfTheDatabaseItReplaces) 
   for (const auto& answer : endless.wait()) EXPECT_EQ(answer.body, "interrupted");
 }
 
+// A window's PDF goes where write_chosen may write, and only there: a file chosen in a save
+// dialog, once per choice, never among the company databases or their backups.
+TEST(DialogChosenPdf, TheWindowSavesAPdfOnlyToAFileChosenForItOnce) {
+  TestFolder folder;
+  const fs::path database_folder = folder.path() / "com.tessaly.app";
+  QueuedDialogs dialogs;
+  testing::RecordingWindow window;
+  Dispatcher dispatcher{DispatcherOptions{database_folder, &window, nullptr, &dialogs}};
+  const auto save_pdf = [&](const std::string& path) {
+    return call(dispatcher, "plugin:print|save_pdf",
+                {{"path", path}, {"widthMm", 148}, {"heightMm", 105.5}});
+  };
+  const auto chosen = [&](const fs::path& file) {
+    dialogs.answers.emplace_back(file);
+    return call(dispatcher, "plugin:dialog|save", json::object()).json().get<std::string>();
+  };
+  const fs::path pdf = folder.path() / path_from_utf8("बिल SELECT 2024.pdf");
+  fs::create_directories(database_folder / "backups");
+
+  EXPECT_EQ(save_pdf(utf8_text(pdf)).body, messages::not_chosen_for_writing());
+  const std::string path = chosen(pdf);
+  EXPECT_EQ(save_pdf(path).body, "null");
+  EXPECT_EQ(save_pdf(path).body, messages::not_chosen_for_writing());
+  EXPECT_EQ(save_pdf(chosen(database_folder / "Acme.pdf")).body,
+            messages::write_into_database_folder());
+  EXPECT_EQ(save_pdf(chosen(database_folder / "backups" / "Acme.pdf")).body,
+            messages::write_into_backup_folder());
+  EXPECT_EQ(call(dispatcher, "plugin:print|save_pdf", json::object()).body,
+            "invalid args `path` for command plugin:print|save_pdf: missing required key path");
+  // The paper is checked before the choice is used up.
+  const std::string kept = chosen(pdf);
+  EXPECT_EQ(call(dispatcher, "plugin:print|save_pdf", {{"path", kept}, {"widthMm", 0}}).body,
+            "invalid args for command plugin:print|save_pdf: expected {\"widthMm\": number, "
+            "\"heightMm\": number} with sizes above 0 and at most 10000 millimetres");
+  EXPECT_EQ(save_pdf(kept).body, "null");
+
+  const auto calls = window.calls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].op, WindowOp::kSavePdf);
+  EXPECT_EQ(calls[0].file, pdf);
+  const std::string recorded = R"({"heightMm":105.5,"label":"main","op":"save_pdf","path":")" +
+                               utf8_text(pdf) + R"(","widthMm":148})";
+  EXPECT_EQ(window.recorded_json(), "[" + recorded + "," + recorded + "]");
+}
+
 }  // namespace
 }  // namespace tessaly::bridge

@@ -50,7 +50,7 @@ TEST(WindowOperationTable, NamesEachOperationOnce) {
     EXPECT_TRUE(ops.insert(row.op).second) << row.command;
     EXPECT_EQ(window_operation(row.op).command, row.command);
   }
-  EXPECT_EQ(ops.size(), static_cast<std::size_t>(WindowOp::kPrintPage) + 1);
+  EXPECT_EQ(ops.size(), static_cast<std::size_t>(WindowOp::kSavePdf) + 1);
 }
 
 }  // namespace

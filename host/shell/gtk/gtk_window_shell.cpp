@@ -135,6 +135,11 @@ class GtkWindowShell final : public WindowShell {
   void print_page(PrintDoneFn done) override {
     done(bridge::Result<bool>::fail("this window prints through the page's own print()"));
   }
+  void save_pdf(const std::filesystem::path& file, const bridge::PaperSize& paper,
+                PrintDoneFn done) override {
+    if (!view_ || !window_) return done(bridge::Result<bool>::fail(window_gone().message()));
+    save_view_as_pdf(view_, paper, file, std::move(done));
+  }
 
  private:
   static gboolean drain(gpointer self);

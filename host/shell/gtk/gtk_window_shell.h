@@ -21,6 +21,8 @@ struct TestOptions {
   std::string extra_script;
   // Writes the page's console messages to standard output.
   bool console_to_stdout = false;
+  // When set, every save dialog answers this file at once, without showing the file chooser.
+  std::filesystem::path save_as;
 };
 
 // Opens the display and creates the window with its web view (not shown until

@@ -1,5 +1,9 @@
 #include "shell/gtk/page_printing.h"
 
+#include <memory>
+#include <string>
+#include <utility>
+
 #include "shell/gtk/gobject_ptr.h"
 
 namespace tessaly::shell::gtk {
@@ -13,6 +17,39 @@ GObjectPtr<GtkPrintSettings> settings_of(WebKitPrintOperation* operation) {
   GtkPrintSettings* current = webkit_print_operation_get_print_settings(operation);
   return GObjectPtr<GtkPrintSettings>(current ? gtk_print_settings_copy(current)
                                               : gtk_print_settings_new());
+}
+
+// A print to a PDF file in progress: the operation, kept until it has finished, and what it
+// answers.
+struct PdfPrint {
+  GObjectPtr<WebKitPrintOperation> operation;
+  std::function<void(bridge::Result<bool>)> done;
+  std::string failure;  // the message of the "failed" signal, before "finished"
+};
+
+void on_pdf_failed(WebKitPrintOperation*, GError* error, gpointer data) {
+  auto* print = static_cast<PdfPrint*>(data);
+  print->failure = error && error->message ? error->message : "the PDF could not be printed";
+}
+
+void on_pdf_finished(WebKitPrintOperation* operation, gpointer data) {
+  std::unique_ptr<PdfPrint> print(static_cast<PdfPrint*>(data));
+  g_signal_handlers_disconnect_by_data(operation, data);
+  auto done = std::move(print->done);
+  auto failure = std::move(print->failure);
+  // The operation goes once its signal has been delivered, not inside it.
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      +[](gpointer operation) -> gboolean {
+        g_object_unref(operation);
+        return G_SOURCE_REMOVE;
+      },
+      print->operation.release(), nullptr);
+  if (failure.empty()) {
+    done(bridge::Result<bool>::ok(true));
+  } else {
+    done(bridge::Result<bool>::fail("the PDF could not be printed: " + failure));
+  }
 }
 
 }  // namespace
@@ -46,6 +83,22 @@ void print_to_pdf(WebKitPrintOperation* operation, const std::filesystem::path& 
   gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_URI, uri.get());
   webkit_print_operation_set_print_settings(operation, settings.get());
   webkit_print_operation_print(operation);
+}
+
+}  // namespace tessaly::shell::gtk
+
+namespace tessaly::shell::gtk {
+
+void save_view_as_pdf(WebKitWebView* view, const std::optional<bridge::PaperSize>& paper,
+                      const std::filesystem::path& file,
+                      std::function<void(bridge::Result<bool>)> done) {
+  auto* print = new PdfPrint{
+      GObjectPtr<WebKitPrintOperation>(webkit_print_operation_new(view)), std::move(done), {}};
+  WebKitPrintOperation* operation = print->operation.get();
+  g_signal_connect(operation, "failed", G_CALLBACK(on_pdf_failed), print);
+  g_signal_connect(operation, "finished", G_CALLBACK(on_pdf_finished), print);
+  prepare_print(operation, paper);
+  print_to_pdf(operation, file);
 }
 
 }  // namespace tessaly::shell::gtk

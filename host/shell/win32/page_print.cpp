@@ -15,7 +15,13 @@ namespace {
 using PrintCompleted =
     ComHandler<ICoreWebView2PrintCompletedHandler, IID_ICoreWebView2PrintCompletedHandler, HRESULT,
                COREWEBVIEW2_PRINT_STATUS>;
+using PdfCompleted = ComHandler<ICoreWebView2PrintToPdfCompletedHandler,
+                                IID_ICoreWebView2PrintToPdfCompletedHandler, HRESULT, BOOL>;
 using Printed = bridge::Result<bool>;
+
+constexpr const char* kOldRuntime =
+    "This WebView2 runtime cannot print on the page's paper: update the Microsoft Edge WebView2 "
+    "Runtime.";
 
 // A global memory handle the print dialog hands back, freed with it.
 class GlobalMemory {
@@ -105,9 +111,7 @@ void PagePrinter::print(HWND owner, ICoreWebView2Environment* environment, ICore
                           .query<ICoreWebView2Environment6>(IID_ICoreWebView2Environment6);
   auto view16 = ComPtr<ICoreWebView2>::share(view).query<ICoreWebView2_16>(IID_ICoreWebView2_16);
   if (!environment6 || !view16) {
-    return done(Printed::fail(
-        "This WebView2 runtime cannot print on the page's paper: update the Microsoft Edge "
-        "WebView2 Runtime."));
+    return done(Printed::fail(kOldRuntime));
   }
 
   // The print ends once, whichever of the dialog, the settings or the web view ends it.
@@ -142,6 +146,42 @@ void PagePrinter::print(HWND owner, ICoreWebView2Environment* environment, ICore
         return S_OK;
       });
   started = view16->Print(settings.get(), completed.get());
+  if (FAILED(started)) finish(failed(started));
+}
+
+void PagePrinter::save_pdf(ICoreWebView2Environment* environment, ICoreWebView2* view,
+                           const std::optional<bridge::PaperSize>& paper,
+                           const std::filesystem::path& file, PrintDoneFn done) {
+  if (*busy_) return done(Printed::fail("Another print of this window has not finished yet."));
+  const auto page = page_in_inches(paper);
+  if (!page) return done(Printed::fail(page.message()));
+  auto environment6 = ComPtr<ICoreWebView2Environment>::share(environment)
+                          .query<ICoreWebView2Environment6>(IID_ICoreWebView2Environment6);
+  auto view7 = ComPtr<ICoreWebView2>::share(view).query<ICoreWebView2_7>(IID_ICoreWebView2_7);
+  if (!environment6 || !view7) return done(Printed::fail(kOldRuntime));
+
+  *busy_ = true;
+  auto finish = [busy = busy_,
+                 once = std::make_shared<PrintDoneFn>(std::move(done))](Printed printed) {
+    *busy = false;
+    if (*once) std::exchange(*once, nullptr)(std::move(printed));
+  };
+  const auto failed = [](HRESULT error) {
+    return Printed::fail(pdf_failure_message(static_cast<std::int32_t>(error)));
+  };
+  ComPtr<ICoreWebView2PrintSettings> settings;
+  HRESULT started = environment6->CreatePrintSettings(settings.out());
+  if (SUCCEEDED(started)) started = apply(settings.get(), PrintJob{page.value(), {}, 1, false});
+  if (FAILED(started)) return finish(failed(started));
+  const auto completed = PdfCompleted::create([finish, failed](HRESULT error, BOOL written) {
+    if (SUCCEEDED(error) && written) {
+      finish(Printed::ok(true));
+    } else {
+      finish(failed(FAILED(error) ? error : E_FAIL));
+    }
+    return S_OK;
+  });
+  started = view7->PrintToPdf(file.c_str(), settings.get(), completed.get());
   if (FAILED(started)) finish(failed(started));
 }
 

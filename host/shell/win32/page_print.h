@@ -1,6 +1,6 @@
 // The host's print of the page in the WebView2 window: the system's print dialog for the printer
 // and copies, then the web view prints the top document on the paper the page named, at scale 1
-// with zero margins (print_settings.h).
+// with zero margins (print_settings.h); or, without a dialog, to a PDF file.
 #pragma once
 
 // clang-format off
@@ -8,6 +8,7 @@
 #include <WebView2.h>
 // clang-format on
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -24,6 +25,12 @@ class PagePrinter {
   // failure, also while another print of this window is still in progress.
   void print(HWND owner, ICoreWebView2Environment* environment, ICoreWebView2* view,
              const std::optional<bridge::PaperSize>& paper, PrintDoneFn done);
+  // Window thread. The web view prints the top document to the PDF file `file` on that paper,
+  // at scale 1 with zero margins, without any dialog. done: true once the file is written, or
+  // the message of a failure, also while another print of this window is still in progress.
+  void save_pdf(ICoreWebView2Environment* environment, ICoreWebView2* view,
+                const std::optional<bridge::PaperSize>& paper, const std::filesystem::path& file,
+                PrintDoneFn done);
 
  private:
   // Shared with the print's completion, which may come after this printer is gone.

@@ -81,6 +81,10 @@ std::string print_failure_message(const std::string& printer, PrintStatus status
   return "The page could not be printed (error " + hex(error) + ").";
 }
 
+std::string pdf_failure_message(std::int32_t error) {
+  return "The PDF could not be written (error " + hex(error) + ").";
+}
+
 std::string print_dialog_failure_message(std::int32_t error, std::uint32_t extended) {
   if (extended == kNoDefaultPrinter || extended == kNoPrinterDriver) {
     return "No printer is installed: add one in the Printers & scanners settings of Windows.";

@@ -61,6 +61,9 @@ enum class PrintStatus { kSucceeded = 0, kPrinterUnavailable = 1, kOtherError = 
 std::string print_failure_message(const std::string& printer, PrintStatus status,
                                   std::int32_t error);
 
+// The page's message for a PDF the web view did not write, with the error it gave.
+std::string pdf_failure_message(std::int32_t error);
+
 // The page's message when the print dialog itself failed: its HRESULT and the dialog's
 // extended error (CommDlgExtendedError).
 std::string print_dialog_failure_message(std::int32_t error, std::uint32_t extended);

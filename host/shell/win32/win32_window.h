@@ -123,6 +123,12 @@ class Win32WindowShell final : public WindowShell {
     if (!view_) return done(bridge::Result<bool>::fail("the web view is not ready yet"));
     printer_.print(window_, environment_.get(), view_.get(), paper_, std::move(done));
   }
+  void save_pdf(const std::filesystem::path& file, const bridge::PaperSize& paper,
+                PrintDoneFn done) override {
+    if (window_ == nullptr) return done(bridge::Result<bool>::fail(window_gone().message()));
+    if (!view_) return done(bridge::Result<bool>::fail("the web view is not ready yet"));
+    printer_.save_pdf(environment_.get(), view_.get(), paper, file, std::move(done));
+  }
 
  private:
   static LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM w, LPARAM l);

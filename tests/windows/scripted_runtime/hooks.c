@@ -2,7 +2,7 @@
  * table: message boxes (recorded and answered OK, never shown), the shell opening an address
  * (recorded, nothing started), the print dialog (answered as the scenario says), the main
  * window's creation, window procedures' default handling without a window, and the wake-ups of
- * the window thread (refused as often as the scenario says). */
+ * the window thread (refused as often as the scenario says). The save dialog: file_dialog.c. */
 #include "runtime.h"
 
 #include <commdlg.h>
@@ -155,7 +155,7 @@ static BOOL WINAPI post_message(HWND window, UINT message, WPARAM w, LPARAM l) {
 }
 
 /* Points the executable's import of dll!name at replacement; answers the system's function. */
-static void* hook(const char* dll, const char* name, void* replacement) {
+void* hook(const char* dll, const char* name, void* replacement) {
   BYTE* base = (BYTE*)GetModuleHandleW(NULL);
   const IMAGE_NT_HEADERS* headers =
       (const IMAGE_NT_HEADERS*)(base + ((const IMAGE_DOS_HEADER*)base)->e_lfanew);
@@ -194,4 +194,5 @@ void install_hooks(void) {
   if (system_create_window == NULL) system_create_window = CreateWindowExW;
   if (system_default_procedure == NULL) system_default_procedure = DefWindowProcW;
   if (system_post_message == NULL) system_post_message = PostMessageW;
+  install_file_dialog_hook();
 }

@@ -61,6 +61,7 @@ typedef struct Scenario {
   int copies;
   int collate;
   int wake_ups_to_refuse;
+  char save_dialog_file[128]; /* the file beside the DLL a save dialog answers; "" for none */
 } Scenario;
 extern Scenario scenario;
 void read_scenario(void);
@@ -106,5 +107,12 @@ void release_handlers(void);
 
 /* ---- the host's calls into the system, seen through its import table (hooks.c) ---- */
 void install_hooks(void);
+/* Points the executable's import of dll!name at replacement; answers the system's function. */
+void* hook(const char* dll, const char* name, void* replacement);
+/* The save dialog answered as the scenario says, and the file it chose (file_dialog.c). */
+void install_file_dialog_hook(void);
+void record_file(const char* name);
+/* text with "{chosen}" replaced by the last chosen file's path, escaped for a JSON string. */
+void with_chosen_file(const char* text, char* out, size_t size);
 
 #endif

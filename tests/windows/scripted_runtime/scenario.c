@@ -39,6 +39,11 @@ static void read_setting(char* line) {
     scenario.navigate_result = parse_hresult(value);
   } else if (strcmp(word, "refuse-wake-ups") == 0) {
     scenario.wake_ups_to_refuse = atoi(value);
+  } else if (strcmp(word, "save-dialog") == 0) {
+    /* save-dialog NAME: every save dialog answers the file NAME beside the DLL */
+    const char* name = line + strlen(word);
+    while (*name == ' ') ++name;
+    snprintf(scenario.save_dialog_file, sizeof scenario.save_dialog_file, "%s", name);
   } else if (strcmp(word, "print-dialog") == 0) {
     /* print-dialog accept COPIES collate|separate PRINTER NAME, print-dialog cancel, or
      * print-dialog system (the system's dialog, accepted as it opens) */
@@ -81,11 +86,13 @@ static int run_step(const char* step) {
   if (strcmp(word, "request") == 0) {
     raise_resource_request(rest);
   } else if (strcmp(word, "message") == 0) {
-    /* message SOURCE TEXT */
+    /* message SOURCE TEXT; "{chosen}" in TEXT stands for the last file a save dialog chose */
     sscanf(rest, "%255s", first);
     const char* text = rest + strlen(first);
     while (*text == ' ') ++text;
-    raise_web_message(first, text);
+    char message[2048];
+    with_chosen_file(text, message, sizeof message);
+    raise_web_message(first, message);
   } else if (strcmp(word, "wait-answers") == 0) {
     number = atoi(rest);
     if (posted_answers < number) {
@@ -112,6 +119,8 @@ static int run_step(const char* step) {
   } else if (strcmp(word, "point") == 0) {
     sscanf(rest, "%d %d", &x, &y);
     record_point(x, y);
+  } else if (strcmp(word, "file") == 0) {
+    record_file(rest);
   } else if (strcmp(word, "close") == 0) {
     PostMessageW(parent_window, WM_CLOSE, 0, 0); /* as Alt+F4 does */
   } else {

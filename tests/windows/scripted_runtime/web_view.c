@@ -1,7 +1,8 @@
 /* The view: its event registrations, the scripts added before the first navigation, navigation,
- * the answers posted to the page and the print. */
+ * the answers posted to the page, the print and the print to a PDF file. */
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <wchar.h>
 
 #include "runtime.h"
@@ -9,7 +10,8 @@
 int posted_answers;
 ICoreWebView2Settings* new_settings(void);
 static ICoreWebView2_16Vtbl view_vtable;
-static const IID* const view_ids[] = {&IID_ICoreWebView2, &IID_ICoreWebView2_16, NULL};
+static const IID* const view_ids[] = {&IID_ICoreWebView2, &IID_ICoreWebView2_7,
+                                      &IID_ICoreWebView2_16, NULL};
 
 #define KEEP(FIELD, HANDLER)                                           \
   do {                                                                 \
@@ -140,6 +142,36 @@ static HRESULT STDMETHODCALLTYPE print(ICoreWebView2_16* self, ICoreWebView2Prin
   return S_OK;
 }
 
+static void complete_pdf(void* argument) {
+  ICoreWebView2PrintToPdfCompletedHandler* handler = argument;
+  enter_callback();
+  ICoreWebView2PrintToPdfCompletedHandler_Invoke(handler, S_OK, TRUE);
+  leave_callback();
+  ICoreWebView2PrintToPdfCompletedHandler_Release(handler);
+}
+
+/* Writes a small stand-in PDF where the host asked: a temporary file beside the chosen one
+ * (".NAME.partial-DIGITS"), recorded as NAME. */
+static HRESULT STDMETHODCALLTYPE print_to_pdf(ICoreWebView2_16* self, LPCWSTR path,
+                                              ICoreWebView2PrintSettings* settings,
+                                              ICoreWebView2PrintToPdfCompletedHandler* handler) {
+  (void)self;
+  const wchar_t* last = wcsrchr(path, L'\\');
+  char name[512];
+  utf8_of(last != NULL ? last + 1 : path, name, sizeof name);
+  char* partial = strstr(name, ".partial-");
+  if (partial != NULL) *partial = 0;
+  record("print to pdf %s %s settings", name[0] == '.' ? name + 1 : name,
+         settings != NULL ? "with" : "without");
+  FILE* file = _wfopen(path, L"wb");
+  if (file == NULL) return E_ACCESSDENIED;
+  fputs("%PDF-1.4\n% scripted runtime\n%%EOF\n", file);
+  fclose(file);
+  ICoreWebView2PrintToPdfCompletedHandler_AddRef(handler);
+  later(complete_pdf, handler);
+  return S_OK;
+}
+
 static void view_destroyed(Fake* self) {
   if ((void*)state.view == (void*)self) state.view = NULL;
   release_handlers();
@@ -161,6 +193,7 @@ ICoreWebView2* new_view(void) {
     view_vtable.Reload = reload;
     view_vtable.PostWebMessageAsString = post_string;
     view_vtable.Print = print;
+    view_vtable.PrintToPdf = print_to_pdf;
   }
   ICoreWebView2* view = fake_new(sizeof(Fake), &view_vtable, "view", view_ids, view_destroyed);
   state.view = view;
