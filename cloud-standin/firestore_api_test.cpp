@@ -309,7 +309,7 @@ TEST_F(FirestoreApiTest, ReadTimesAreNotBeforeWhatTheyHoldNorAfterWhatComesNext)
   auto read = firestore_run_query(*store_, kRoot, "T/C1", query);
   ASSERT_TRUE(read.ok());
   const Instant read_time = instant(read.value()[0]["readTime"]);
-  EXPECT_LE(instant(written.value()["commitTime"]), read_time);
+  EXPECT_FALSE(read_time < instant(written.value()["commitTime"]));
   auto next = commit(Json::array({update("T/C1/S/b", R"({})")}));
   ASSERT_TRUE(next.ok());
   EXPECT_LT(read_time, instant(next.value()["commitTime"]));
