@@ -287,6 +287,21 @@ TEST_F(FirestoreApiTest, AWriteThatChangesNothingKeepsItsUpdateTimeAndADeleteHas
   EXPECT_FALSE(erased.value()["writeResults"][0].contains("updateTime"));
 }
 
+TEST_F(FirestoreApiTest, RefusesADocumentOverOneMebibyteAndTheCommitWithIt) {
+  const auto record = [&](size_t bytes) {
+    return update("T/C1/S/big",
+                  Json{{"v", {{"stringValue", std::string(bytes, 'x')}}}}.dump().c_str());
+  };
+  // The name takes 2 + 3 + 2 + 4 + 16 bytes, the field 2 + text + 1, the document 32.
+  const size_t largest = kMaxDocumentBytes - 27 - 2 - 1 - 32;
+  ASSERT_TRUE(commit(Json::array({record(largest)})).ok());
+  auto refused = commit(Json::array({update("T/C1/S/other", "{}"), record(largest + 1)}));
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.failure().status, "INVALID_ARGUMENT");
+  EXPECT_NE(refused.failure().message.find("maximum allowed size"), std::string::npos);
+  EXPECT_TRUE(get("T/C1/S/other").contains("missing"));
+}
+
 TEST_F(FirestoreApiTest, ReadTimesAreNotBeforeWhatTheyHoldNorAfterWhatComesNext) {
   auto written = commit(Json::array({update("T/C1/S/a", R"({})")}));
   ASSERT_TRUE(written.ok());
@@ -294,7 +309,7 @@ TEST_F(FirestoreApiTest, ReadTimesAreNotBeforeWhatTheyHoldNorAfterWhatComesNext)
   auto read = firestore_run_query(*store_, kRoot, "T/C1", query);
   ASSERT_TRUE(read.ok());
   const Instant read_time = instant(read.value()[0]["readTime"]);
-  EXPECT_LE(instant(written.value()["commitTime"]), read_time);
+  EXPECT_FALSE(read_time < instant(written.value()["commitTime"]));
   auto next = commit(Json::array({update("T/C1/S/b", R"({})")}));
   ASSERT_TRUE(next.ok());
   EXPECT_LT(read_time, instant(next.value()["commitTime"]));

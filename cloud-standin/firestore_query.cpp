@@ -134,7 +134,8 @@ Result<QueryCursor> parse_cursor(const Json& cursor, const char* name) {
       if (!value.is_boolean()) return Failure::invalid(where + ".before must be true or false");
       out.before = value.get<bool>();
     } else {
-      return Failure::invalid(where + " has an unknown member \"" + key + "\"");
+      return Failure::invalid(
+          std::string(where).append(" has an unknown member \"").append(key).append("\""));
     }
   }
   return out;

@@ -367,6 +367,56 @@ int compare_values(const Json& a, const Json& b) {
   }
 }
 
+namespace {
+
+std::size_t name_size(std::string_view path) {
+  std::size_t size = 16;
+  size_t start = 0;
+  while (start <= path.size()) {
+    const size_t end = std::min(path.find('/', start), path.size());
+    size += end - start + 1;
+    start = end + 1;
+  }
+  return size;
+}
+
+std::size_t fields_size(const Json& fields);
+
+std::size_t value_size(const Json& value) {
+  const std::string kind = kind_of(value);
+  if (kind.empty()) return 0;
+  const Json& inner = value.begin().value();
+  if (kind == "stringValue") return text_of(inner).size() + 1;
+  if (kind == "bytesValue") return base64_decode(text_of(inner)).value_or("").size();
+  if (kind == "referenceValue") {
+    const std::string name = text_of(inner);
+    const size_t documents = name.find("/documents/");
+    return name_size(documents == std::string::npos ? name : name.substr(documents + 11));
+  }
+  if (kind == "mapValue") return fields_size(map_fields(inner));
+  if (kind == "arrayValue") {
+    std::size_t size = 0;
+    for (const Json& item : array_values(inner)) size += value_size(item);
+    return size;
+  }
+  if (kind == "geoPointValue") return 16;
+  if (kind == "booleanValue" || kind == "nullValue") return 1;
+  return 8;  // integers, doubles, timestamps
+}
+
+std::size_t fields_size(const Json& fields) {
+  std::size_t size = 0;
+  if (!fields.is_object()) return size;
+  for (const auto& [name, value] : fields.items()) size += name.size() + 1 + value_size(value);
+  return size;
+}
+
+}  // namespace
+
+std::size_t document_size(const std::string& path, const Json& fields) {
+  return name_size(path) + fields_size(fields) + 32;
+}
+
 Result<FieldPath> parse_field_path(std::string_view text) {
   FieldPath path;
   std::string segment;

@@ -4,6 +4,7 @@
 // reach into maps by field path.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,13 @@ bool values_equal(const Json& a, const Json& b);
 int compare_values(const Json& a, const Json& b);
 // The rank of a value's kind in that order (numbers share one rank), -1 for no typed value.
 int value_kind_rank(const Json& value);
+
+// The stored size of a document as the service counts it against its 1 MiB limit: the name
+// (each segment's UTF-8 bytes + 1, + 16), each field name (bytes + 1) and value (text bytes + 1,
+// 8 for numbers and timestamps, 1 for booleans and null, the bytes, 16 for a geo point, a
+// reference's name, maps and arrays summed), + 32.
+inline constexpr std::size_t kMaxDocumentBytes = std::size_t{1024} * 1024;
+std::size_t document_size(const std::string& path, const Json& fields);
 
 // A field path split into its segments: "a.b" -> {"a","b"}; "`x.y`.z" -> {"x.y","z"}.
 using FieldPath = std::vector<std::string>;

@@ -153,6 +153,23 @@ TEST(FirestoreValues, OrdersValuesAsTheServiceDoes) {
             0);
 }
 
+TEST(FirestoreValues, CountsADocumentsSizeAsTheService) {
+  // Name: "T"+1, "C1"+1, "S"+1, "d"+1 + 16 = 25; + 32.
+  EXPECT_EQ(document_size("T/C1/S/d", Json::object()), 57u);
+  const Json fields = Json::parse(R"({
+      "s": {"stringValue": "मुख्य"},
+      "n": {"integerValue": "1"},
+      "b": {"booleanValue": true},
+      "z": {"nullValue": null},
+      "t": {"timestampValue": "2026-01-01T00:00:00Z"},
+      "y": {"bytesValue": "AAEC"},
+      "r": {"referenceValue": "projects/p/databases/(default)/documents/T/x"},
+      "m": {"mapValue": {"fields": {"k": {"doubleValue": 1.5}}}},
+      "a": {"arrayValue": {"values": [{"stringValue": "ab"}, {"integerValue": "2"}]}}})");
+  // Each field name 2, plus: 16, 8, 1, 1, 8, 3, (2 + 2 + 16), (2 + 8), (3 + 8).
+  EXPECT_EQ(document_size("T/C1/S/d", fields), 57u + 9 * 2 + 16 + 8 + 1 + 1 + 8 + 3 + 20 + 10 + 11);
+}
+
 TEST(FirestoreValues, ParsesFieldPaths) {
   struct Case {
     const char* text;

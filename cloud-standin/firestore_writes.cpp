@@ -169,6 +169,11 @@ Result<AppliedWrite> apply_write(DocumentWriter& writer, const DocumentWrite& wr
   const Json server_time = Json{{"timestampValue", writer.commit_time()}};
   for (const FieldPath& field : write.server_times) put_value_at(fields, field, &server_time);
   const Json stored = with_utc_timestamps(fields);
+  if (const std::size_t size = document_size(write.path, stored); size > kMaxDocumentBytes) {
+    return Failure::invalid("Document " + write.path + " cannot be written because its size (" +
+                            std::to_string(size) +
+                            " bytes) exceeds the maximum allowed size of 1048576 bytes.");
+  }
   if (applied.previous && applied.previous->fields == stored) {
     // A write that changes nothing keeps the document's update time.
     applied.result["updateTime"] = applied.previous->update_time;

@@ -6,7 +6,8 @@
 // and their application inside the commit's transaction, each giving its WriteResult:
 // {"updateTime", "transformResults"?}. A failed precondition fails the whole commit:
 // exists:true on a missing document NOT_FOUND, exists:false on an existing one ALREADY_EXISTS,
-// updateTime that is not the stored one (or no document) FAILED_PRECONDITION.
+// updateTime that is not the stored one (or no document) FAILED_PRECONDITION. A document
+// larger than 1 MiB as the service counts it (document_size) is refused with INVALID_ARGUMENT.
 #pragma once
 
 #include <optional>

@@ -51,8 +51,8 @@ TEST(IdTokens, RefusesWhatIsNotSuchAToken) {
 }
 
 TEST(IdTokens, Base64UrlRoundTripsAnyBytes) {
-  for (const std::string bytes : {std::string(), std::string("a"), std::string("\0\xff\xfe", 3),
-                                  std::string("दफ़्तर SELECT 3")}) {
+  for (const std::string& bytes : {std::string(), std::string("a"), std::string("\0\xff\xfe", 3),
+                                   std::string("दफ़्तर SELECT 3")}) {
     EXPECT_EQ(base64_decode(base64url_encode(bytes)), bytes);
   }
   EXPECT_EQ(base64_decode("AAE="), std::string("\0\1", 2));

@@ -183,17 +183,23 @@ describe('the wire forms a sync engine uses', () => {
     expect(taken.status).toBe(200);
     expect(taken.body.writeResults).toHaveLength(13);
     const eleven = Array.from({ length: 16 }, (_, i) => chunk(`TooBig_${i}`, 512 * 1024));
-    const refused = await fs.commit(eleven);
-    expect(refused.status).toBe(413);
+    const refused = await rawRequest(`${standin.url}/v1/${ROOT}:commit`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({ writes: eleven }),
+    });
+    // The answer is 413, unless the connection was closed under the sender first.
+    expect([413, 0]).toContain(refused.status);
     expect(
       (await fs.batchGet([`${ROOT}/TESSALY/${C1}/SYNC_BACKDROPS/TooBig_0`])).body[0].missing,
     ).toBeTruthy();
     // The directory keeps its 1 MiB.
-    const directory = await post(`${standin.url}/norvik/fsdb/get/id`, {
-      tableName: 'CRM_COMPANY',
-      params: { id: 'x'.repeat(2 * 1024 * 1024) },
+    const directory = await rawRequest(`${standin.url}/norvik/fsdb/get/id`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({ tableName: 'CRM_COMPANY', params: { id: 'x'.repeat(2 << 20) } }),
     });
-    expect(directory.status).toBe(413);
+    expect([413, 0]).toContain(directory.status);
   });
 });
 

@@ -1,7 +1,6 @@
 // Times as Firestore writes them: RFC 3339 in UTC with a "Z".
 #pragma once
 
-#include <compare>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,7 +11,10 @@ namespace tessaly::standin {
 struct Instant {
   std::int64_t seconds = 0;  // since 1970-01-01T00:00:00Z
   std::int32_t nanos = 0;    // 0..999999999
-  auto operator<=>(const Instant&) const = default;
+  bool operator==(const Instant&) const = default;
+  bool operator<(const Instant& other) const {
+    return seconds != other.seconds ? seconds < other.seconds : nanos < other.nanos;
+  }
 };
 
 // The clock's time now, to the microsecond.
