@@ -1,5 +1,6 @@
 // The one-line message of a screen or a panel: an outcome, a notice or a failure, in the
 // primary or the error colour.
+import Box from '@mui/material/Box';
 import Typography, { type TypographyProps } from '@mui/material/Typography';
 import type { SxProps, Theme } from '@mui/material/styles';
 import { palette } from '@/components/palette';
@@ -29,4 +30,29 @@ export function MessageLine({ message, role = 'status', variant = 'body1', sx }:
 /** A failure line: the error colour, announced as an alert. */
 export function ErrorLine({ text, ...rest }: { text: string } & Omit<MessageLineProps, 'message'>) {
   return <MessageLine message={{ text, error: true }} role="alert" {...rest} />;
+}
+
+/**
+ * The outcome of an action, on one line beside its button: cut with an ellipsis when long, the
+ * whole text (or `title`) shown on hover.
+ */
+export function ActionOutcome({
+  message,
+  title,
+  maxWidth = 320,
+}: {
+  message: ScreenMessage;
+  title?: string;
+  maxWidth?: number;
+}) {
+  return (
+    <Box title={title || message.text} sx={{ alignSelf: 'center', flexShrink: 0, maxWidth }}>
+      <MessageLine
+        message={message}
+        role={message.error ? 'alert' : 'status'}
+        variant="body2"
+        sx={{ overflow: 'hidden', textOverflow: 'ellipsis', whiteSpace: 'nowrap' }}
+      />
+    </Box>
+  );
 }

@@ -2,11 +2,10 @@
 // list's rows finds (not only the rows the list shows), to a chosen .csv file, with one short line beside the button telling how it went: the file's name,
 // and its whole path when the pointer rests on the line.
 import { useState } from 'react';
-import Box from '@mui/material/Box';
 import Button from '@mui/material/Button';
 import { CSV_FILES, saveTextAs } from '@/storage/chosen-files';
 import { lastPart } from '@/lib/file-name';
-import { MessageLine, NO_MESSAGE, type ScreenMessage } from '@/components/message-line';
+import { ActionOutcome, NO_MESSAGE, type ScreenMessage } from '@/components/message-line';
 import type { PrintComponent } from '@/designer/print-config';
 import { allRecords, type RecordSearch } from '@/records/record-tables';
 import { csvFileName, recordsCsv } from '@/records/records-csv';
@@ -70,17 +69,7 @@ export function ExportCsvButton({ configId, configName, comps, search }: ExportC
       >
         {EXPORT_CSV_LABEL}
       </Button>
-      <Box
-        title={savedTo || message.text}
-        sx={{ alignSelf: 'center', flexShrink: 0, maxWidth: 260 }}
-      >
-        <MessageLine
-          message={message}
-          role={message.error ? 'alert' : 'status'}
-          variant="body2"
-          sx={{ overflow: 'hidden', textOverflow: 'ellipsis', whiteSpace: 'nowrap' }}
-        />
-      </Box>
+      <ActionOutcome message={message} title={savedTo} maxWidth={260} />
     </>
   );
 }

@@ -4,12 +4,11 @@
 // switch on (the default when the design has a form image), the form's image fills each page
 // under the values. One line tells how it went.
 import { useState } from 'react';
-import Box from '@mui/material/Box';
 import Button from '@mui/material/Button';
 import FormControlLabel from '@mui/material/FormControlLabel';
 import Switch from '@mui/material/Switch';
 import Typography from '@mui/material/Typography';
-import { MessageLine, NO_MESSAGE, type ScreenMessage } from '@/components/message-line';
+import { ActionOutcome, NO_MESSAGE, type ScreenMessage } from '@/components/message-line';
 import type { PrintConfig } from '@/designer/print-config';
 import { fileNameFrom } from '@/lib/file-name';
 import { PDF_FILES, chooseSaveFile } from '@/storage/chosen-files';
@@ -82,14 +81,7 @@ export function SavePdfActions({ page, pages, disabled = false }: SavePdfActions
         }
         label={<Typography variant="body2">{INCLUDE_FORM_LABEL}</Typography>}
       />
-      <Box sx={{ alignSelf: 'center', maxWidth: 320 }}>
-        <MessageLine
-          message={message}
-          role={message.error ? 'alert' : 'status'}
-          variant="body2"
-          sx={{ overflow: 'hidden', textOverflow: 'ellipsis', whiteSpace: 'nowrap' }}
-        />
-      </Box>
+      <ActionOutcome message={message} />
     </>
   );
 }
