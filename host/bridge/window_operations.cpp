@@ -142,7 +142,7 @@ nlohmann::json recorded_window_call(const WindowCall& call) {
 }
 
 bool register_window_operations(OperationRegistry& registry, WindowOperations& window,
-                                ChosenTarget target) {
+                                const ChosenTarget& target) {
   bool added = true;
   for (const auto& row : kWindowOperations) {
     added &=

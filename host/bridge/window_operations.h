@@ -89,11 +89,11 @@ inline constexpr WindowOperation kWindowOperations[] = {
 // A window operation the page asked for, with its arguments already checked.
 struct WindowCall {
   WindowOp op;
-  std::string label;           // the window addressed ("main")
-  double width = 0;            // kSetSize only, logical pixels
-  double height = 0;           // kSetSize only, logical pixels
-  PaperSize paper{};           // kSetPaperSize and kChosenFile only
-  std::filesystem::path file;  // kChosenFile only: the chosen file to write
+  std::string label;             // the window addressed ("main")
+  double width = 0;              // kSetSize only, logical pixels
+  double height = 0;             // kSetSize only, logical pixels
+  PaperSize paper{};             // kSetPaperSize and kChosenFile only
+  std::filesystem::path file{};  // kChosenFile only: the chosen file to write
 };
 
 // The row of op in kWindowOperations.
@@ -125,6 +125,6 @@ using ChosenTarget = std::function<Result<std::filesystem::path>(const std::stri
 // `window` is not owned and must outlive the registry. The rows that write a chosen file take it
 // through `target`; without one they refuse every call. Returns false if a name was taken.
 bool register_window_operations(OperationRegistry& registry, WindowOperations& window,
-                                ChosenTarget target = {});
+                                const ChosenTarget& target = {});
 
 }  // namespace tessaly::bridge

@@ -249,8 +249,9 @@ TEST(DialogChosenPdf, TheWindowSavesAPdfOnlyToAFileChosenForItOnce) {
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].op, WindowOp::kSavePdf);
   EXPECT_EQ(calls[0].file, pdf);
-  const std::string recorded = R"({"heightMm":105.5,"label":"main","op":"save_pdf","path":")" +
-                               utf8_text(pdf) + R"(","widthMm":148})";
+  // The path as JSON writes it: a Windows path's separators are escaped.
+  const std::string recorded = R"({"heightMm":105.5,"label":"main","op":"save_pdf","path":)" +
+                               json(utf8_text(pdf)).dump() + R"(,"widthMm":148})";
   EXPECT_EQ(window.recorded_json(), "[" + recorded + "," + recorded + "]");
 }
 
