@@ -16,9 +16,9 @@ import {
 import { recordColumnMap, recordTableName, RECORD_LIMIT } from '@/records/record-tables';
 import { createTable, execBatch } from '@/storage/company-db';
 import { WriteQuery } from '@/storage/write-query';
+import { benchRuns, median } from '../bench-run';
 
-// BENCH_QUICK=1: one run of each, to show the benchmark still runs.
-const RUNS = Number(process.env.BENCH_RUNS ?? (process.env.BENCH_QUICK === '1' ? 1 : 5));
+const RUNS = benchRuns(5);
 const RECORDS = RECORD_LIMIT;
 const AIM_MS = 3000;
 const FIELDS = Array.from({ length: 10 }, (_, i) => `Field ${i + 1}`);
@@ -33,12 +33,6 @@ const session = e2eSession({
 let harness: Harness;
 let page: Page;
 let configId: string;
-
-const median = (values: number[]) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const mid = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
-};
 
 /**
  * Records the time of each print request in the page: the print frame's print() (answered at

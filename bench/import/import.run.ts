@@ -25,9 +25,9 @@ import { countRecords } from '@/records/record-tables';
 import { importTargets, importedRecords, matchColumns } from '@/records/import/column-matching';
 import { openTableFile } from '@/records/import/open-table-file';
 import { storeImportedRecords } from '@/records/import/store-records';
+import { QUICK, benchRuns, median } from '../bench-run';
 
-const QUICK = process.env.BENCH_QUICK === '1';
-const RUNS = Number(process.env.BENCH_RUNS ?? (QUICK ? 1 : 5));
+const RUNS = benchRuns(5);
 const ROWS = QUICK ? 1_000 : 10_000;
 const FIELDS = [
   'Party Name',
@@ -72,12 +72,6 @@ function csvText(): string {
   }
   return lines.join('\r\n') + '\r\n';
 }
-
-const median = (values: number[]) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const mid = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
-};
 
 beforeAll(async () => {
   harness = await startHarness();

@@ -7,9 +7,9 @@ import { it } from 'vitest';
 import { COMPANY, PREVIEW_TABLE, printFromWindow } from '../../tests/native/print-window';
 import { pngBase64 } from '../../tests/support/png';
 import type { Design } from '../../tests/e2e/print-fidelity-pdf';
+import { QUICK, benchRuns, median } from '../bench-run';
 
-const QUICK = process.env.BENCH_QUICK === '1';
-const RUNS = Number(process.env.BENCH_RUNS ?? (QUICK ? 1 : 3));
+const RUNS = benchRuns(3);
 const RECORDS = QUICK ? 30 : 300;
 
 const design: Design = {
@@ -61,12 +61,6 @@ const script = (includeForm: boolean) => (configId: string) => `(() => {
     save.click();
   });
 })();`;
-
-const median = (values: number[]) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const mid = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
-};
 
 async function run(includeForm: boolean): Promise<{ ms: number; bytes: number }> {
   let measured = { ms: 0, bytes: 0 };

@@ -31,10 +31,10 @@ import { upsertStatements } from '@/storage/company-db';
 import { restTransport, type FirestoreTransport } from '@/cloud/firestore-rest';
 import { signInForSync, syncTokenSource } from '@/cloud/sync-sign-in';
 import { SyncEngine } from '@/sync/sync-engine';
+import { QUICK, benchRuns, median } from '../bench-run';
 
-const QUICK = process.env.BENCH_QUICK === '1';
 const RECORDS = QUICK ? 300 : 10_000;
-const RUNS = Number(process.env.BENCH_RUNS ?? (QUICK ? 1 : 3));
+const RUNS = benchRuns(3);
 const COMPANY = 'CompanyOne0000000001';
 const FIELDS = ['Party Name', 'Amount', 'नाम', 'Order', 'City 2'];
 
@@ -93,12 +93,6 @@ function switchTo(d: Desk): void {
   installHarnessBridge(d.harness, settings);
   forgetLoadedDatabases();
 }
-
-const median = (values: number[]) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const mid = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
-};
 
 let deskA: Desk;
 let deskB: Desk;
