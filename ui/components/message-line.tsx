@@ -32,18 +32,23 @@ export function ErrorLine({ text, ...rest }: { text: string } & Omit<MessageLine
   return <MessageLine message={{ text, error: true }} role="alert" {...rest} />;
 }
 
+const ONE_LINE = { overflow: 'hidden', textOverflow: 'ellipsis', whiteSpace: 'nowrap' } as const;
+
 /**
- * The outcome of an action, on one line beside its button: cut with an ellipsis when long, the
- * whole text (or `title`) shown on hover.
+ * The outcome of an action beside its button: on one line, cut with an ellipsis when long, the
+ * whole text (or `title`) shown on hover. With `wrap`, a long text takes further lines instead
+ * (for a failure that names what to mend).
  */
 export function ActionOutcome({
   message,
   title,
   maxWidth = 320,
+  wrap = false,
 }: {
   message: ScreenMessage;
   title?: string;
   maxWidth?: number;
+  wrap?: boolean;
 }) {
   return (
     <Box title={title || message.text} sx={{ alignSelf: 'center', flexShrink: 0, maxWidth }}>
@@ -51,7 +56,7 @@ export function ActionOutcome({
         message={message}
         role={message.error ? 'alert' : 'status'}
         variant="body2"
-        sx={{ overflow: 'hidden', textOverflow: 'ellipsis', whiteSpace: 'nowrap' }}
+        sx={wrap ? undefined : ONE_LINE}
       />
     </Box>
   );

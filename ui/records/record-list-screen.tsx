@@ -113,7 +113,7 @@ export function RecordListScreen() {
         <ErrorLine text={problem} />
       ) : (
         <>
-          <Box sx={{ display: 'flex', width: '100%', gap: '4px', mb: '8px' }}>
+          <Box sx={{ display: 'flex', alignItems: 'center', width: '100%', gap: '4px', mb: '8px' }}>
             <TextField
               select
               label={SEARCH_TYPE_LABEL}

@@ -1,9 +1,9 @@
 // The record list's IMPORT: a .csv or .xlsx file chosen in the host's dialog, read, matched to
 // the components in the matching dialog and stored as new records; the list then shows them
-// ticked. One line beside the button tells how it went.
+// ticked. One line beside the button tells how it went (a failure may take more).
 import { useMemo, useState } from 'react';
 import Button from '@mui/material/Button';
-import { MessageLine, NO_MESSAGE, type ScreenMessage } from '@/components/message-line';
+import { ActionOutcome, NO_MESSAGE, type ScreenMessage } from '@/components/message-line';
 import type { PrintComponent } from '@/designer/print-config';
 import { errorText } from '@/records/load-configuration';
 import { importTargets } from '@/records/import/column-matching';
@@ -78,12 +78,7 @@ export function ImportButton({ configId, comps, onImported }: ImportButtonProps)
       >
         {IMPORT_LABEL}
       </Button>
-      <MessageLine
-        message={message}
-        role={message.error ? 'alert' : 'status'}
-        variant="body2"
-        sx={{ alignSelf: 'center', maxWidth: 320 }}
-      />
+      <ActionOutcome message={message} maxWidth={message.error ? 320 : 260} wrap={message.error} />
       {file && (
         <ImportDialog
           key={`${file.name}:${file.table.sheet ?? ''}`}
