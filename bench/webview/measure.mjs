@@ -68,6 +68,9 @@ const tessalyCalls = `
     empty: () => api.invoke('greet', { name: 'bench' }),
     one: () => load().then(() => api.invoke('plugin:sql|select', { db, query: 'SELECT * FROM bench WHERE id = ?', values: ['row1'] })),
     rows: () => load().then(() => api.invoke('plugin:sql|select', { db, query: 'SELECT * FROM bench ORDER BY rowid', values: [] })),
+    // The interface keeps the answer of a load and sends each statement alone.
+    oneKnown: () => api.invoke('plugin:sql|select', { db, query: 'SELECT * FROM bench WHERE id = ?', values: ['row1'] }),
+    rowsKnown: () => api.invoke('plugin:sql|select', { db, query: 'SELECT * FROM bench ORDER BY rowid', values: [] }),
     close: () => api.invoke('plugin:window|close', { label: 'main' }),
   };`;
 
@@ -107,6 +110,8 @@ function pageScript(calls) {
       const rows = await calls.rows();
       result.rowsBytes = JSON.stringify(rows).length;
       result.rows = await median(calls.rows, ${JSON.stringify(batches.rows)});
+      if (calls.oneKnown) result.oneKnown = await median(calls.oneKnown, ${JSON.stringify(batches.one)});
+      if (calls.rowsKnown) result.rowsKnown = await median(calls.rowsKnown, ${JSON.stringify(batches.rows)});
       report('result', result);
     } catch (error) {
       report('error', { message: String(error && error.message) });
@@ -229,6 +234,8 @@ const figures = {
   greet: m(ours, (r) => r.empty),
   one: m(ours, (r) => r.one),
   rows: m(ours, (r) => r.rows),
+  oneKnown: m(ours, (r) => r.oneKnown),
+  rowsKnown: m(ours, (r) => r.rowsKnown),
   start: m(ours, (r) => r.start),
   interfaceStart: m(ours, (r) => r.interfaceStart ?? NaN),
   signinDrawn: m(ours, (r) => r.signinDrawn ?? NaN),
@@ -267,6 +274,12 @@ console.log(
     figures.bareRows,
     1.3,
   ),
+);
+console.log(
+  row('    select 1 row, load known (as the interface)', figures.oneKnown, 'ms', figures.greet, 2),
+);
+console.log(
+  row('    select 300 rows, load known, vs bare', figures.rowsKnown, 'ms', figures.bareRows, 1.2),
 );
 console.log(
   row('(d) start to first page script vs bare', figures.start, 'ms', figures.bareStart, 1.15),
