@@ -14,7 +14,7 @@ export BENCH_QUICK=1
 
 # name and the line (an extended regular expression) that shows its last figure was printed
 declare -A FIGURES=(
-  [bridge]='^\(c\) select 300 rows x 10 text columns +[0-9]'
+  [bridge]='^ +\(c\) without the load, as the interface +[0-9]'
   [records]='^search keystroke to rows.* ms +[0-9.]+ ms +[0-9.]+x'
   [backup]='^ratio bridge / sqlite3: [0-9]'
   [import]='^ratio import / sqlite3: [0-9]'
@@ -24,7 +24,7 @@ declare -A FIGURES=(
   [webview]='^\(d\) start to first page script.* [0-9.]+x'
   [launch]='to the window: .* [0-9.]+ s'
   [sync]='^sync reads per record [0-9.]+'
-  [windows]='^SKIPPED: |^\(c\) select 300 rows x 10 text columns +[0-9]'
+  [windows]='^SKIPPED: |^ +\(c\) without the load, as the interface +[0-9]'
 )
 ORDER=(bridge bundle backup import records batch-print pdf sync webview launch windows)
 

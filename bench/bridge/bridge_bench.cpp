@@ -91,16 +91,22 @@ Fixture& fixture() {
   return instance;
 }
 
-// The bridge side: a load and then the statement, each a call with JSON arguments.
+// Whether each statement is preceded by a load, or sent alone as the interface sends it once it
+// knows the answer of the database's load.
+enum class Load { EachCall, Known };
+
+// The bridge side: the statement as a call with JSON arguments, after a load of its own or not.
 void run_through_bridge(benchmark::State& state, const std::string& operation,
-                        const std::function<json(std::int64_t)>& args_for) {
+                        const std::function<json(std::int64_t)>& args_for,
+                        Load load = Load::EachCall) {
   Dispatcher dispatcher{DispatcherOptions{fixture().folder.path()}};
   const std::string load_message = Fixture::message("plugin:sql|load", {{"db", kDbName}});
+  if (load == Load::Known) Fixture::call_text(dispatcher, load_message);
   std::int64_t i = 0;
   std::size_t answer_bytes = 0;
   for (auto _ : state) {
     const std::string message = Fixture::message(operation, args_for(i++));
-    Fixture::call_text(dispatcher, load_message);
+    if (load == Load::EachCall) Fixture::call_text(dispatcher, load_message);
     const Reply reply = Fixture::call_text(dispatcher, message);
     if (!reply.ok) {
       state.SkipWithError(reply.body.c_str());
@@ -190,6 +196,10 @@ void BM_SelectById_Direct(benchmark::State& state) {
   });
 }
 
+void BM_SelectByIdKnown_Bridge(benchmark::State& state) {
+  run_through_bridge(state, "plugin:sql|select", select_by_id_args, Load::Known);
+}
+
 void BM_Insert_Bridge(benchmark::State& state) {
   run_through_bridge(state, "plugin:sql|execute", insert_args);
 }
@@ -205,16 +215,21 @@ void BM_Insert_Direct(benchmark::State& state) {
 void BM_Select300_Bridge(benchmark::State& state) {
   run_through_bridge(state, "plugin:sql|select", select_all_args);
 }
+void BM_Select300Known_Bridge(benchmark::State& state) {
+  run_through_bridge(state, "plugin:sql|select", select_all_args, Load::Known);
+}
 void BM_Select300_Direct(benchmark::State& state) {
   run_directly(state, kSelectAll, [](std::int64_t) { return [](sqlite3_stmt*) {}; });
 }
 
 BENCHMARK(BM_SelectById_Bridge)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SelectById_Direct)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SelectByIdKnown_Bridge)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Insert_Bridge)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Insert_Direct)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Select300_Bridge)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Select300_Direct)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Select300Known_Bridge)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 //   node bench/windows/compare.mjs LINUX_BINARY EXE SETUP LINUX_REPORT WINE_REPORT
 import { statSync } from 'node:fs';
 import { basename } from 'node:path';
-import { labels, readMedians, targets } from '../bridge/medians.mjs';
+import { labels, readMedians, sides, targets } from '../bridge/medians.mjs';
 
 const [linuxBinary, exe, setup, linuxReport, wineReport] = process.argv.slice(2);
 
@@ -25,19 +25,19 @@ const linux = readMedians(linuxReport);
 const wine = readMedians(wineReport);
 console.log('');
 console.log(
-  'bridge benchmark, medians in µs           Linux: bridge   direct  ratio' +
+  'bridge benchmark, medians in µs                 Linux: bridge   direct  ratio' +
     '   Wine: bridge   direct  ratio   target',
 );
 const cell = (value, width) => value.toFixed(1).padStart(width);
 for (const [name, target] of Object.entries(targets)) {
-  const l = linux[name];
-  const w = wine[name];
-  if (!l?.Bridge || !l?.Direct || !w?.Bridge || !w?.Direct) {
-    console.log(`${labels[name].padEnd(40)} (missing from a report)`);
+  const l = sides(linux, name);
+  const w = sides(wine, name);
+  if (!l || !w) {
+    console.log(`${labels[name].padEnd(46)} (missing from a report)`);
     continue;
   }
   console.log(
-    `${labels[name].padEnd(40)} ${cell(l.Bridge, 15)} ${cell(l.Direct, 8)} ${(l.Bridge / l.Direct).toFixed(2).padStart(6)}` +
-      ` ${cell(w.Bridge, 14)} ${cell(w.Direct, 8)} ${(w.Bridge / w.Direct).toFixed(2).padStart(6)}   <= ${target}`,
+    `${labels[name].padEnd(46)} ${cell(l.bridge, 15)} ${cell(l.direct, 8)} ${(l.bridge / l.direct).toFixed(2).padStart(6)}` +
+      ` ${cell(w.bridge, 14)} ${cell(w.direct, 8)} ${(w.bridge / w.direct).toFixed(2).padStart(6)}   <= ${target}`,
   );
 }
