@@ -1,6 +1,7 @@
 // Sharing between desks: two installations (two harnesses, their own data folders) of one
 // company, each with its own engine, against one in-memory document store that answers as the
 // service's REST interface does. Each engine is stepped by the test with syncOnce().
+import { createHash } from 'node:crypto';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { settingsFor, startHarness } from '../support/services';
 import { installMemoryLocalStorage } from './cloud-env';
@@ -11,13 +12,22 @@ import { STALE_SAVE } from '@/storage/sharing-switch';
 import {
   getPrintComponents,
   getPrintConfig,
+  newPage,
   savePrintConfig,
   withPageId,
+  type PageWithId,
+  type PrintComponent,
 } from '@/designer/print-config';
+import {
+  backdropIdOf,
+  newBackdropReference,
+  storeBackdropStatements,
+} from '@/designer/backdrop-store';
 import { getRecord, saveRecord, type RecordRow } from '@/records/record-tables';
 import { SyncEngine, ENGINE_TIMING } from '@/sync/sync-engine';
 import { syncCounts } from '@/sync/sync-status';
 import { keepTheirs, listConflicts, useMine } from '@/sync/sync-conflicts';
+import { BACKDROP_NOT_WHOLE } from '@/sync/backdrop-chunks';
 import { fakeFirestore, type FakeFirestore } from '@/testing/fake-firestore';
 
 const COMPANY = 'SyncTestCompany01';
@@ -53,6 +63,31 @@ afterAll(async () => {
 });
 
 const unsentOf = async (desk: Desk) => (await on(desk, syncCounts)).waiting;
+
+const png = (base64: string) => ({ contentType: 'image/png', base64 });
+
+/** Saves the page with `reference`'s image as its backdrop, as the designer does. */
+const saveWithBackdrop = (
+  page: PageWithId,
+  comps: PrintComponent[],
+  reference: string,
+  base64: string,
+) =>
+  savePrintConfig({ ...page, bg: reference }, comps, (confId, unless) =>
+    storeBackdropStatements(reference, png(base64), confId, unless),
+  );
+
+const imagesOf = (desk: Desk, confId: string) =>
+  on(desk, () =>
+    selectSql<{ id: string; imageBase64: string }>(
+      'SELECT "id", "imageBase64" FROM "PRINT_CONFIG_BACKDROP" WHERE "confId" = ?',
+      [confId],
+    ),
+  );
+
+/** The stored document whose name ends in `suffix`. */
+const storedDocument = (suffix: string) =>
+  [...store.documents.entries()].find(([name]) => name.endsWith(suffix))![1];
 
 describe('sharing between two desks', () => {
   it('creates no sharing table until a cycle runs, then the tables and an index per record table', async () => {
@@ -216,6 +251,53 @@ describe('sharing between two desks', () => {
     ]);
   });
 
+  it.each([
+    ['a design, read back by the next pull', 'design', false],
+    ['a design, met by the next push', 'design', true],
+    ['a record, read back by the next pull', 'record', false],
+    ['a record, met by the next push', 'record', true],
+  ] as const)(
+    'sends an edit made after a lost answer on top of its own adopted version: %s',
+    async (_case, kind, heldBack) => {
+      const { id, comps } = await saveDesign(
+        deskA,
+        `Lost ${kind} answer`,
+        component('Name', 'name'),
+      );
+      const row: RecordRow = { name: 'v0' };
+      await on(deskA, () => saveRecord(id, comps, row));
+      await sync(deskA);
+      await sync(deskB);
+      const edit = (name: string) =>
+        on(deskA, async () => {
+          if (kind === 'record') return saveRecord(id, comps, { id: row.id, name });
+          const page = withPageId((await getPrintConfig(id))!);
+          return savePrintConfig({ ...page, configName: name }, await getPrintComponents(id));
+        });
+      const shown = async (desk: Desk) =>
+        on(desk, async () =>
+          kind === 'record'
+            ? (await getRecord(id, String(row.id)))?.name
+            : (await getPrintConfig(id))?.configName,
+        );
+
+      await edit('sent, answer lost');
+      store.dropNextAnswer = true;
+      store.holdVisibility = heldBack;
+      await expect(sync(deskA)).rejects.toThrow('fetch failed');
+      store.holdVisibility = false;
+      await edit('edited again');
+      await sync(deskA);
+      store.release();
+
+      expect(await on(deskA, listConflicts)).toEqual([]);
+      expect(await unsentOf(deskA)).toBe(0);
+      await sync(deskB);
+      expect([await shown(deskA), await shown(deskB)]).toEqual(['edited again', 'edited again']);
+      expect(await on(deskB, listConflicts)).toEqual([]);
+    },
+  );
+
   it('does not mark a row shared when it was saved again while its earlier version was on its way', async () => {
     const { id, comps } = await saveDesign(deskA, 'Racing save', component('Name', 'name'));
     const row: RecordRow = { name: 'first' };
@@ -280,6 +362,103 @@ describe('sharing between two desks', () => {
     await sync(deskA);
     await sync(deskB);
     expect((await on(deskB, () => getPrintConfig(id)))?.configName).toBe('stale A');
+  });
+
+  it("keeps a stale designer save's new backdrop out of the stored design as well", async () => {
+    const first = newBackdropReference();
+    const page = withPageId({ ...newPage(), configName: 'Backdrop race' });
+    const comps = [component('Name', 'name')];
+    await on(deskA, () => saveWithBackdrop(page, comps, first, 'Zmlyc3Q='));
+    await sync(deskA);
+    await sync(deskB);
+    const opened = await on(deskA, async () => withPageId((await getPrintConfig(page.id))!));
+    await on(deskB, async () =>
+      savePrintConfig({ ...withPageId((await getPrintConfig(page.id))!), configName: 'B' }, comps),
+    );
+    await sync(deskB);
+    await sync(deskA);
+
+    await expect(
+      on(deskA, () => saveWithBackdrop(opened, comps, newBackdropReference(), 'c2Vjb25k')),
+    ).rejects.toThrow(STALE_SAVE);
+    expect(await imagesOf(deskA, page.id)).toEqual([
+      { id: backdropIdOf(first), imageBase64: 'Zmlyc3Q=' },
+    ]);
+    expect(await on(deskA, () => getPrintConfig(page.id))).toMatchObject({
+      configName: 'B',
+      bg: first,
+    });
+    const [kept] = await on(deskA, listConflicts);
+    await on(deskA, () => keepTheirs(kept.id));
+  });
+
+  it('stores a pulled backdrop only once its size, chunks and SHA-256 are as named; until then the design waits', async () => {
+    const page = withPageId({ ...newPage(), configName: 'Checked scan' });
+    const comps = [component('Name', 'name')];
+    const first = newBackdropReference();
+    await on(deskA, () => saveWithBackdrop(page, comps, first, 'Zmlyc3Q='));
+    await sync(deskA);
+    await sync(deskB);
+    const bytes = Buffer.from('a second scan, ग्राहक 2');
+    const second = newBackdropReference();
+    await on(deskA, async () =>
+      saveWithBackdrop(
+        { ...withPageId((await getPrintConfig(page.id))!), configName: 'Second scan' },
+        comps,
+        second,
+        bytes.toString('base64'),
+      ),
+    );
+    await sync(deskA);
+    const design = storedDocument(`/SYNC_DESIGNS/${page.id}`);
+    const backdrop = design.fields!.backdrop as { mapValue: { fields: Record<string, unknown> } };
+    expect(backdrop.mapValue.fields.sha256).toEqual({
+      stringValue: createHash('sha256').update(bytes).digest('hex'),
+    });
+
+    const chunk = storedDocument(`/SYNC_BACKDROPS/${backdropIdOf(second)}_0`);
+    const sent = chunk.fields!.data;
+    const damaged = [
+      ['a byte changed', { bytesValue: Buffer.from('a second scan, ग्राहक 3').toString('base64') }],
+      ['bytes missing', { bytesValue: Buffer.from('a second scan').toString('base64') }],
+    ] as const;
+    for (const [, data] of damaged) {
+      chunk.fields!.data = data;
+      await sync(deskB);
+      expect(await on(deskB, () => getPrintConfig(page.id))).toMatchObject({
+        configName: 'Checked scan',
+        bg: first,
+      });
+      expect(await imagesOf(deskB, page.id)).toEqual([
+        { id: backdropIdOf(first), imageBase64: 'Zmlyc3Q=' },
+      ]);
+      expect(
+        await on(deskB, () => selectSql('SELECT "docId", "reason" FROM "SYNC_SKIPPED"')),
+      ).toEqual([{ docId: page.id, reason: BACKDROP_NOT_WHOLE }]);
+    }
+
+    // Whole again: the next cycle stores the design with its image.
+    chunk.fields!.data = sent;
+    await sync(deskB);
+    expect((await on(deskB, () => getPrintConfig(page.id)))?.bg).toBe(second);
+    expect(await imagesOf(deskB, page.id)).toEqual([
+      { id: backdropIdOf(second), imageBase64: bytes.toString('base64') },
+    ]);
+    expect(await on(deskB, () => selectSql('SELECT * FROM "SYNC_SKIPPED"'))).toEqual([]);
+  });
+
+  it('takes the backdrop of a design shared without a SHA-256 on its size and chunks', async () => {
+    const page = withPageId({ ...newPage(), configName: 'Older push' });
+    const reference = newBackdropReference();
+    await on(deskA, () => saveWithBackdrop(page, [component('Name', 'name')], reference, 'b2xk'));
+    await sync(deskA);
+    const design = storedDocument(`/SYNC_DESIGNS/${page.id}`);
+    const backdrop = design.fields!.backdrop as { mapValue: { fields: Record<string, unknown> } };
+    delete backdrop.mapValue.fields.sha256;
+    await sync(deskB);
+    expect(await imagesOf(deskB, page.id)).toEqual([
+      { id: backdropIdOf(reference), imageBase64: 'b2xk' },
+    ]);
   });
 
   it('delivers a write that became visible after the cursor passed it, in the settle pass', async () => {

@@ -7,7 +7,7 @@ import { switchSharingOff, switchSharingOn } from '@/storage/sharing-switch';
 import { FirestoreRestError } from '@/cloud/firestore-rest';
 import { designKind } from '@/sync/design-kind';
 import { recordKind } from '@/sync/record-kind';
-import { pullCollection } from '@/sync/sync-pull';
+import { pullCollection, retrySkippedPulls } from '@/sync/sync-pull';
 import { pushKind, PUSH_LIMITS } from '@/sync/sync-push';
 import { ensureSyncSchema } from '@/sync/sync-schema';
 import { statusText, syncCounts, type Connection } from '@/sync/sync-status';
@@ -114,6 +114,7 @@ export class SyncEngine {
         pageSize: this.timing.pageSize,
       });
       readTime = pulled.readTime ?? readTime;
+      await retrySkippedPulls(this.ctx, kind);
     }
     const now = this.ctx.now();
     if (readTime && (settle || now - this.lastSettle >= this.timing.settleEveryMs)) {

@@ -5,9 +5,15 @@ import type { FsDocument, FsValue } from '@/cloud/firestore-rest';
 import { execBatch, selectSql } from '@/storage/company-db';
 import type { BuiltQuery } from '@/storage/write-query';
 import { fromFsFields } from '@/sync/firestore-value';
-import { basesOf, setBase, skipDocument } from '@/sync/sync-base';
+import { basesOf, setBase, skipDocument, skippedPulls, unskipPulled } from '@/sync/sync-base';
 import { SYNC_STATE } from '@/sync/sync-schema';
-import { companyParent, documentId, type SyncContext, type SyncKind } from '@/sync/sync-context';
+import {
+  companyParent,
+  documentId,
+  documentName,
+  type SyncContext,
+  type SyncKind,
+} from '@/sync/sync-context';
 
 /** The main pass follows the newest writes; the settle pass re-reads behind it for late ones. */
 export type PullPass = 'main' | 'settle';
@@ -90,7 +96,32 @@ export async function applyDocument(
   const applied = await kind.apply({ id, updateTime, fields }, own);
   if ('skip' in applied)
     return [skipDocument(kind.collection, id, 'pull', applied.skip, updateTime)];
-  return [...applied, setBase(kind.collection, id, updateTime, own)];
+  return [
+    ...applied,
+    setBase(kind.collection, id, updateTime, own),
+    unskipPulled(kind.collection, id),
+  ];
+}
+
+/**
+ * Reads again the documents this kind left aside for a reason that may pass (`retryReasons`)
+ * and stores those that can be stored now (the others stay aside).
+ */
+export async function retrySkippedPulls(ctx: SyncContext, kind: SyncKind): Promise<void> {
+  const ids = await skippedPulls(kind.collection, kind.retryReasons ?? []);
+  if (ids.length === 0) return;
+  const answer = await ctx.transport.batchGet(
+    ids.map((id) => documentName(ctx, kind.collection, id)),
+  );
+  kind.startPage?.();
+  for (const item of answer) {
+    // A document gone from the service has nothing left to wait for.
+    if ('missing' in item) {
+      await execBatch([unskipPulled(kind.collection, documentId(item.missing))]);
+      continue;
+    }
+    await execBatch(await applyDocument(ctx, kind, item.found));
+  }
 }
 
 /** Pulls every page past the pass's cursor. */
