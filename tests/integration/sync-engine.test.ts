@@ -85,6 +85,28 @@ const imagesOf = (desk: Desk, confId: string) =>
     ),
   );
 
+/**
+ * Runs `meanwhile` once, the first time the desk's bridge answers a select whose text contains
+ * `query`, after the answer was read and before it reaches the caller: a save landing in that
+ * instant. Answers the function that takes the hook away again.
+ */
+function onceAfterSelect(desk: Desk, query: string, meanwhile: () => Promise<unknown>) {
+  const harness = desk.harness;
+  const invoke = harness.invoke.bind(harness);
+  const restore = () => {
+    harness.invoke = invoke;
+  };
+  harness.invoke = (async (operation: string, args: Record<string, unknown> = {}) => {
+    const answer = await invoke(operation, args);
+    if (operation === 'plugin:sql|select' && String(args.query).includes(query)) {
+      restore();
+      await meanwhile();
+    }
+    return answer;
+  }) as typeof harness.invoke;
+  return restore;
+}
+
 /** The stored document whose name ends in `suffix`. */
 const storedDocument = (suffix: string) =>
   [...store.documents.entries()].find(([name]) => name.endsWith(suffix))![1];
@@ -458,6 +480,61 @@ describe('sharing between two desks', () => {
     await sync(deskB);
     expect(await imagesOf(deskB, page.id)).toEqual([
       { id: backdropIdOf(reference), imageBase64: 'b2xk' },
+    ]);
+  });
+
+  it('stores a pulled page again when a save added a column between its read of the columns and its batch', async () => {
+    const { id, comps } = await saveDesign(deskA, 'Column race', component('Name', 'name'));
+    const row: RecordRow = { name: 'v0' };
+    await on(deskA, () => saveRecord(id, comps, row));
+    await sync(deskA);
+    await sync(deskB);
+    await on(deskB, () => saveRecord(id, comps, { id: row.id, name: 'from B' }));
+    await sync(deskB);
+
+    // A's designer grew the design by "Due Date 2" and its record screen saved a value in it
+    // while the pull was storing B's version of the same record.
+    const grown = [...comps, component('Due Date 2', 'due_date_2')];
+    const restore = onceAfterSelect(deskA, 'FROM pragma_table_info(?)', () =>
+      saveRecord(id, grown, { id: row.id, name: 'mine', due_date_2: '2026-12-31' }),
+    );
+    try {
+      await sync(deskA);
+    } finally {
+      restore();
+    }
+    const onA = await on(deskA, () => getRecord(id, String(row.id)));
+    expect(onA).toMatchObject({ name: 'from B', due_date_2: null });
+    expect(onA?.updateOn).toBeGreaterThan(0);
+    const kept = await on(deskA, listConflicts);
+    expect(kept.map((conflict) => conflict.mine)).toEqual([
+      expect.objectContaining({ name: 'mine', due_date_2: '2026-12-31' }),
+    ]);
+    await on(deskA, () => keepTheirs(kept[0].id));
+  });
+
+  it("saves a record whose new column a pull added between the save's read of the columns and its own", async () => {
+    const { id, comps } = await saveDesign(deskA, 'Column race 2', component('Name', 'name'));
+    await on(deskA, () => saveRecord(id, comps, { name: 'first A' }));
+    await sync(deskA);
+    await sync(deskB);
+    const grown = [...(await on(deskB, () => getPrintComponents(id))), component('Note', 'note')];
+    await on(deskB, () => saveRecord(id, grown, { name: 'from B', note: 'SELECT 1' }));
+    await sync(deskB);
+
+    const row: RecordRow = { name: 'from A', note: 'नोट 2' };
+    const restore = onceAfterSelect(deskA, `PRAGMA table_info("tbl_${id}")`, () =>
+      deskA.engine.syncOnce(),
+    );
+    try {
+      await on(deskA, () => saveRecord(id, [...comps, component('Note', 'note')], row));
+    } finally {
+      restore();
+    }
+    expect((await recordsOf(deskA, id)).map((r) => [r.name, r.note]).sort()).toEqual([
+      ['first A', null],
+      ['from A', 'नोट 2'],
+      ['from B', 'SELECT 1'],
     ]);
   });
 

@@ -16,6 +16,17 @@ export async function columnsOf(table: string): Promise<string[]> {
   return rows.map((row) => row.name);
 }
 
+/**
+ * A statement that changes nothing while `table` has exactly `count` columns and fails otherwise:
+ * an INSERT of `count` values selecting no row, whose value count SQLite checks against the
+ * table's columns as it prepares it. Statements built on a read of the columns carry it, so that
+ * their batch is refused whole when a column was added since (a save of a grown design).
+ */
+export function columnsStill(table: string, count: number): BuiltQuery {
+  const values = Array.from({ length: count }, () => 'NULL').join(', ');
+  return { query: `INSERT INTO ${quoteIdentifier(table)} SELECT ${values} WHERE 0`, params: [] };
+}
+
 /** `"a" IS ? AND "b" IS ?` for each column, with the values as parameters ("1" when none). */
 export function sameValues(values: Record<string, unknown>): BuiltQuery {
   const names = Object.keys(values);

@@ -124,6 +124,41 @@ export async function retrySkippedPulls(ctx: SyncContext, kind: SyncKind): Promi
   }
 }
 
+/**
+ * Stores one page of pulled documents and moves the pass's cursor past its last one, in one
+ * transaction. Answers how many documents were stored or left aside.
+ */
+async function applyPage(
+  ctx: SyncContext,
+  kind: SyncKind,
+  key: string,
+  documents: FsDocument[],
+): Promise<number> {
+  kind.startPage?.();
+  const bases = await basesOf(
+    kind.collection,
+    documents.map((doc) => documentId(doc.name)),
+  );
+  const statements: BuiltQuery[] = [];
+  let applied = 0;
+  for (const document of documents) {
+    // A version this desk already holds (its own push, or a settle pass re-reading) costs nothing.
+    if (bases.get(documentId(document.name)) === document.updateTime) continue;
+    statements.push(...(await applyDocument(ctx, kind, document)));
+    applied += 1;
+  }
+  const last = documents[documents.length - 1];
+  const time = syncTimeOf(last);
+  if (time === null)
+    throw new Error(`A shared document has no server time: ${documentId(last.name)}`);
+  statements.push({
+    query: `INSERT OR REPLACE INTO "${SYNC_STATE}" ("pass", "time", "name") VALUES (?, ?, ?)`,
+    params: [key, time, last.name],
+  });
+  await execBatch(statements);
+  return applied;
+}
+
 /** Pulls every page past the pass's cursor. */
 export async function pullCollection(
   ctx: SyncContext,
@@ -143,27 +178,13 @@ export async function pullCollection(
     readTime = answer.find((item) => item.readTime)?.readTime ?? readTime;
     const documents = answer.flatMap((item) => (item.document ? [item.document] : []));
     if (documents.length === 0) break;
-    kind.startPage?.();
-    const bases = await basesOf(
-      kind.collection,
-      documents.map((doc) => documentId(doc.name)),
-    );
-    const statements: BuiltQuery[] = [];
-    for (const document of documents) {
-      // A version this desk already holds (its own push, or a settle pass re-reading) costs nothing.
-      if (bases.get(documentId(document.name)) === document.updateTime) continue;
-      statements.push(...(await applyDocument(ctx, kind, document)));
-      applied += 1;
+    try {
+      applied += await applyPage(ctx, kind, key, documents);
+    } catch {
+      // A save may have changed a table the page read (a column added) before its batch ran:
+      // nothing of the page was stored, so it is read from the tables and stored once more.
+      applied += await applyPage(ctx, kind, key, documents);
     }
-    const last = documents[documents.length - 1];
-    const time = syncTimeOf(last);
-    if (time === null)
-      throw new Error(`A shared document has no server time: ${documentId(last.name)}`);
-    statements.push({
-      query: `INSERT OR REPLACE INTO "${SYNC_STATE}" ("pass", "time", "name") VALUES (?, ?, ?)`,
-      params: [key, time, last.name],
-    });
-    await execBatch(statements);
     if (documents.length < options.pageSize) break;
   }
   return { applied, readTime };
