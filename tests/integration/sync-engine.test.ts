@@ -469,6 +469,42 @@ describe('sharing between two desks', () => {
     expect(await on(deskB, () => selectSql('SELECT * FROM "SYNC_SKIPPED"'))).toEqual([]);
   });
 
+  it('keeps an edit waiting while the version it would be pushed over cannot be stored yet', async () => {
+    const page = withPageId({ ...newPage(), configName: 'Waiting edit' });
+    const comps = [component('Name', 'name')];
+    await on(deskA, () => saveWithBackdrop(page, comps, newBackdropReference(), 'Zmlyc3Q='));
+    await sync(deskA);
+    await sync(deskB);
+    const stored = (desk: Desk) =>
+      on(desk, async () => withPageId((await getPrintConfig(page.id))!));
+    const second = newBackdropReference();
+    await on(deskB, async () =>
+      saveWithBackdrop({ ...(await stored(deskB)), configName: 'B' }, comps, second, 'c2Vjb25k'),
+    );
+    await sync(deskB);
+    const chunk = storedDocument(`/SYNC_BACKDROPS/${backdropIdOf(second)}_0`);
+    const sent = chunk.fields!.data;
+    chunk.fields!.data = { bytesValue: 'ZGFtYWdl' };
+    await on(deskA, async () =>
+      savePrintConfig({ ...(await stored(deskA)), configName: 'A' }, comps),
+    );
+
+    const reads = store.counts.batchGet;
+    await sync(deskA);
+    // One read of the chunks by the pull; no push round after round over the same version.
+    expect(store.counts.batchGet - reads).toBe(1);
+    expect((await stored(deskA)).configName).toBe('A');
+    expect(await unsentOf(deskA)).toBe(1);
+
+    // Whole again: B's version is stored and A's edit is kept for review.
+    chunk.fields!.data = sent;
+    await sync(deskA);
+    expect((await stored(deskA)).configName).toBe('B');
+    const [kept] = await on(deskA, listConflicts);
+    expect(kept.mine).toMatchObject({ page: { configName: 'A' } });
+    await on(deskA, () => keepTheirs(kept.id));
+  });
+
   it('takes the backdrop of a design shared without a SHA-256 on its size and chunks', async () => {
     const page = withPageId({ ...newPage(), configName: 'Older push' });
     const reference = newBackdropReference();

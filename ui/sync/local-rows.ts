@@ -51,10 +51,15 @@ export function withoutColumns(columns: readonly string[], fixed: readonly strin
   return columns.filter((name) => !left.has(identifierKey(name)));
 }
 
-/** `"id" NOT IN (…)`: leaves out the rows that stay on this desk (too large to share). */
+/**
+ * `"id" NOT IN (…)`: leaves out the rows whose document is left aside: too large to share (they
+ * stay on this desk), or a pulled version this desk cannot store yet. An edit of the latter waits
+ * until that version is stored (and then meets it as any edit meets another desk's), since a
+ * push over a version this desk does not hold could only fail its precondition again.
+ */
 export function notKeptLocal(collection: string): BuiltQuery {
   return {
-    query: `"id" NOT IN (SELECT "docId" FROM "${SYNC_SKIPPED}" WHERE "collection" = ? AND "direction" = 'push')`,
+    query: `"id" NOT IN (SELECT "docId" FROM "${SYNC_SKIPPED}" WHERE "collection" = ?)`,
     params: [collection],
   };
 }

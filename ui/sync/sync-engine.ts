@@ -110,11 +110,12 @@ export class SyncEngine {
     switchSharingOn(this.ctx.companyId, () => this.saved());
     let readTime: string | null = null;
     for (const kind of this.kinds) {
+      // What earlier cycles left aside for a reason that may have passed, then what is new.
+      await retrySkippedPulls(this.ctx, kind);
       const pulled = await pullCollection(this.ctx, kind, 'main', {
         pageSize: this.timing.pageSize,
       });
       readTime = pulled.readTime ?? readTime;
-      await retrySkippedPulls(this.ctx, kind);
     }
     const now = this.ctx.now();
     if (readTime && (settle || now - this.lastSettle >= this.timing.settleEveryMs)) {
