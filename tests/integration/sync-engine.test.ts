@@ -1,6 +1,7 @@
 // Sharing between desks: two installations (two harnesses, their own data folders) of one
 // company, each with its own engine, against one in-memory document store that answers as the
 // service's REST interface does. Each engine is stepped by the test with syncOnce().
+import { createHash } from 'node:crypto';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { settingsFor, startHarness } from '../support/services';
 import { installMemoryLocalStorage } from './cloud-env';
@@ -11,13 +12,22 @@ import { STALE_SAVE } from '@/storage/sharing-switch';
 import {
   getPrintComponents,
   getPrintConfig,
+  newPage,
   savePrintConfig,
   withPageId,
+  type PageWithId,
+  type PrintComponent,
 } from '@/designer/print-config';
+import {
+  backdropIdOf,
+  newBackdropReference,
+  storeBackdropStatements,
+} from '@/designer/backdrop-store';
 import { getRecord, saveRecord, type RecordRow } from '@/records/record-tables';
 import { SyncEngine, ENGINE_TIMING } from '@/sync/sync-engine';
 import { syncCounts } from '@/sync/sync-status';
 import { keepTheirs, listConflicts, useMine } from '@/sync/sync-conflicts';
+import { BACKDROP_NOT_WHOLE } from '@/sync/backdrop-chunks';
 import { fakeFirestore, type FakeFirestore } from '@/testing/fake-firestore';
 
 const COMPANY = 'SyncTestCompany01';
@@ -53,6 +63,53 @@ afterAll(async () => {
 });
 
 const unsentOf = async (desk: Desk) => (await on(desk, syncCounts)).waiting;
+
+const png = (base64: string) => ({ contentType: 'image/png', base64 });
+
+/** Saves the page with `reference`'s image as its backdrop, as the designer does. */
+const saveWithBackdrop = (
+  page: PageWithId,
+  comps: PrintComponent[],
+  reference: string,
+  base64: string,
+) =>
+  savePrintConfig({ ...page, bg: reference }, comps, (confId, unless) =>
+    storeBackdropStatements(reference, png(base64), confId, unless),
+  );
+
+const imagesOf = (desk: Desk, confId: string) =>
+  on(desk, () =>
+    selectSql<{ id: string; imageBase64: string }>(
+      'SELECT "id", "imageBase64" FROM "PRINT_CONFIG_BACKDROP" WHERE "confId" = ?',
+      [confId],
+    ),
+  );
+
+/**
+ * Runs `meanwhile` once, the first time the desk's bridge answers a select whose text contains
+ * `query`, after the answer was read and before it reaches the caller: a save landing in that
+ * instant. Answers the function that takes the hook away again.
+ */
+function onceAfterSelect(desk: Desk, query: string, meanwhile: () => Promise<unknown>) {
+  const harness = desk.harness;
+  const invoke = harness.invoke.bind(harness);
+  const restore = () => {
+    harness.invoke = invoke;
+  };
+  harness.invoke = (async (operation: string, args: Record<string, unknown> = {}) => {
+    const answer = await invoke(operation, args);
+    if (operation === 'plugin:sql|select' && String(args.query).includes(query)) {
+      restore();
+      await meanwhile();
+    }
+    return answer;
+  }) as typeof harness.invoke;
+  return restore;
+}
+
+/** The stored document whose name ends in `suffix`. */
+const storedDocument = (suffix: string) =>
+  [...store.documents.entries()].find(([name]) => name.endsWith(suffix))![1];
 
 describe('sharing between two desks', () => {
   it('creates no sharing table until a cycle runs, then the tables and an index per record table', async () => {
@@ -216,6 +273,53 @@ describe('sharing between two desks', () => {
     ]);
   });
 
+  it.each([
+    ['a design, read back by the next pull', 'design', false],
+    ['a design, met by the next push', 'design', true],
+    ['a record, read back by the next pull', 'record', false],
+    ['a record, met by the next push', 'record', true],
+  ] as const)(
+    'sends an edit made after a lost answer on top of its own adopted version: %s',
+    async (_case, kind, heldBack) => {
+      const { id, comps } = await saveDesign(
+        deskA,
+        `Lost ${kind} answer`,
+        component('Name', 'name'),
+      );
+      const row: RecordRow = { name: 'v0' };
+      await on(deskA, () => saveRecord(id, comps, row));
+      await sync(deskA);
+      await sync(deskB);
+      const edit = (name: string) =>
+        on(deskA, async () => {
+          if (kind === 'record') return saveRecord(id, comps, { id: row.id, name });
+          const page = withPageId((await getPrintConfig(id))!);
+          return savePrintConfig({ ...page, configName: name }, await getPrintComponents(id));
+        });
+      const shown = async (desk: Desk) =>
+        on(desk, async () =>
+          kind === 'record'
+            ? (await getRecord(id, String(row.id)))?.name
+            : (await getPrintConfig(id))?.configName,
+        );
+
+      await edit('sent, answer lost');
+      store.dropNextAnswer = true;
+      store.holdVisibility = heldBack;
+      await expect(sync(deskA)).rejects.toThrow('fetch failed');
+      store.holdVisibility = false;
+      await edit('edited again');
+      await sync(deskA);
+      store.release();
+
+      expect(await on(deskA, listConflicts)).toEqual([]);
+      expect(await unsentOf(deskA)).toBe(0);
+      await sync(deskB);
+      expect([await shown(deskA), await shown(deskB)]).toEqual(['edited again', 'edited again']);
+      expect(await on(deskB, listConflicts)).toEqual([]);
+    },
+  );
+
   it('does not mark a row shared when it was saved again while its earlier version was on its way', async () => {
     const { id, comps } = await saveDesign(deskA, 'Racing save', component('Name', 'name'));
     const row: RecordRow = { name: 'first' };
@@ -280,6 +384,194 @@ describe('sharing between two desks', () => {
     await sync(deskA);
     await sync(deskB);
     expect((await on(deskB, () => getPrintConfig(id)))?.configName).toBe('stale A');
+  });
+
+  it("keeps a stale designer save's new backdrop out of the stored design as well", async () => {
+    const first = newBackdropReference();
+    const page = withPageId({ ...newPage(), configName: 'Backdrop race' });
+    const comps = [component('Name', 'name')];
+    await on(deskA, () => saveWithBackdrop(page, comps, first, 'Zmlyc3Q='));
+    await sync(deskA);
+    await sync(deskB);
+    const opened = await on(deskA, async () => withPageId((await getPrintConfig(page.id))!));
+    await on(deskB, async () =>
+      savePrintConfig({ ...withPageId((await getPrintConfig(page.id))!), configName: 'B' }, comps),
+    );
+    await sync(deskB);
+    await sync(deskA);
+
+    await expect(
+      on(deskA, () => saveWithBackdrop(opened, comps, newBackdropReference(), 'c2Vjb25k')),
+    ).rejects.toThrow(STALE_SAVE);
+    expect(await imagesOf(deskA, page.id)).toEqual([
+      { id: backdropIdOf(first), imageBase64: 'Zmlyc3Q=' },
+    ]);
+    expect(await on(deskA, () => getPrintConfig(page.id))).toMatchObject({
+      configName: 'B',
+      bg: first,
+    });
+    const [kept] = await on(deskA, listConflicts);
+    await on(deskA, () => keepTheirs(kept.id));
+  });
+
+  it('stores a pulled backdrop only once its size, chunks and SHA-256 are as named; until then the design waits', async () => {
+    const page = withPageId({ ...newPage(), configName: 'Checked scan' });
+    const comps = [component('Name', 'name')];
+    const first = newBackdropReference();
+    await on(deskA, () => saveWithBackdrop(page, comps, first, 'Zmlyc3Q='));
+    await sync(deskA);
+    await sync(deskB);
+    const bytes = Buffer.from('a second scan, ग्राहक 2');
+    const second = newBackdropReference();
+    await on(deskA, async () =>
+      saveWithBackdrop(
+        { ...withPageId((await getPrintConfig(page.id))!), configName: 'Second scan' },
+        comps,
+        second,
+        bytes.toString('base64'),
+      ),
+    );
+    await sync(deskA);
+    const design = storedDocument(`/SYNC_DESIGNS/${page.id}`);
+    const backdrop = design.fields!.backdrop as { mapValue: { fields: Record<string, unknown> } };
+    expect(backdrop.mapValue.fields.sha256).toEqual({
+      stringValue: createHash('sha256').update(bytes).digest('hex'),
+    });
+
+    const chunk = storedDocument(`/SYNC_BACKDROPS/${backdropIdOf(second)}_0`);
+    const sent = chunk.fields!.data;
+    const damaged = [
+      ['a byte changed', { bytesValue: Buffer.from('a second scan, ग्राहक 3').toString('base64') }],
+      ['bytes missing', { bytesValue: Buffer.from('a second scan').toString('base64') }],
+    ] as const;
+    for (const [, data] of damaged) {
+      chunk.fields!.data = data;
+      await sync(deskB);
+      expect(await on(deskB, () => getPrintConfig(page.id))).toMatchObject({
+        configName: 'Checked scan',
+        bg: first,
+      });
+      expect(await imagesOf(deskB, page.id)).toEqual([
+        { id: backdropIdOf(first), imageBase64: 'Zmlyc3Q=' },
+      ]);
+      expect(
+        await on(deskB, () => selectSql('SELECT "docId", "reason" FROM "SYNC_SKIPPED"')),
+      ).toEqual([{ docId: page.id, reason: BACKDROP_NOT_WHOLE }]);
+    }
+
+    // Whole again: the next cycle stores the design with its image.
+    chunk.fields!.data = sent;
+    await sync(deskB);
+    expect((await on(deskB, () => getPrintConfig(page.id)))?.bg).toBe(second);
+    expect(await imagesOf(deskB, page.id)).toEqual([
+      { id: backdropIdOf(second), imageBase64: bytes.toString('base64') },
+    ]);
+    expect(await on(deskB, () => selectSql('SELECT * FROM "SYNC_SKIPPED"'))).toEqual([]);
+  });
+
+  it('keeps an edit waiting while the version it would be pushed over cannot be stored yet', async () => {
+    const page = withPageId({ ...newPage(), configName: 'Waiting edit' });
+    const comps = [component('Name', 'name')];
+    await on(deskA, () => saveWithBackdrop(page, comps, newBackdropReference(), 'Zmlyc3Q='));
+    await sync(deskA);
+    await sync(deskB);
+    const stored = (desk: Desk) =>
+      on(desk, async () => withPageId((await getPrintConfig(page.id))!));
+    const second = newBackdropReference();
+    await on(deskB, async () =>
+      saveWithBackdrop({ ...(await stored(deskB)), configName: 'B' }, comps, second, 'c2Vjb25k'),
+    );
+    await sync(deskB);
+    const chunk = storedDocument(`/SYNC_BACKDROPS/${backdropIdOf(second)}_0`);
+    const sent = chunk.fields!.data;
+    chunk.fields!.data = { bytesValue: 'ZGFtYWdl' };
+    await on(deskA, async () =>
+      savePrintConfig({ ...(await stored(deskA)), configName: 'A' }, comps),
+    );
+
+    const reads = store.counts.batchGet;
+    await sync(deskA);
+    // One read of the chunks by the pull; no push round after round over the same version.
+    expect(store.counts.batchGet - reads).toBe(1);
+    expect((await stored(deskA)).configName).toBe('A');
+    expect(await unsentOf(deskA)).toBe(1);
+
+    // Whole again: B's version is stored and A's edit is kept for review.
+    chunk.fields!.data = sent;
+    await sync(deskA);
+    expect((await stored(deskA)).configName).toBe('B');
+    const [kept] = await on(deskA, listConflicts);
+    expect(kept.mine).toMatchObject({ page: { configName: 'A' } });
+    await on(deskA, () => keepTheirs(kept.id));
+  });
+
+  it('takes the backdrop of a design shared without a SHA-256 on its size and chunks', async () => {
+    const page = withPageId({ ...newPage(), configName: 'Older push' });
+    const reference = newBackdropReference();
+    await on(deskA, () => saveWithBackdrop(page, [component('Name', 'name')], reference, 'b2xk'));
+    await sync(deskA);
+    const design = storedDocument(`/SYNC_DESIGNS/${page.id}`);
+    const backdrop = design.fields!.backdrop as { mapValue: { fields: Record<string, unknown> } };
+    delete backdrop.mapValue.fields.sha256;
+    await sync(deskB);
+    expect(await imagesOf(deskB, page.id)).toEqual([
+      { id: backdropIdOf(reference), imageBase64: 'b2xk' },
+    ]);
+  });
+
+  it('stores a pulled page again when a save added a column between its read of the columns and its batch', async () => {
+    const { id, comps } = await saveDesign(deskA, 'Column race', component('Name', 'name'));
+    const row: RecordRow = { name: 'v0' };
+    await on(deskA, () => saveRecord(id, comps, row));
+    await sync(deskA);
+    await sync(deskB);
+    await on(deskB, () => saveRecord(id, comps, { id: row.id, name: 'from B' }));
+    await sync(deskB);
+
+    // A's designer grew the design by "Due Date 2" and its record screen saved a value in it
+    // while the pull was storing B's version of the same record.
+    const grown = [...comps, component('Due Date 2', 'due_date_2')];
+    const restore = onceAfterSelect(deskA, 'FROM pragma_table_info(?)', () =>
+      saveRecord(id, grown, { id: row.id, name: 'mine', due_date_2: '2026-12-31' }),
+    );
+    try {
+      await sync(deskA);
+    } finally {
+      restore();
+    }
+    const onA = await on(deskA, () => getRecord(id, String(row.id)));
+    expect(onA).toMatchObject({ name: 'from B', due_date_2: null });
+    expect(onA?.updateOn).toBeGreaterThan(0);
+    const kept = await on(deskA, listConflicts);
+    expect(kept.map((conflict) => conflict.mine)).toEqual([
+      expect.objectContaining({ name: 'mine', due_date_2: '2026-12-31' }),
+    ]);
+    await on(deskA, () => keepTheirs(kept[0].id));
+  });
+
+  it("saves a record whose new column a pull added between the save's read of the columns and its own", async () => {
+    const { id, comps } = await saveDesign(deskA, 'Column race 2', component('Name', 'name'));
+    await on(deskA, () => saveRecord(id, comps, { name: 'first A' }));
+    await sync(deskA);
+    await sync(deskB);
+    const grown = [...(await on(deskB, () => getPrintComponents(id))), component('Note', 'note')];
+    await on(deskB, () => saveRecord(id, grown, { name: 'from B', note: 'SELECT 1' }));
+    await sync(deskB);
+
+    const row: RecordRow = { name: 'from A', note: 'नोट 2' };
+    const restore = onceAfterSelect(deskA, `PRAGMA table_info("tbl_${id}")`, () =>
+      deskA.engine.syncOnce(),
+    );
+    try {
+      await on(deskA, () => saveRecord(id, [...comps, component('Note', 'note')], row));
+    } finally {
+      restore();
+    }
+    expect((await recordsOf(deskA, id)).map((r) => [r.name, r.note]).sort()).toEqual([
+      ['first A', null],
+      ['from A', 'नोट 2'],
+      ['from B', 'SELECT 1'],
+    ]);
   });
 
   it('delivers a write that became visible after the cursor passed it, in the settle pass', async () => {

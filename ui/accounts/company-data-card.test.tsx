@@ -13,6 +13,7 @@ import {
   RESTORE_ANYWAY,
   RESTORE_CONFIRM,
   restoreQuestion,
+  SHARED_RESTORE_NOTE,
 } from '@/accounts/company-data-card';
 
 vi.mock('@/accounts/reload-window', () => ({ reloadWindow: vi.fn() }));
@@ -140,6 +141,21 @@ describe('Data card', () => {
       path: '/home/asha/backups/old.db',
     });
     expect(callsOf('plugin:dialog|open')[0].args).toMatchObject({ startIn: 'backups' });
+  });
+
+  it.each([
+    ['not shared', undefined, ''],
+    ['sharing off', () => false, ''],
+    ['shared between desks', () => true, ` ${SHARED_RESTORE_NOTE}`],
+  ])('asks the restore question of a company %s', async (_when, isShared, note) => {
+    const user = instantUser();
+    host.answer(restoring(inspected(['TessalyDemoCompany01'], 'TessalyDemoCompany01')));
+    renderWithProviders(<CompanyDataCard canRestore isShared={isShared} />);
+    await user.click(screen.getByRole('button', { name: RESTORE }));
+    const dialog = await screen.findByRole('dialog');
+    expect(within(dialog).getByText(restoreQuestion('old.db', '2026-12-01') + note).tagName).toBe(
+      'P',
+    );
   });
 
   it.each([

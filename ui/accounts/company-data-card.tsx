@@ -2,7 +2,8 @@
 // restore from a chosen backup (for an administrator: after the host's checks of the file, a
 // question naming the file and its date, and for another company's backup a second question
 // naming both companies; then the window starts afresh through the start-up gate), and the
-// automatic backups of the last days with their dates and sizes.
+// automatic backups of the last days with their dates and sizes. For a company shared between
+// desks the question also says that shared versions newer than the backup come back.
 import { useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import Box from '@mui/material/Box';
@@ -44,6 +45,10 @@ export function restoreQuestion(fileName: string, date: string): string {
   return `Replace this company's designs and records with the backup "${fileName}" of ${date}?`;
 }
 
+/** Added to the restore question while the company is shared between desks. */
+export const SHARED_RESTORE_NOTE =
+  'Shared versions newer than the backup come back at the next pull.';
+
 export function otherCompanyQuestion(others: readonly string[], own: string): string {
   return (
     `This backup holds the data of ${others.join(', ')}, not of this company (${own}). ` +
@@ -70,8 +75,17 @@ interface PendingRestore {
   next: PendingRestore | null;
 }
 
-/** Only an administrator may restore (`canRestore`); everyone may back up. */
-export function CompanyDataCard({ canRestore }: { canRestore: boolean }) {
+/**
+ * Only an administrator may restore (`canRestore`); everyone may back up. `isShared` tells
+ * whether the session company is shared between desks (the shell knows; this room does not).
+ */
+export function CompanyDataCard({
+  canRestore,
+  isShared,
+}: {
+  canRestore: boolean;
+  isShared?: () => boolean;
+}) {
   const navigate = useNavigate();
   const [backups, setBackups] = useState<BackupEntry[]>([]);
   const [message, setMessage] = useState<ScreenMessage>(NO_MESSAGE);
@@ -125,7 +139,9 @@ export function CompanyDataCard({ canRestore }: { canRestore: boolean }) {
       const others = otherCompanies(backup, own);
       setPending({
         path,
-        question: restoreQuestion(backup.fileName, backup.date),
+        question:
+          restoreQuestion(backup.fileName, backup.date) +
+          (isShared?.() ? ` ${SHARED_RESTORE_NOTE}` : ''),
         confirm: RESTORE_CONFIRM,
         next:
           others.length === 0

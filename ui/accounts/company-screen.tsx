@@ -35,9 +35,13 @@ async function personAccounts(contactId: unknown): Promise<SessionUser[]> {
 
 /**
  * The Company page. `adminCards`: further cards the shell passes in (from rooms this one may not
- * import), shown to ADMIN accounts only.
+ * import), shown to ADMIN accounts only; `isShared`: whether the session company is shared
+ * between desks, which the restore question then says.
  */
-export function CompanyScreen({ adminCards }: { adminCards?: ReactNode } = {}) {
+export function CompanyScreen({
+  adminCards,
+  isShared,
+}: { adminCards?: ReactNode; isShared?: () => boolean } = {}) {
   const navigate = useNavigate();
   const user = useAppSelector(selectSessionUser);
   const [accounts, setAccounts] = useState<SessionUser[]>([]);
@@ -79,7 +83,7 @@ export function CompanyScreen({ adminCards }: { adminCards?: ReactNode } = {}) {
           <Grid size={{ xs: 12, md: 6 }}>
             <Stack spacing={1}>
               <UsersCard access={user.access} />
-              <CompanyDataCard canRestore={user.access === ADMIN_ACCESS} />
+              <CompanyDataCard canRestore={user.access === ADMIN_ACCESS} isShared={isShared} />
               {user.access === ADMIN_ACCESS && adminCards}
             </Stack>
           </Grid>

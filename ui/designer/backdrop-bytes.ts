@@ -1,5 +1,6 @@
 // A backdrop image as the company database keeps it: its content type and its bytes as base64
 // text, since bridge arguments and answers are JSON.
+import { base64Bytes } from '@/lib/base64-bytes';
 
 export interface EncodedImage {
   contentType: string;
@@ -21,8 +22,5 @@ export function encodeImage(image: Blob): Promise<EncodedImage> {
 
 /** The image back as a Blob of its content type. */
 export function decodeImage({ contentType, base64 }: EncodedImage): Blob {
-  const text = atob(base64);
-  const bytes = new Uint8Array(text.length);
-  for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
-  return new Blob([bytes], { type: contentType });
+  return new Blob([base64Bytes(base64)], { type: contentType });
 }

@@ -4,6 +4,7 @@
 import { mintId } from '@/cloud/mint-id';
 import { execSql, selectSql } from '@/storage/company-db';
 import { WriteQuery, type BuiltQuery } from '@/storage/write-query';
+import { unlessStale } from '@/storage/sharing-switch';
 import { decodeImage, type EncodedImage } from '@/designer/backdrop-bytes';
 
 export const PRINT_CONFIG_BACKDROP = 'PRINT_CONFIG_BACKDROP';
@@ -26,24 +27,27 @@ export function backdropIdOf(bg: string | null | undefined): string | null {
 
 /**
  * The statements that make `reference`'s image the one stored for the configuration `confId`,
- * in place of any it had before. They belong in the same transaction as the page's components.
+ * in place of any it had before. They belong in the same transaction as the page's components;
+ * with `unless` (a condition with its parameters) they change nothing while it holds.
  */
 export function storeBackdropStatements(
   reference: string,
   image: EncodedImage,
   confId: string,
+  unless?: BuiltQuery,
 ): BuiltQuery[] {
   const id = backdropIdOf(reference);
   if (!id) throw new Error(`Not a backdrop reference: ${reference}`);
+  const row = { id, confId, contentType: image.contentType, imageBase64: image.base64 };
+  const write = new WriteQuery(PRINT_CONFIG_BACKDROP);
+  const remove = {
+    query: `DELETE FROM "${PRINT_CONFIG_BACKDROP}" WHERE "confId" = ?`,
+    params: [confId],
+  };
   return [
     { query: CREATE_BACKDROP_TABLE, params: [] },
-    { query: `DELETE FROM "${PRINT_CONFIG_BACKDROP}" WHERE "confId" = ?`, params: [confId] },
-    new WriteQuery(PRINT_CONFIG_BACKDROP).getIQuery({
-      id,
-      confId,
-      contentType: image.contentType,
-      imageBase64: image.base64,
-    }),
+    unless ? unlessStale(remove, unless) : remove,
+    unless ? write.getIQueryUnless(row, unless) : write.getIQuery(row),
   ];
 }
 

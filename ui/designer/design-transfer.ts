@@ -89,7 +89,9 @@ export async function importDesignText(
   await savePrintConfig(
     page,
     imported.comps,
-    backdrop ? (confId) => storeBackdropStatements(reference, backdrop, confId) : undefined,
+    backdrop
+      ? (confId, unless) => storeBackdropStatements(reference, backdrop, confId, unless)
+      : undefined,
   );
   return page.id;
 }

@@ -166,6 +166,14 @@ export async function load4Edit(routeId: string): Promise<DesignToEdit> {
 }
 
 /**
+ * Statements a design's save also runs in its transaction, given the configuration's id. With
+ * `unless` (a shared company's save: the condition "another desk's version is stored now"),
+ * those that change the stored design must take effect only while it does not hold, so that a
+ * save kept for review changes nothing of the design.
+ */
+export type DesignStatements = (confId: string, unless?: BuiltQuery) => BuiltQuery[];
+
+/**
  * Stores the page under its id and replaces its stored components with copies of `comps`, each
  * under a newly minted id, in list order. A component loaded from the database keeps its label;
  * one added in the designer gets a label from its name, made unique within the configuration
@@ -177,8 +185,8 @@ export async function load4Edit(routeId: string): Promise<DesignToEdit> {
 export async function savePrintConfig(
   page: PageWithId,
   comps: readonly PrintComponent[],
-  /** Further statements for the same transaction, given the configuration's id. */
-  alsoStore?: (confId: string) => BuiltQuery[],
+  /** Further statements for the same transaction (see `DesignStatements`). */
+  alsoStore?: DesignStatements,
 ): Promise<number> {
   const confId = page.id;
   if (typeof confId !== 'string' || confId === '') throw new Error(PAGE_ID_NEEDED);
@@ -197,8 +205,8 @@ export async function savePrintConfig(
     params: [confId],
   };
   const [updatePage, insertPage] = upsertStatements(PRINT_CONFIG, { ...page });
-  const also = alsoStore?.(confId) ?? [];
   if (!sharingOn()) {
+    const also = alsoStore?.(confId) ?? [];
     const results = await execBatch([
       updatePage,
       insertPage,
@@ -211,6 +219,8 @@ export async function savePrintConfig(
   // Shared between desks: a design another desk saved since this one was loaded is not
   // overwritten; this version is kept for review instead (see ui/storage/sharing-switch.ts).
   const stale = staleCondition(SYNC_DESIGNS, PRINT_CONFIG, confId, page.updateOn);
+  // One decision for the whole save: what it stores beside the page (its backdrop) is kept out too.
+  const also = alsoStore?.(confId, stale) ?? [];
   const mine = { page: { ...page, updateOn: 0 }, components: stored };
   const [kept, ...results] = await execBatch([
     keepStaleSave(SYNC_DESIGNS, confId, confId, mine, stale),

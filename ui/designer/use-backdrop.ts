@@ -13,6 +13,7 @@ import {
   storeBackdropStatements,
 } from '@/designer/backdrop-store';
 import { useObjectUrl } from '@/designer/use-object-url';
+import type { DesignStatements } from '@/designer/print-config';
 
 export const MAX_BACKDROP_BYTES = 20 * 1024 * 1024;
 export const BACKDROP_TOO_LARGE_TEXT = 'The image is larger than 20 MB; choose a smaller one.';
@@ -21,7 +22,7 @@ export const BACKDROP_UNAVAILABLE_TEXT =
 export const BACKDROP_READ_FAILED_TEXT = 'The backdrop image could not be read: ';
 
 /** The statements that store the chosen image for the configuration with this id. */
-export type BackdropStatements = (confId: string) => BuiltQuery[];
+export type BackdropStatements = DesignStatements;
 
 export interface Backdrop {
   /** Object URL of the image to draw; "" for none. */
@@ -84,7 +85,8 @@ export function useBackdrop(bg: string): Backdrop {
     const chosen = images.chosen.get(savedBg);
     if (!chosen) return undefined;
     const encoded = await encodeImage(chosen);
-    return (confId: string) => storeBackdropStatements(savedBg, encoded, confId);
+    return (confId: string, unless?: BuiltQuery) =>
+      storeBackdropStatements(savedBg, encoded, confId, unless);
   };
 
   const notice = refusal || (bg && lookup.bg === bg && !held ? lookup.notice : '');

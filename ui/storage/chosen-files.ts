@@ -1,5 +1,6 @@
 // Files the operator chooses in the host's file dialogs, and writing or reading them. The host
 // writes only a file chosen in a save dialog and reads only one chosen in an open dialog.
+import { base64Bytes } from '@/lib/base64-bytes';
 import { invoke } from '@/lib/bridge';
 
 export interface FileFilter {
@@ -48,11 +49,7 @@ export function readChosenFile(path: string): Promise<string> {
 
 /** The bytes of a file chosen in an open dialog (the host reads at most 50 MiB). */
 export async function readChosenBytes(path: string): Promise<Uint8Array> {
-  const text = await invoke('plugin:dialog|read_chosen_bytes', { path });
-  const binary = atob(text);
-  const bytes = new Uint8Array(binary.length);
-  for (let i = 0; i < binary.length; i += 1) bytes[i] = binary.charCodeAt(i);
-  return bytes;
+  return base64Bytes(await invoke('plugin:dialog|read_chosen_bytes', { path }));
 }
 
 /**

@@ -114,11 +114,22 @@ export async function createTable(table: string, columns: ColumnMap): Promise<st
 export async function addMissingColumns(table: string, columns: ColumnMap): Promise<void> {
   checkTableAndColumns(table, columns);
   const quotedTable = quoteIdentifier(table);
-  const existing = await selectSql<{ name: string }>(`PRAGMA table_info(${quotedTable})`);
-  const present = new Set(existing.map((column) => identifierKey(column.name)));
+  const columnKeys = async () =>
+    new Set(
+      (await selectSql<{ name: string }>(`PRAGMA table_info(${quotedTable})`)).map((column) =>
+        identifierKey(column.name),
+      ),
+    );
+  const present = await columnKeys();
   for (const [name, type] of Object.entries(columns)) {
     if (present.has(identifierKey(name))) continue;
-    await execSql(`alter table ${quotedTable} add column ${quoteIdentifier(name)} ${type} `);
+    try {
+      await execSql(`alter table ${quotedTable} add column ${quoteIdentifier(name)} ${type} `);
+    } catch (error) {
+      // Other work may have added it since the read (the sharing engine storing a pulled record):
+      // the columns are read once more, and only a column still missing is a failure.
+      if (!(await columnKeys()).has(identifierKey(name))) throw error;
+    }
     present.add(identifierKey(name));
   }
 }

@@ -2,7 +2,8 @@
 // SYNC_BACKDROPS/{image id}_{n}, each holding about 512 KiB of the image (`data`, bytes). Every
 // chosen image gets a new id, so a chunk never changes: chunks are written before the design
 // that names them (a crash between leaves chunks the next attempt finds and keeps), and a desk
-// that pulls the design fetches the chunks of an image it does not hold yet.
+// that pulls the design fetches the chunks of an image it does not hold yet and stores the image
+// only once its size, its number of chunks and its SHA-256 are those the design names.
 import { execBatch, selectSql } from '@/storage/company-db';
 import type { BuiltQuery } from '@/storage/write-query';
 import {
@@ -12,6 +13,7 @@ import {
   storeBackdropStatements,
 } from '@/designer/backdrop-store';
 import type { FsValue } from '@/cloud/firestore-rest';
+import { base64Bytes, sha256Hex } from '@/lib/base64-bytes';
 import type { PlainValue } from '@/sync/firestore-value';
 import { basesOf, setBase } from '@/sync/sync-base';
 import { companyParent, type SyncContext } from '@/sync/sync-context';
@@ -26,8 +28,17 @@ export interface BackdropField {
   contentType: string;
   /** Bytes of the image. */
   size: number;
+  /** SHA-256 of the image's bytes, 64 lowercase hex digits. */
+  sha256: string;
   chunks: number;
 }
+
+/**
+ * Why a pulled design is not stored yet: its image did not arrive whole. The design waits in
+ * SYNC_SKIPPED and is read again at each cycle until it does.
+ */
+export const BACKDROP_NOT_WHOLE =
+  'its backdrop image did not arrive whole (a chunk missing, or its size or SHA-256 not as named)';
 
 function chunkName(ctx: SyncContext, id: string, index: number): string {
   return `${companyParent(ctx)}/${SYNC_BACKDROPS}/${id}_${index}`;
@@ -36,6 +47,10 @@ function chunkName(ctx: SyncContext, id: string, index: number): string {
 function byteLength(base64: string): number {
   const padding = base64.endsWith('==') ? 2 : base64.endsWith('=') ? 1 : 0;
   return (base64.length / 4) * 3 - padding;
+}
+
+function chunkCount(base64: string): number {
+  return Math.max(1, Math.ceil(base64.length / CHUNK_CHARS));
 }
 
 async function storedImage(id: string): Promise<{ contentType: string; base64: string } | null> {
@@ -60,8 +75,14 @@ export async function shareBackdrop(ctx: SyncContext, bg: unknown): Promise<Back
   if (!id) return null;
   const image = await storedImage(id);
   if (!image) return null;
-  const chunks = Math.max(1, Math.ceil(image.base64.length / CHUNK_CHARS));
-  const field = { id, contentType: image.contentType, size: byteLength(image.base64), chunks };
+  const chunks = chunkCount(image.base64);
+  const field = {
+    id,
+    contentType: image.contentType,
+    size: byteLength(image.base64),
+    sha256: await sha256Hex(base64Bytes(image.base64)),
+    chunks,
+  };
   if ((await basesOf(SYNC_BACKDROPS, [id])).has(id)) return field;
   const names = Array.from({ length: chunks }, (_, n) => chunkName(ctx, id, n));
   const present = new Set(
@@ -83,9 +104,10 @@ export async function shareBackdrop(ctx: SyncContext, bg: unknown): Promise<Back
   return field;
 }
 
-function isBackdropField(
-  value: PlainValue,
-): value is BackdropField & { [key: string]: PlainValue } {
+/** A pulled design's backdrop field: the id and the chunks checked, the rest as it came. */
+type PulledBackdrop = Pick<BackdropField, 'id' | 'chunks'> & { [key: string]: PlainValue };
+
+function isBackdropField(value: PlainValue): value is PulledBackdrop {
   if (typeof value !== 'object' || value === null || Array.isArray(value)) return false;
   const { id, chunks } = value;
   return (
@@ -98,15 +120,26 @@ function isBackdropField(
 }
 
 /**
+ * True when the reassembled image is the one the field names: its size, its number of chunks,
+ * and its SHA-256 when the field has one (a design shared before it was written does not; its
+ * image is taken on size and chunks).
+ */
+async function isWhole(backdrop: PulledBackdrop, base64: string): Promise<boolean> {
+  if (backdrop.size !== byteLength(base64) || backdrop.chunks !== chunkCount(base64)) return false;
+  if (backdrop.sha256 === undefined || backdrop.sha256 === null) return true;
+  return backdrop.sha256 === (await sha256Hex(base64Bytes(base64)));
+}
+
+/**
  * The statements storing a pulled design's backdrop when this desk does not hold it yet: its
- * chunks fetched in one read. None when there is no image, it is here already, or a chunk is
- * missing (the designer then says the image is no longer available).
+ * chunks fetched in one read. None when there is no image or it is here already; when the image
+ * did not arrive whole, nothing of it is stored and the design waits (`BACKDROP_NOT_WHOLE`).
  */
 export async function fetchBackdrop(
   ctx: SyncContext,
   confId: string,
   backdrop: PlainValue,
-): Promise<BuiltQuery[]> {
+): Promise<BuiltQuery[] | { skip: string }> {
   if (!isBackdropField(backdrop)) return [];
   if (await storedImage(backdrop.id)) return [];
   const names = Array.from({ length: backdrop.chunks }, (_, n) => chunkName(ctx, backdrop.id, n));
@@ -116,9 +149,10 @@ export async function fetchBackdrop(
   const parts: string[] = [];
   for (const name of names) {
     const data = found.get(name);
-    if (!data || !('bytesValue' in data)) return [];
+    if (!data || !('bytesValue' in data)) return { skip: BACKDROP_NOT_WHOLE };
     parts.push(data.bytesValue);
   }
   const image = { contentType: String(backdrop.contentType ?? ''), base64: parts.join('') };
+  if (!(await isWhole(backdrop, image.base64))) return { skip: BACKDROP_NOT_WHOLE };
   return storeBackdropStatements(BACKDROP_REFERENCE_PREFIX + backdrop.id, image, confId);
 }

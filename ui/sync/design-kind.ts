@@ -9,7 +9,12 @@ import { PRINT_CONFIG, PRINT_CONFIG_COMPONENTS } from '@/designer/print-config';
 import { isRecordTableId } from '@/records/record-tables';
 import { timeMs, type PlainValue } from '@/sync/firestore-value';
 import { SYNC_CONFLICT } from '@/sync/sync-schema';
-import { fetchBackdrop, shareBackdrop, type BackdropField } from '@/sync/backdrop-chunks';
+import {
+  BACKDROP_NOT_WHOLE,
+  fetchBackdrop,
+  shareBackdrop,
+  type BackdropField,
+} from '@/sync/backdrop-chunks';
 import {
   columnsOf,
   jsonOfColumns,
@@ -103,6 +108,8 @@ export function designKind(ctx: SyncContext): SyncKind {
   return {
     collection: SYNC_DESIGNS,
 
+    retryReasons: [BACKDROP_NOT_WHOLE],
+
     async unsent(limit) {
       const local = notKeptLocal(SYNC_DESIGNS);
       const rows = await selectSql<Fields>(
@@ -151,6 +158,9 @@ export function designKind(ctx: SyncContext): SyncKind {
             },
           ];
       }
+      // Nothing of the design is stored before its image is here whole.
+      const backdrop = await fetchBackdrop(ctx, id, remote.fields.backdrop ?? null);
+      if ('skip' in backdrop) return backdrop;
       const pageJson = jsonOfColumns(withoutColumns(await columnsOf(PRINT_CONFIG), []));
       const compJson = jsonOfColumns(await columnsOf(PRINT_CONFIG_COMPONENTS));
       const write = new WriteQuery(PRINT_CONFIG);
@@ -174,7 +184,7 @@ export function designKind(ctx: SyncContext): SyncKind {
         write.getIQueryUnlessPresent({ id, ...stored }, { id }),
         { query: `DELETE FROM ${COMPONENTS} WHERE "confId" = ?`, params: [id] },
         ...components.map((comp) => insertComponent.getIQuery({ ...comp, confId: id, updateOn })),
-        ...(await fetchBackdrop(ctx, id, remote.fields.backdrop ?? null)),
+        ...backdrop,
       ] satisfies BuiltQuery[];
     },
   };

@@ -16,6 +16,17 @@ export async function columnsOf(table: string): Promise<string[]> {
   return rows.map((row) => row.name);
 }
 
+/**
+ * A statement that changes nothing while `table` has exactly `count` columns and fails otherwise:
+ * an INSERT of `count` values selecting no row, whose value count SQLite checks against the
+ * table's columns as it prepares it. Statements built on a read of the columns carry it, so that
+ * their batch is refused whole when a column was added since (a save of a grown design).
+ */
+export function columnsStill(table: string, count: number): BuiltQuery {
+  const values = Array.from({ length: count }, () => 'NULL').join(', ');
+  return { query: `INSERT INTO ${quoteIdentifier(table)} SELECT ${values} WHERE 0`, params: [] };
+}
+
 /** `"a" IS ? AND "b" IS ?` for each column, with the values as parameters ("1" when none). */
 export function sameValues(values: Record<string, unknown>): BuiltQuery {
   const names = Object.keys(values);
@@ -40,10 +51,15 @@ export function withoutColumns(columns: readonly string[], fixed: readonly strin
   return columns.filter((name) => !left.has(identifierKey(name)));
 }
 
-/** `"id" NOT IN (…)`: leaves out the rows that stay on this desk (too large to share). */
+/**
+ * `"id" NOT IN (…)`: leaves out the rows whose document is left aside: too large to share (they
+ * stay on this desk), or a pulled version this desk cannot store yet. An edit of the latter waits
+ * until that version is stored (and then meets it as any edit meets another desk's), since a
+ * push over a version this desk does not hold could only fail its precondition again.
+ */
 export function notKeptLocal(collection: string): BuiltQuery {
   return {
-    query: `"id" NOT IN (SELECT "docId" FROM "${SYNC_SKIPPED}" WHERE "collection" = ? AND "direction" = 'push')`,
+    query: `"id" NOT IN (SELECT "docId" FROM "${SYNC_SKIPPED}" WHERE "collection" = ?)`,
     params: [collection],
   };
 }

@@ -11,6 +11,7 @@ import { timeMs, type PlainValue } from '@/sync/firestore-value';
 import { ensureSyncSchema, recordTables, SYNC_CONFLICT, updateOnIndex } from '@/sync/sync-schema';
 import {
   columnsOf,
+  columnsStill,
   jsonOfColumns,
   markShared,
   notKeptLocal,
@@ -156,6 +157,7 @@ export function recordKind(ctx: SyncContext): SyncKind {
         // This desk's own version came back: a later edit here stays waiting on top of it.
         if (local)
           return [
+            columnsStill(table, columns.length),
             {
               query: `UPDATE ${quoted} SET "updateOn" = ? WHERE "id" = ? AND ${UNSENT} AND ${same.query}`,
               params: [updateOn, remote.id, ...same.params],
@@ -166,6 +168,8 @@ export function recordKind(ctx: SyncContext): SyncKind {
       const stored = { ...row, cid: (remote.fields.cid as Scalar) ?? ctx.companyId, updateOn };
       const write = new WriteQuery(table);
       return [
+        // The comparison and the copy of the local version below name the columns as read.
+        columnsStill(table, columns.length),
         updateOnIndex(table),
         {
           query: `INSERT INTO "${SYNC_CONFLICT}" ("collection", "docId", "confId", "mine", "theirsTime", "createOn") SELECT ?, "id", ?, ${mine.query}, ?, ? FROM ${quoted} WHERE "id" = ? AND ${UNSENT} AND NOT (${same.query})`,

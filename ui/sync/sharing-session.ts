@@ -36,6 +36,11 @@ export function readSharing(companyId: string): SharingSetting | null {
   };
 }
 
+/** True when sharing is turned on for the session company. */
+export function sharingEnabled(): boolean {
+  return readSharing(sessionCompanyId())?.enabled === true;
+}
+
 function keepSession(companyId: string, session: SyncSession, enabled: boolean): void {
   const setting: SharingSetting = {
     enabled,

@@ -53,3 +53,24 @@ export function skipDocument(
     params: [collection, id, direction, reason, updateTime],
   };
 }
+
+/** A document pulled and stored: it is no longer left aside. */
+export function unskipPulled(collection: string, id: string): BuiltQuery {
+  return {
+    query: `DELETE FROM "${SYNC_SKIPPED}" WHERE "collection" = ? AND "docId" = ? AND "direction" = 'pull'`,
+    params: [collection, id],
+  };
+}
+
+/** The ids of pulled documents left aside for one of `reasons`. */
+export async function skippedPulls(
+  collection: string,
+  reasons: readonly string[],
+): Promise<string[]> {
+  if (reasons.length === 0) return [];
+  const rows = await selectSql<{ docId: string }>(
+    `SELECT "docId" FROM "${SYNC_SKIPPED}" WHERE "collection" = ? AND "direction" = 'pull' AND "reason" IN (${reasons.map(() => '?').join(', ')}) ORDER BY "docId"`,
+    [collection, ...reasons],
+  );
+  return rows.map((row) => row.docId);
+}

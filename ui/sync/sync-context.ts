@@ -70,6 +70,8 @@ export interface SyncKind {
    * the document cannot be stored here: the caller records it as skipped.
    */
   apply(remote: RemoteVersion, own: boolean): Promise<BuiltQuery[] | { skip: string }>;
+  /** Reasons for leaving a pulled document aside that may pass: such documents are read again. */
+  retryReasons?: readonly string[];
   /** A page of pulled documents begins: what was read of the tables for the last one is stale. */
   startPage?(): void;
 }

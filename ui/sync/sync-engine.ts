@@ -7,7 +7,7 @@ import { switchSharingOff, switchSharingOn } from '@/storage/sharing-switch';
 import { FirestoreRestError } from '@/cloud/firestore-rest';
 import { designKind } from '@/sync/design-kind';
 import { recordKind } from '@/sync/record-kind';
-import { pullCollection } from '@/sync/sync-pull';
+import { pullCollection, retrySkippedPulls } from '@/sync/sync-pull';
 import { pushKind, PUSH_LIMITS } from '@/sync/sync-push';
 import { ensureSyncSchema } from '@/sync/sync-schema';
 import { statusText, syncCounts, type Connection } from '@/sync/sync-status';
@@ -110,6 +110,8 @@ export class SyncEngine {
     switchSharingOn(this.ctx.companyId, () => this.saved());
     let readTime: string | null = null;
     for (const kind of this.kinds) {
+      // What earlier cycles left aside for a reason that may have passed, then what is new.
+      await retrySkippedPulls(this.ctx, kind);
       const pulled = await pullCollection(this.ctx, kind, 'main', {
         pageSize: this.timing.pageSize,
       });

@@ -5,9 +5,15 @@ import type { FsDocument, FsValue } from '@/cloud/firestore-rest';
 import { execBatch, selectSql } from '@/storage/company-db';
 import type { BuiltQuery } from '@/storage/write-query';
 import { fromFsFields } from '@/sync/firestore-value';
-import { basesOf, setBase, skipDocument } from '@/sync/sync-base';
+import { basesOf, setBase, skipDocument, skippedPulls, unskipPulled } from '@/sync/sync-base';
 import { SYNC_STATE } from '@/sync/sync-schema';
-import { companyParent, documentId, type SyncContext, type SyncKind } from '@/sync/sync-context';
+import {
+  companyParent,
+  documentId,
+  documentName,
+  type SyncContext,
+  type SyncKind,
+} from '@/sync/sync-context';
 
 /** The main pass follows the newest writes; the settle pass re-reads behind it for late ones. */
 export type PullPass = 'main' | 'settle';
@@ -90,7 +96,67 @@ export async function applyDocument(
   const applied = await kind.apply({ id, updateTime, fields }, own);
   if ('skip' in applied)
     return [skipDocument(kind.collection, id, 'pull', applied.skip, updateTime)];
-  return [...applied, setBase(kind.collection, id, updateTime, own)];
+  return [
+    ...applied,
+    setBase(kind.collection, id, updateTime, own),
+    unskipPulled(kind.collection, id),
+  ];
+}
+
+/**
+ * Reads again the documents this kind left aside for a reason that may pass (`retryReasons`)
+ * and stores those that can be stored now (the others stay aside).
+ */
+export async function retrySkippedPulls(ctx: SyncContext, kind: SyncKind): Promise<void> {
+  const ids = await skippedPulls(kind.collection, kind.retryReasons ?? []);
+  if (ids.length === 0) return;
+  const answer = await ctx.transport.batchGet(
+    ids.map((id) => documentName(ctx, kind.collection, id)),
+  );
+  kind.startPage?.();
+  for (const item of answer) {
+    // A document gone from the service has nothing left to wait for.
+    if ('missing' in item) {
+      await execBatch([unskipPulled(kind.collection, documentId(item.missing))]);
+      continue;
+    }
+    await execBatch(await applyDocument(ctx, kind, item.found));
+  }
+}
+
+/**
+ * Stores one page of pulled documents and moves the pass's cursor past its last one, in one
+ * transaction. Answers how many documents were stored or left aside.
+ */
+async function applyPage(
+  ctx: SyncContext,
+  kind: SyncKind,
+  key: string,
+  documents: FsDocument[],
+): Promise<number> {
+  kind.startPage?.();
+  const bases = await basesOf(
+    kind.collection,
+    documents.map((doc) => documentId(doc.name)),
+  );
+  const statements: BuiltQuery[] = [];
+  let applied = 0;
+  for (const document of documents) {
+    // A version this desk already holds (its own push, or a settle pass re-reading) costs nothing.
+    if (bases.get(documentId(document.name)) === document.updateTime) continue;
+    statements.push(...(await applyDocument(ctx, kind, document)));
+    applied += 1;
+  }
+  const last = documents[documents.length - 1];
+  const time = syncTimeOf(last);
+  if (time === null)
+    throw new Error(`A shared document has no server time: ${documentId(last.name)}`);
+  statements.push({
+    query: `INSERT OR REPLACE INTO "${SYNC_STATE}" ("pass", "time", "name") VALUES (?, ?, ?)`,
+    params: [key, time, last.name],
+  });
+  await execBatch(statements);
+  return applied;
 }
 
 /** Pulls every page past the pass's cursor. */
@@ -112,27 +178,13 @@ export async function pullCollection(
     readTime = answer.find((item) => item.readTime)?.readTime ?? readTime;
     const documents = answer.flatMap((item) => (item.document ? [item.document] : []));
     if (documents.length === 0) break;
-    kind.startPage?.();
-    const bases = await basesOf(
-      kind.collection,
-      documents.map((doc) => documentId(doc.name)),
-    );
-    const statements: BuiltQuery[] = [];
-    for (const document of documents) {
-      // A version this desk already holds (its own push, or a settle pass re-reading) costs nothing.
-      if (bases.get(documentId(document.name)) === document.updateTime) continue;
-      statements.push(...(await applyDocument(ctx, kind, document)));
-      applied += 1;
+    try {
+      applied += await applyPage(ctx, kind, key, documents);
+    } catch {
+      // A save may have changed a table the page read (a column added) before its batch ran:
+      // nothing of the page was stored, so it is read from the tables and stored once more.
+      applied += await applyPage(ctx, kind, key, documents);
     }
-    const last = documents[documents.length - 1];
-    const time = syncTimeOf(last);
-    if (time === null)
-      throw new Error(`A shared document has no server time: ${documentId(last.name)}`);
-    statements.push({
-      query: `INSERT OR REPLACE INTO "${SYNC_STATE}" ("pass", "time", "name") VALUES (?, ?, ?)`,
-      params: [key, time, last.name],
-    });
-    await execBatch(statements);
     if (documents.length < options.pageSize) break;
   }
   return { applied, readTime };
