@@ -34,6 +34,17 @@ function errorText(error: unknown): string {
   return error instanceof Error ? error.message : String(error);
 }
 
+/** A collision's summary: up to two lines beside its buttons, cut with an ellipsis beyond. */
+const SUMMARY_LINES = {
+  flex: 1,
+  minWidth: 0,
+  overflow: 'hidden',
+  overflowWrap: 'anywhere',
+  display: '-webkit-box',
+  WebkitLineClamp: 2,
+  WebkitBoxOrient: 'vertical',
+} as const;
+
 interface Collision {
   conflict: SyncConflict;
   summary: string;
@@ -175,7 +186,7 @@ export function SharingCard({ deskId }: { deskId: string }) {
                   spacing={1}
                   sx={{ alignItems: 'center' }}
                 >
-                  <Typography noWrap title={summary} sx={{ flex: 1, minWidth: 0 }}>
+                  <Typography title={summary} sx={SUMMARY_LINES}>
                     {summary}
                   </Typography>
                   <Button onClick={() => void answer(useMine, conflict.id)} disabled={busy}>
