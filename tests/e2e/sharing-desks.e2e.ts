@@ -11,6 +11,7 @@ import type { Locator, Page } from 'playwright-core';
 import { repoRoot, type Harness } from '../support/services';
 import { e2eSession } from '../support/e2e-session';
 import { PATIENCE, submitSignin } from './accounts-probes';
+import { designForm } from './design-steps';
 import { TEST_SETTINGS } from '@/testing/fake-host';
 
 const DESK_A = { phone: '8200000001', password: 'desk-a 1' };
@@ -20,7 +21,7 @@ const SYNC_B = { email: 'desk.b@two-desks.test', password: 'Desk-B sync 2' };
 
 const FORM = { name: 'Job Card 2', type: 'Card', widthMm: 148, heightMm: 105 };
 const FORM_CARD_TITLE = 'JOB CARD 2';
-const FIELDS = ['Customer', 'Order No', 'Amount'];
+const FIELDS = [{ name: 'Customer' }, { name: 'Order No' }, { name: 'Amount' }];
 const RECORD = { Customer: 'राम Traders', 'Order No': 'SELECT 7', Amount: '1500' };
 const AMOUNT_ON_A = '1750';
 const AMOUNT_ON_B = '1800';
@@ -193,22 +194,7 @@ describe('two desks of one company sharing through the real screens', () => {
       await shareFrom(deskA, SYNC_A);
 
       await home(deskA);
-      await deskA.getByRole('link', { name: 'CONFIGURE' }).click();
-      await deskA.getByRole('link', { name: 'NEW' }).click();
-      await deskA.waitForURL('**/conf/n/save');
-      await deskA.getByLabel('Name').fill(FORM.name);
-      await deskA.getByLabel('Width (mm)').fill(String(FORM.widthMm));
-      await deskA.getByLabel('Height (mm)').fill(String(FORM.heightMm));
-      for (const field of FIELDS) {
-        await deskA.getByRole('button', { name: 'ADD' }).click();
-        await deskA.getByLabel('Name').nth(1).fill(field);
-        await deskA.getByRole('button', { name: 'ADD' }).click();
-      }
-      await deskA.getByRole('button', { name: 'SAVE CONFIG' }).click();
-      const dialog = deskA.getByRole('dialog');
-      await dialog.getByLabel('Type').fill(FORM.type);
-      await dialog.getByRole('button', { name: 'SAVE' }).click();
-      await deskA.waitForURL('**/conf/list');
+      await designForm(deskA, FORM, FIELDS);
 
       await home(deskA);
       await formCard(deskA).getByRole('link', { name: 'CREATE' }).click();
