@@ -12,6 +12,7 @@ import {
   submitSignin,
 } from './accounts-probes';
 import { e2eSession } from '../support/e2e-session';
+import { designForm } from './design-steps';
 import {
   DEMO_COMPANY_NAME,
   DEMO_PASSWORD,
@@ -50,25 +51,7 @@ describe('the journey of one operator', () => {
   });
 
   it('designs a page with three fields', async () => {
-    await page.getByRole('link', { name: 'CONFIGURE' }).click();
-    await page.waitForURL('**/conf/list');
-    await page.getByRole('link', { name: 'NEW' }).click();
-    await page.waitForURL('**/conf/n/save');
-    await page.getByLabel('Name').fill(PAGE.name);
-    await page.getByLabel('Width (mm)').fill(String(PAGE.widthMm));
-    await page.getByLabel('Height (mm)').fill(String(PAGE.heightMm));
-    for (const field of FIELDS) {
-      await page.getByRole('button', { name: 'ADD' }).click();
-      await page.getByLabel('Name').nth(1).fill(field.name);
-      await page.getByLabel('Sample Value').fill(field.sample);
-      await page.getByRole('button', { name: 'ADD' }).click();
-    }
-    await page.getByRole('button', { name: 'SAVE CONFIG' }).click();
-    const dialog = page.getByRole('dialog');
-    await dialog.getByLabel('Type').fill(PAGE.type);
-    await dialog.getByRole('button', { name: 'SAVE' }).click();
-    await page.waitForURL('**/conf/list');
-    await page.getByRole('row').filter({ hasText: PAGE.name }).waitFor();
+    await designForm(page, PAGE, FIELDS);
   });
 
   it('enters two records', async () => {

@@ -24,6 +24,8 @@ export interface E2eOptions {
   seed?: string | null;
   /** Without a stand-in, the harness gets these settings (none: its built-in defaults). */
   standin?: false;
+  /** The stand-in answers the shared collections to signed-in members only (--require-auth). */
+  requireAuth?: boolean;
   /** Settings of a harness without a stand-in, or overrides of the stand-in's settings. */
   settings?: Record<string, unknown>;
   /** A page of this size is opened before the tests; without it the tests open their own. */
@@ -56,6 +58,11 @@ export interface E2eSession {
   signIn(page?: Page): Promise<void>;
   /** Stops the harness and starts it again at the same address on the same databases. */
   restartHarness(): Promise<Harness>;
+  /**
+   * Another installation: a harness with the same settings on a config home of its own, stopped
+   * and removed with the session.
+   */
+  otherInstallation(): Promise<Harness>;
 }
 
 /**
@@ -63,6 +70,7 @@ export interface E2eSession {
  * object's fields are set once started.
  */
 export function e2eSession(options: E2eOptions = {}): E2eSession {
+  const others: Harness[] = [];
   const session = {
     async signIn(page?: Page) {
       await signInAsDemo(page ?? session.page, session.harness.url, options.signInTimeout);
@@ -74,11 +82,19 @@ export function e2eSession(options: E2eOptions = {}): E2eSession {
       if (options.storeThroughBridge) installHarnessBridge(session.harness, session.settings ?? {});
       return session.harness;
     },
+    async otherInstallation() {
+      const other = await startHarness({ settings: session.settings });
+      others.push(other);
+      return other;
+    },
   } as E2eSession;
 
   beforeAll(async () => {
     if (options.standin !== false) {
-      session.standin = await startStandin({ seed: options.seed });
+      session.standin = await startStandin({
+        seed: options.seed,
+        requireAuth: options.requireAuth,
+      });
       session.settings = settingsFor(session.standin.url, options.settings);
     } else {
       session.settings = options.settings;
@@ -103,7 +119,7 @@ export function e2eSession(options: E2eOptions = {}): E2eSession {
 
   afterAll(async () => {
     await session.browser?.close();
-    await session.harness?.stop();
+    await Promise.all([session.harness, ...others].map((harness) => harness?.stop()));
     await session.standin?.stop();
     if (session.configHome) rmSync(session.configHome, { recursive: true, force: true });
   });

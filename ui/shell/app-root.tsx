@@ -10,6 +10,7 @@ import { TitleBar } from '@/shell/title-bar';
 import { recordSilentFailure } from '@/lib/silent-failure';
 import { useAppSelector } from '@/storage/session-hooks';
 import { isSignedIn, selectSessionUser } from '@/storage/session-slice';
+import { deskIdOf } from '@/shell/desk-id';
 
 /** Below the fixed title bar; kept also while the bar is hidden. */
 export const CONTENT_TOP_PADDING = '50px';
@@ -36,7 +37,7 @@ export function ContentFrame() {
 export function AppRoot() {
   const user = useAppSelector(selectSessionUser);
   const signedIn = isSignedIn(user);
-  const deskId = String(user.deviceId ?? user.id ?? '');
+  const deskId = deskIdOf(user);
   // The screens beyond sign-in arrive while the operator looks at the first one.
   useEffect(() => {
     if (signedIn) void prefetchScreens();

@@ -4,9 +4,10 @@ import { useAppSelector } from '@/storage/session-hooks';
 import { selectSessionUser } from '@/storage/session-slice';
 import { SharingCard } from '@/sync/sharing-card';
 import { sharingEnabled } from '@/sync/sharing-session';
+import { deskIdOf } from '@/shell/desk-id';
 
 export function CompanyPage() {
   const user = useAppSelector(selectSessionUser);
-  const deskId = String(user.deviceId ?? user.id ?? '');
+  const deskId = deskIdOf(user);
   return <CompanyScreen adminCards={<SharingCard deskId={deskId} />} isShared={sharingEnabled} />;
 }

@@ -4,6 +4,7 @@ import { instantUser } from '@/testing/instant-user';
 import { renderWithProviders } from '@/testing/render-with-providers';
 import { installFakeHost, type FakeHost } from '@/testing/fake-host';
 import { NOT_SHARED, SharingCard, SIGN_IN_CAPTION, USE_MINE } from '@/sync/sharing-card';
+import { REVIEW } from '@/sync/sync-status';
 import type { SyncEngine } from '@/sync/sync-engine';
 
 vi.mock('@/sync/sharing-session', () => ({
@@ -16,6 +17,9 @@ vi.mock('@/sync/sync-conflicts', () => ({
   listConflicts: vi.fn(),
   useMine: vi.fn(),
   keepTheirs: vi.fn(),
+}));
+vi.mock('@/designer/print-config', () => ({
+  listPrintConfigs: vi.fn().mockResolvedValue([{ id: 'C1', configName: 'Job Card 2' }]),
 }));
 const session = vi.mocked(await import('@/sync/sharing-session'));
 const conflicts = vi.mocked(await import('@/sync/sync-conflicts'));
@@ -51,7 +55,7 @@ describe('the Share between desks card', () => {
     await waitFor(() => expect(password.value).toBe(''));
   });
 
-  it('shows the state in words and answers a collision with USE MINE', async () => {
+  it('shows the state in words; its REVIEW lists the collisions, answered with USE MINE', async () => {
     session.readSharing.mockReturnValue(signedInSetting);
     const status = vi.fn().mockResolvedValue("1 change collided with another desk's — REVIEW");
     session.sharingEngine.mockReturnValue({ status } as unknown as SyncEngine);
@@ -61,7 +65,7 @@ describe('the Share between desks card', () => {
         collection: 'SYNC_RECORDS',
         docId: 'R1',
         confId: 'C1',
-        mine: {},
+        mine: { id: 'R1', Customer: 'राम Traders', Amount: '1800', cid: 'X', updateOn: 0 },
         theirsTime: null,
         createOn: 0,
       },
@@ -69,8 +73,16 @@ describe('the Share between desks card', () => {
     conflicts.useMine.mockResolvedValue();
     renderWithProviders(<SharingCard deskId="D1" />);
     const user = instantUser();
-    expect(await screen.findByText("1 change collided with another desk's — REVIEW")).toBeTruthy();
+    await waitFor(() =>
+      expect(screen.getByRole('status').textContent).toBe(
+        "1 change collided with another desk's — REVIEW",
+      ),
+    );
     expect((screen.getByRole('switch') as HTMLInputElement).checked).toBe(true);
+    expect(screen.queryByRole('button', { name: USE_MINE })).toBeNull();
+    await user.click(screen.getByRole('button', { name: REVIEW }));
+    expect(screen.getByRole('listitem').textContent).toContain('Job Card 2: राम Traders · 1800');
+    expect(screen.queryByRole('button', { name: REVIEW })).toBeNull();
     await user.click(screen.getByRole('button', { name: USE_MINE }));
     expect(conflicts.useMine).toHaveBeenCalledWith(7);
   });

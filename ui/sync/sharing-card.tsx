@@ -1,7 +1,8 @@
 // The Company page's "Share between desks" card, for ADMIN accounts: the company's sync sign-in
 // (email and password; the password is sent once and kept nowhere), sharing on or off, the state
-// in words, and the collisions to review with USE MINE and KEEP THEIRS.
+// in words, and the collisions to review (its REVIEW lists them) with USE MINE and KEEP THEIRS.
 import { useEffect, useState } from 'react';
+import Box from '@mui/material/Box';
 import Button from '@mui/material/Button';
 import Card from '@mui/material/Card';
 import CardContent from '@mui/material/CardContent';
@@ -14,8 +15,11 @@ import Typography from '@mui/material/Typography';
 import { sessionCompanyId } from '@/storage/settings-store';
 import { cardTitle } from '@/components/card-title';
 import { MessageLine, NO_MESSAGE, type ScreenMessage } from '@/components/message-line';
+import { listPrintConfigs } from '@/designer/print-config';
 import { readSharing, sharingEngine, signInSharing, switchSharing } from '@/sync/sharing-session';
 import { keepTheirs, listConflicts, useMine, type SyncConflict } from '@/sync/sync-conflicts';
+import { conflictSummary } from '@/sync/conflict-summary';
+import { REVIEW } from '@/sync/sync-status';
 
 export const SHARING_HEADING = 'Share between desks';
 export const SHARING_SWITCH = 'Shared with the other desks';
@@ -30,6 +34,52 @@ function errorText(error: unknown): string {
   return error instanceof Error ? error.message : String(error);
 }
 
+/** A collision's summary: up to two lines beside its buttons, cut with an ellipsis beyond. */
+const SUMMARY_LINES = {
+  flex: 1,
+  minWidth: 0,
+  overflow: 'hidden',
+  overflowWrap: 'anywhere',
+  display: '-webkit-box',
+  WebkitLineClamp: 2,
+  WebkitBoxOrient: 'vertical',
+} as const;
+
+interface Collision {
+  conflict: SyncConflict;
+  summary: string;
+}
+
+/** The collisions waiting here, each with what it is about. */
+async function readCollisions(): Promise<Collision[]> {
+  const conflicts = await listConflicts();
+  if (conflicts.length === 0) return [];
+  const names = new Map((await listPrintConfigs()).map((page) => [page.id, page.configName]));
+  return conflicts.map((conflict) => ({
+    conflict,
+    summary: conflictSummary(conflict, (id) => names.get(id)),
+  }));
+}
+
+/** The state in words; its closing REVIEW, while collisions wait, is the button listing them. */
+function StatusLine({ status, onReview }: { status: string; onReview?: () => void }) {
+  const reviewable = onReview && status.endsWith(REVIEW);
+  return (
+    <Typography role="status" sx={{ overflowWrap: 'anywhere' }}>
+      {reviewable ? status.slice(0, -REVIEW.length) : status}
+      {reviewable && (
+        <Button
+          size="small"
+          onClick={onReview}
+          sx={{ minWidth: 0, p: 0, verticalAlign: 'baseline' }}
+        >
+          {REVIEW}
+        </Button>
+      )}
+    </Typography>
+  );
+}
+
 export function SharingCard({ deskId }: { deskId: string }) {
   const companyId = sessionCompanyId();
   const [setting, setSetting] = useState(() => readSharing(companyId));
@@ -37,7 +87,8 @@ export function SharingCard({ deskId }: { deskId: string }) {
   const [password, setPassword] = useState('');
   const [message, setMessage] = useState<ScreenMessage>(NO_MESSAGE);
   const [status, setStatus] = useState('');
-  const [conflicts, setConflicts] = useState<SyncConflict[]>([]);
+  const [collisions, setCollisions] = useState<Collision[]>([]);
+  const [reviewing, setReviewing] = useState(false);
   const [busy, setBusy] = useState(false);
 
   useEffect(() => {
@@ -45,10 +96,10 @@ export function SharingCard({ deskId }: { deskId: string }) {
     const read = async () => {
       const engine = sharingEngine();
       const text = engine ? await engine.status() : NOT_SHARED;
-      const open = engine ? await listConflicts() : [];
+      const open = engine ? await readCollisions() : [];
       if (gone) return;
       setStatus(text);
-      setConflicts(open);
+      setCollisions(open);
     };
     void read().catch(() => undefined);
     const timer = setInterval(() => void read().catch(() => undefined), STATUS_EVERY_MS);
@@ -83,7 +134,7 @@ export function SharingCard({ deskId }: { deskId: string }) {
   const answer = (work: (id: number) => Promise<void>, id: number) =>
     act(async () => {
       await work(id);
-      setConflicts(await listConflicts());
+      setCollisions(await readCollisions());
       setStatus((await sharingEngine()?.status()) ?? NOT_SHARED);
     });
 
@@ -92,7 +143,10 @@ export function SharingCard({ deskId }: { deskId: string }) {
       <CardHeader title={SHARING_HEADING} slotProps={cardTitle('body1')} />
       <CardContent>
         <Stack spacing={1}>
-          <Typography role="status">{status}</Typography>
+          <StatusLine
+            status={status}
+            onReview={collisions.length > 0 && !reviewing ? () => setReviewing(true) : undefined}
+          />
           <TextField
             label="Sync email"
             size="small"
@@ -122,19 +176,29 @@ export function SharingCard({ deskId }: { deskId: string }) {
             }
             label={SHARING_SWITCH}
           />
-          {conflicts.map((conflict) => (
-            <Stack key={conflict.id} direction="row" spacing={1} sx={{ alignItems: 'center' }}>
-              <Typography sx={{ flex: 1 }}>
-                {conflict.collection === 'SYNC_DESIGNS' ? 'Design' : 'Record'} {conflict.docId}
-              </Typography>
-              <Button onClick={() => void answer(useMine, conflict.id)} disabled={busy}>
-                {USE_MINE}
-              </Button>
-              <Button onClick={() => void answer(keepTheirs, conflict.id)} disabled={busy}>
-                {KEEP_THEIRS}
-              </Button>
-            </Stack>
-          ))}
+          {reviewing && collisions.length > 0 && (
+            <Box component="ul" sx={{ listStyle: 'none', m: 0, p: 0 }}>
+              {collisions.map(({ conflict, summary }) => (
+                <Stack
+                  component="li"
+                  key={conflict.id}
+                  direction="row"
+                  spacing={1}
+                  sx={{ alignItems: 'center' }}
+                >
+                  <Typography title={summary} sx={SUMMARY_LINES}>
+                    {summary}
+                  </Typography>
+                  <Button onClick={() => void answer(useMine, conflict.id)} disabled={busy}>
+                    {USE_MINE}
+                  </Button>
+                  <Button onClick={() => void answer(keepTheirs, conflict.id)} disabled={busy}>
+                    {KEEP_THEIRS}
+                  </Button>
+                </Stack>
+              ))}
+            </Box>
+          )}
           <MessageLine message={message} />
         </Stack>
       </CardContent>

@@ -14,6 +14,9 @@ export interface SyncCounts {
 
 export type Connection = 'online' | 'offline';
 
+/** The last word of the state while collisions wait: the card makes it the button that lists them. */
+export const REVIEW = 'REVIEW';
+
 function changes(count: number): string {
   return count === 1 ? '1 change' : `${count} changes`;
 }
@@ -21,7 +24,7 @@ function changes(count: number): string {
 /** "Shared: up to date", "Offline: 35 changes waiting", "2 changes collided with another desk's — REVIEW". */
 export function statusText(connection: Connection, counts: SyncCounts): string {
   if (counts.conflicts > 0)
-    return `${changes(counts.conflicts)} collided with another desk's — REVIEW`;
+    return `${changes(counts.conflicts)} collided with another desk's — ${REVIEW}`;
   if (connection === 'offline') return `Offline: ${changes(counts.waiting)} waiting`;
   if (counts.waiting > 0) return `Shared: ${changes(counts.waiting)} waiting`;
   return 'Shared: up to date';
