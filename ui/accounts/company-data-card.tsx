@@ -31,6 +31,7 @@ import { sessionCompanyId } from '@/storage/settings-store';
 import { CardDialog } from '@/components/card-dialog';
 import { ErrorLine, MessageLine, NO_MESSAGE, type ScreenMessage } from '@/components/message-line';
 import { reloadWindow } from '@/accounts/reload-window';
+import { errorText } from '@/lib/error-text';
 
 export const DATA_HEADING = 'DATA';
 export const BACK_UP_NOW = 'BACK UP NOW';
@@ -54,10 +55,6 @@ export function otherCompanyQuestion(others: readonly string[], own: string): st
     `This backup holds the data of ${others.join(', ')}, not of this company (${own}). ` +
     `Replace ${own}'s designs and records with it all the same?`
   );
-}
-
-function errorText(error: unknown): string {
-  return error instanceof Error ? error.message : String(error);
 }
 
 function today(): string {

@@ -2,6 +2,7 @@
 // this module as an error: a failed send is handed back as a value.
 import { appSettings } from '@/lib/settings';
 import { joinUrl, postJson } from '@/cloud/json-post';
+import { errorText } from '@/lib/error-text';
 
 export const CODE_TEMPLATE_NAME = 'crm_authentication';
 export const TEMPLATE_LANGUAGE = 'en_US';
@@ -92,7 +93,7 @@ export async function sendWhatsApp(
     }
     return { status: response.status, data: await answerData(response) };
   } catch (error) {
-    const reason = error instanceof Error ? error.message : String(error);
+    const reason = errorText(error);
     return new WhatsAppSendError(
       withoutSecret(`WhatsApp message could not be sent: ${reason}`, token),
     );

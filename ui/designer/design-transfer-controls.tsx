@@ -13,6 +13,7 @@ import { MessageLine, NO_MESSAGE, type ScreenMessage } from '@/components/messag
 import { designFileName } from '@/designer/design-file';
 import { exportDesignText, importDesignText } from '@/designer/design-transfer';
 import type { PrintConfig } from '@/designer/print-config';
+import { errorText } from '@/lib/error-text';
 
 export const EXPORT_LABEL = 'EXPORT';
 export const IMPORT_LABEL = 'IMPORT';
@@ -27,10 +28,6 @@ export function addCopyQuestion(existing: string, copy: string): string {
 interface CopyQuestion {
   text: string;
   answer(addCopy: boolean): void;
-}
-
-function errorText(error: unknown): string {
-  return error instanceof Error ? error.message : String(error);
 }
 
 export interface DesignTransfer {

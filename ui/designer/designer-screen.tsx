@@ -33,6 +33,7 @@ import { useBackdrop } from '@/designer/use-backdrop';
 import { useComponentDrag } from '@/designer/use-component-drag';
 import { useDesignKeys } from '@/designer/use-design-keys';
 import { usePrintDesign, type DesignLoadState } from '@/designer/use-print-design';
+import { errorText } from '@/lib/error-text';
 
 export const DESIGNER_TITLE = 'PRINT CONFIGURATION';
 export const SAVE_CONFIG_LABEL = 'SAVE CONFIG';
@@ -75,7 +76,7 @@ export function DesignerScreen() {
       },
       onAnswer: setLoadState,
       onFailure: (error) => {
-        setLoadError(error instanceof Error ? error.message : String(error));
+        setLoadError(errorText(error));
         setLoadState('failed');
       },
     }),

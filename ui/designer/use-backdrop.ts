@@ -14,6 +14,7 @@ import {
 } from '@/designer/backdrop-store';
 import { useObjectUrl } from '@/designer/use-object-url';
 import type { DesignStatements } from '@/designer/print-config';
+import { errorText } from '@/lib/error-text';
 
 export const MAX_BACKDROP_BYTES = 20 * 1024 * 1024;
 export const BACKDROP_TOO_LARGE_TEXT = 'The image is larger than 20 MB; choose a smaller one.';
@@ -61,8 +62,7 @@ export function useBackdrop(bg: string): Backdrop {
       onFailure: (error) =>
         setLookup({
           bg,
-          notice:
-            BACKDROP_READ_FAILED_TEXT + (error instanceof Error ? error.message : String(error)),
+          notice: BACKDROP_READ_FAILED_TEXT + errorText(error),
         }),
     }),
     [bg, held],

@@ -9,6 +9,7 @@ import { ActionOutcome, NO_MESSAGE, type ScreenMessage } from '@/components/mess
 import type { PrintComponent } from '@/designer/print-config';
 import { allRecords, type RecordSearch } from '@/records/record-tables';
 import { csvFileName, recordsCsv } from '@/records/records-csv';
+import { errorText } from '@/lib/error-text';
 
 export const EXPORT_CSV_LABEL = 'EXPORT CSV';
 
@@ -53,7 +54,7 @@ export function ExportCsvButton({ configId, configName, comps, search }: ExportC
         });
       }
     } catch (error) {
-      setMessage({ text: error instanceof Error ? error.message : String(error), error: true });
+      setMessage({ text: errorText(error), error: true });
     } finally {
       setBusy(false);
     }

@@ -50,9 +50,7 @@ export async function loadConfigurationBeside<T>(
   return { ...loaded, beside: await reading };
 }
 
-export function errorText(error: unknown): string {
-  return error instanceof Error ? error.message : String(error);
-}
+export { errorText } from '@/lib/error-text';
 
 /** The one line a screen shows instead of its content, or undefined while all is well. */
 export function configProblem(state: ConfigState): string | undefined {

@@ -5,6 +5,7 @@ import { palette } from '@/components/palette';
 import { PlainButton } from '@/components/plain/plain-button';
 import { StyleRules } from '@/components/plain/style-rules';
 import { PlainText } from '@/components/plain/text';
+import { errorText } from '@/lib/error-text';
 
 const rules = `
 .screen-failure { display: flex; align-items: center; gap: 16px; padding: 16px; min-width: 0; }
@@ -18,7 +19,7 @@ export const RELOAD_LABEL = 'RELOAD';
 
 /** The first line of what was thrown, so the message stays one line. */
 export function screenFailureLine(thrown: unknown): string {
-  const text = thrown instanceof Error ? thrown.message : String(thrown);
+  const text = errorText(thrown);
   return SCREEN_FAILED_PREFIX + (text.split('\n')[0] ?? '');
 }
 

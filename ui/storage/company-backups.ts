@@ -6,6 +6,7 @@ import { invoke } from '@/lib/bridge';
 import { companyConnectionString } from '@/storage/company-db';
 import { forgetLoadedDatabases } from '@/storage/sql-bridge';
 import { sessionCompanyId } from '@/storage/settings-store';
+import { errorText } from '@/lib/error-text';
 
 export interface BackupEntry {
   fileName: string;
@@ -106,7 +107,7 @@ export async function runDailyBackup(): Promise<void> {
     await invoke('plugin:company_files|daily_backup', { db: sessionDb() });
     setDailyFailure('');
   } catch (error) {
-    setDailyFailure(DAILY_BACKUP_FAILED + (error instanceof Error ? error.message : String(error)));
+    setDailyFailure(DAILY_BACKUP_FAILED + errorText(error));
   }
 }
 

@@ -20,6 +20,7 @@ import { readSharing, sharingEngine, signInSharing, switchSharing } from '@/sync
 import { keepTheirs, listConflicts, useMine, type SyncConflict } from '@/sync/sync-conflicts';
 import { conflictSummary } from '@/sync/conflict-summary';
 import { REVIEW } from '@/sync/sync-status';
+import { errorText } from '@/lib/error-text';
 
 export const SHARING_HEADING = 'Share between desks';
 export const SHARING_SWITCH = 'Shared with the other desks';
@@ -29,10 +30,6 @@ export const USE_MINE = 'USE MINE';
 export const KEEP_THEIRS = 'KEEP THEIRS';
 /** How often the card reads the state again while it is shown. */
 export const STATUS_EVERY_MS = 5_000;
-
-function errorText(error: unknown): string {
-  return error instanceof Error ? error.message : String(error);
-}
 
 /** A collision's summary: up to two lines beside its buttons, cut with an ellipsis beyond. */
 const SUMMARY_LINES = {

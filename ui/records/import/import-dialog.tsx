@@ -19,6 +19,7 @@ import type { ImportTable } from '@/records/import/read-table';
 import { IMPORT_DIALOG_TITLE } from '@/records/import/open-table-file';
 import { DELIMITER_NAMES } from '@/records/import/table-text';
 import type { RecordRow } from '@/records/record-tables';
+import { errorText } from '@/lib/error-text';
 
 export const SHEET_LABEL = 'Sheet';
 export const LEAVE_EMPTY = '(leave empty)';
@@ -61,7 +62,7 @@ export function ImportDialog(props: ImportDialogProps) {
       setRefusal('');
       onImport(importedRecords(table.rows, table.header, targets, choice));
     } catch (error) {
-      setRefusal(error instanceof Error ? error.message : String(error));
+      setRefusal(errorText(error));
     }
   }
 

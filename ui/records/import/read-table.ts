@@ -8,6 +8,7 @@ import {
   type Delimiter,
   type TableEncoding,
 } from '@/records/import/table-text';
+import { errorText } from '@/lib/error-text';
 
 /** More data rows than this are refused. */
 export const MAX_IMPORT_ROWS = 100_000;
@@ -62,7 +63,7 @@ async function parsedBy<T>(kind: TableKind, parse: () => T | Promise<T>): Promis
   try {
     return await parse();
   } catch (error) {
-    throw new Error(unreadableText(kind, error instanceof Error ? error.message : String(error)));
+    throw new Error(unreadableText(kind, errorText(error)));
   }
 }
 
