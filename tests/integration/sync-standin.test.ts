@@ -295,6 +295,8 @@ describe('sharing through the stand-in', () => {
       status: 'PERMISSION_DENIED',
       httpStatus: 403,
     });
+    // The card says it was refused, never "Shared".
+    expect(intruder.connection).toEqual({ refused: expect.stringMatching(/\w/) });
     const anonymous = new SyncEngine({
       transport: restTransport(),
       companyId: C1,

@@ -5,6 +5,7 @@
 import { sessionCompanyId } from '@/storage/settings-store';
 import { switchSharingOff, switchSharingOn } from '@/storage/sharing-switch';
 import { FirestoreRestError } from '@/cloud/firestore-rest';
+import { errorText } from '@/lib/error-text';
 import { designKind } from '@/sync/design-kind';
 import { recordKind } from '@/sync/record-kind';
 import { pullCollection, retrySkippedPulls } from '@/sync/sync-pull';
@@ -79,7 +80,8 @@ export class SyncEngine {
   }
 
   get connection(): Connection {
-    return this.failures > 0 && isOffline(this.lastError) ? 'offline' : 'online';
+    if (this.failures === 0) return 'online';
+    return isOffline(this.lastError) ? 'offline' : { refused: errorText(this.lastError) };
   }
 
   /** One whole cycle; a call while one runs waits for it and then runs another. */

@@ -126,7 +126,13 @@ describe('the state in words', () => {
     ['offline', 1, 0, 'Offline: 1 change waiting'],
     ['online', 3, 0, 'Shared: 3 changes waiting'],
     ['online', 0, 2, "2 changes collided with another desk's — REVIEW"],
-  ] as const)('%s, %i waiting, %i collided', (connection, waiting, conflicts, text) => {
+    [
+      { refused: 'Missing or insufficient permissions.' },
+      4,
+      0,
+      'Not shared, the store refused: Missing or insufficient permissions. (4 changes waiting)',
+    ],
+  ] as const)('%o, %i waiting, %i collided', (connection, waiting, conflicts, text) => {
     expect(statusText(connection, { waiting, conflicts })).toBe(text);
   });
 });

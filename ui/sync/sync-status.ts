@@ -12,7 +12,11 @@ export interface SyncCounts {
   conflicts: number;
 }
 
-export type Connection = 'online' | 'offline';
+/**
+ * How the last cycle went: it reached the service, or could not reach it, or the service refused
+ * it (a sign-in no longer valid, a membership removed) with its reason.
+ */
+export type Connection = 'online' | 'offline' | { refused: string };
 
 /** The last word of the state while collisions wait: the card makes it the button that lists them. */
 export const REVIEW = 'REVIEW';
@@ -21,11 +25,16 @@ function changes(count: number): string {
   return count === 1 ? '1 change' : `${count} changes`;
 }
 
-/** "Shared: up to date", "Offline: 35 changes waiting", "2 changes collided with another desk's — REVIEW". */
+/**
+ * "Shared: up to date", "Offline: 35 changes waiting", "2 changes collided with another desk's —
+ * REVIEW"; a refusal says so with the service's reason, never as "Shared".
+ */
 export function statusText(connection: Connection, counts: SyncCounts): string {
   if (counts.conflicts > 0)
     return `${changes(counts.conflicts)} collided with another desk's — ${REVIEW}`;
   if (connection === 'offline') return `Offline: ${changes(counts.waiting)} waiting`;
+  if (typeof connection === 'object')
+    return `Not shared, the store refused: ${connection.refused} (${changes(counts.waiting)} waiting)`;
   if (counts.waiting > 0) return `Shared: ${changes(counts.waiting)} waiting`;
   return 'Shared: up to date';
 }
