@@ -1,35 +1,30 @@
 // Benchmark of sharing between desks: N records saved on desk A (stored as the record screen
 // stores them, unsent), A's cycle pushing them, then B's cycle pulling them until the last is in
 // B's record list. Counts the commits, the request bytes and the documents read per record.
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, it } from 'vitest';
 import {
   installHarnessBridge,
   repoRoot,
   settingsFor,
-  startHarness,
   startStandin,
   type Harness,
   type Standin,
 } from '../../tests/support/services';
 import { installMemoryLocalStorage } from '../../tests/integration/cloud-env';
-import { createBaseTables } from '@/storage/base-schema';
-import { createTable, execBatch } from '@/storage/company-db';
-import { forgetLoadedDatabases } from '@/storage/sql-bridge';
-import { mintId } from '@/cloud/mint-id';
 import {
-  getPrintComponents,
-  newComponent,
-  newPage,
-  savePrintConfig,
-  withPageId,
-} from '@/designer/print-config';
+  harnessOfItsOwn,
+  signedInTransport,
+  syncDesks,
+  type SyncDesk,
+} from '../../tests/integration/sync-desks';
+import { createBaseTables } from '@/storage/base-schema';
+import { createTable, execBatch, upsertStatements } from '@/storage/company-db';
+import { mintId } from '@/cloud/mint-id';
+import { newComponent } from '@/designer/print-config';
 import { listRecords, recordColumnMap, recordTableName } from '@/records/record-tables';
-import { upsertStatements } from '@/storage/company-db';
-import { restTransport, type FirestoreTransport } from '@/cloud/firestore-rest';
-import { signInForSync, syncTokenSource } from '@/cloud/sync-sign-in';
+import { type FirestoreTransport } from '@/cloud/firestore-rest';
 import { SyncEngine } from '@/sync/sync-engine';
 import { QUICK, benchRuns, median } from '../bench-run';
 
@@ -72,26 +67,22 @@ let standin: Standin;
 let settings: Record<string, unknown>;
 const harnesses: Harness[] = [];
 const homes: string[] = [];
+const { on, saveDesign } = syncDesks(() => settings);
 
-async function desk(account: { email: string; password: string }, deskId: string) {
-  const configHome = mkdtempSync(join(tmpdir(), 'tessaly-bench-sync-'));
-  homes.push(configHome);
-  const harness = await startHarness({ configHome });
-  harnesses.push(harness);
-  installHarnessBridge(harness, settings);
-  forgetLoadedDatabases();
-  await createBaseTables();
-  const session = await signInForSync(account.email, account.password);
-  const transport = counted(restTransport(syncTokenSource(session, () => undefined)));
-  const engine = new SyncEngine({ transport, companyId: COMPANY, deskId, now: Date.now });
-  return { harness, transport, engine };
+interface Desk extends SyncDesk {
+  transport: Counted;
 }
 
-type Desk = Awaited<ReturnType<typeof desk>>;
-
-function switchTo(d: Desk): void {
-  installHarnessBridge(d.harness, settings);
-  forgetLoadedDatabases();
+async function desk(account: { email: string; password: string }, deskId: string): Promise<Desk> {
+  const { harness, configHome } = await harnessOfItsOwn();
+  homes.push(configHome);
+  harnesses.push(harness);
+  installHarnessBridge(harness, settings);
+  const transport = counted(await signedInTransport(account));
+  const engine = new SyncEngine({ transport, companyId: COMPANY, deskId, now: Date.now });
+  const made = { harness, transport, engine, company: COMPANY };
+  await on(made, createBaseTables);
+  return made;
 }
 
 let deskA: Desk;
@@ -120,32 +111,30 @@ afterAll(async () => {
 
 /** A design and N unsent records on A, written as saves write them; answers the last id. */
 async function savedOnA(run: number): Promise<{ configId: string; lastId: string }> {
-  switchTo(deskA);
-  const page = withPageId({ ...newPage(), configName: `Bench ${run}` });
-  await savePrintConfig(
-    page,
-    FIELDS.map((name) => ({ ...newComponent(), cname: name, content: name })),
+  const design = await saveDesign(
+    deskA,
+    `Bench ${run}`,
+    ...FIELDS.map((name) => ({ ...newComponent(), cname: name, content: name })),
   );
-  const comps = await getPrintComponents(page.id);
   // The design goes first, so the measured cycles carry the records only.
-  await deskA.engine.syncOnce();
-  switchTo(deskB);
-  await deskB.engine.syncOnce();
-  switchTo(deskA);
-  const table = recordTableName(page.id);
-  await createTable(table, recordColumnMap(comps));
-  let lastId = '';
-  for (let start = 0; start < RECORDS; start += 500) {
-    const statements = [];
-    for (let n = start; n < Math.min(RECORDS, start + 500); n += 1) {
-      lastId = mintId('APP_IDS');
-      const row: Record<string, unknown> = { id: lastId, cid: COMPANY };
-      comps.forEach((comp, i) => (row[comp.label] = `${FIELDS[i]} ${n} राम`));
-      statements.push(...upsertStatements(table, row));
+  await on(deskA, () => deskA.engine.syncOnce());
+  await on(deskB, () => deskB.engine.syncOnce());
+  return on(deskA, async () => {
+    const table = recordTableName(design.id);
+    await createTable(table, recordColumnMap(design.comps));
+    let lastId = '';
+    for (let start = 0; start < RECORDS; start += 500) {
+      const statements = [];
+      for (let n = start; n < Math.min(RECORDS, start + 500); n += 1) {
+        lastId = mintId('APP_IDS');
+        const row: Record<string, unknown> = { id: lastId, cid: COMPANY };
+        design.comps.forEach((comp, i) => (row[comp.label] = `${FIELDS[i]} ${n} राम`));
+        statements.push(...upsertStatements(table, row));
+      }
+      await execBatch(statements);
     }
-    await execBatch(statements);
-  }
-  return { configId: page.id, lastId };
+    return { configId: design.id, lastId };
+  });
 }
 
 it(`shares ${RECORDS} records from desk A to desk B`, async () => {
@@ -163,14 +152,15 @@ it(`shares ${RECORDS} records from desk A to desk B`, async () => {
     };
     const bBytes = deskB.transport.bytes;
     let started = performance.now();
-    await deskA.engine.syncOnce();
+    await on(deskA, () => deskA.engine.syncOnce());
     push.push(performance.now() - started);
-    switchTo(deskB);
     started = performance.now();
     let arrived = false;
     while (!arrived) {
-      await deskB.engine.syncOnce();
-      arrived = (await listRecords(configId)).some((row) => row.id === lastId);
+      arrived = await on(deskB, async () => {
+        await deskB.engine.syncOnce();
+        return (await listRecords(configId)).some((row) => row.id === lastId);
+      });
     }
     pull.push(performance.now() - started);
     commits += deskA.transport.commits - before.commits;

@@ -1,6 +1,11 @@
 // Test support for sharing between desks: each desk is a harness of its own (its own data
 // folder) with its own engine; `on` points the interface's bridge and session at one desk.
-import { installHarnessBridge, type Harness } from '../support/services';
+import { mkdtempSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { installHarnessBridge, startHarness, type Harness } from '../support/services';
+import { restTransport, type FirestoreTransport } from '@/cloud/firestore-rest';
+import { signInForSync, syncTokenSource } from '@/cloud/sync-sign-in';
 import { selectSql } from '@/storage/company-db';
 import { forgetLoadedDatabases } from '@/storage/sql-bridge';
 import { SOFT_USER, writeSetting } from '@/storage/settings-store';
@@ -20,6 +25,24 @@ export interface SyncDesk {
   engine: SyncEngine;
   /** The company the desk's session is signed in to. */
   company: string;
+}
+
+/** A harness on a data folder of its own (the caller removes `configHome`). */
+export async function harnessOfItsOwn(): Promise<{ harness: Harness; configHome: string }> {
+  const configHome = mkdtempSync(join(tmpdir(), 'tessaly-sync-'));
+  return { harness: await startHarness({ configHome }), configHome };
+}
+
+/**
+ * The REST transport of a sync account signed in through the stand-in's Identity Toolkit, with
+ * the interface settings of the bridge installed last.
+ */
+export async function signedInTransport(account: {
+  email: string;
+  password: string;
+}): Promise<FirestoreTransport> {
+  const session = await signInForSync(account.email, account.password);
+  return restTransport(syncTokenSource(session, () => undefined));
 }
 
 export function component(cname: string, label: string): PrintComponent {

@@ -1,8 +1,7 @@
 // Sharing between desks against the stand-in in its auth mode: two installations (two harnesses,
 // their own data folders) of one company, each engine signed in with its own sync account and
 // stepped by the test, and a second company that must see nothing of the first.
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import {
@@ -15,7 +14,13 @@ import {
   type Standin,
 } from '../support/services';
 import { installMemoryLocalStorage } from './cloud-env';
-import { component, syncDesks, type SyncDesk } from './sync-desks';
+import {
+  component,
+  harnessOfItsOwn,
+  signedInTransport,
+  syncDesks,
+  type SyncDesk,
+} from './sync-desks';
 import { createBaseTables } from '@/storage/base-schema';
 import { selectSql } from '@/storage/company-db';
 import {
@@ -28,7 +33,6 @@ import {
 import { getRecord, saveRecord, type RecordRow } from '@/records/record-tables';
 import { newBackdropReference, storeBackdropStatements } from '@/designer/backdrop-store';
 import { FirestoreRestError, restTransport } from '@/cloud/firestore-rest';
-import { signInForSync, syncTokenSource } from '@/cloud/sync-sign-in';
 import { SyncEngine } from '@/sync/sync-engine';
 import { syncCounts } from '@/sync/sync-status';
 import { listConflicts } from '@/sync/sync-conflicts';
@@ -52,15 +56,13 @@ const { on, sync, saveDesign, recordsOf } = syncDesks(() => settings);
 
 async function engineFor(company: string, deskId: string, account: typeof DESK_A) {
   installHarnessBridge(desks[0]?.harness ?? ({} as Harness), settings);
-  const session = await signInForSync(account.email, account.password);
-  const transport = restTransport(syncTokenSource(session, () => undefined));
+  const transport = await signedInTransport(account);
   return new SyncEngine({ transport, companyId: company, deskId, now: () => Date.now() });
 }
 
 async function newDesk(company: string, deskId: string, account: typeof DESK_A): Promise<Desk> {
-  const configHome = mkdtempSync(join(tmpdir(), 'tessaly-sync-'));
+  const { harness, configHome } = await harnessOfItsOwn();
   homes.push(configHome);
-  const harness = await startHarness({ configHome });
   const desk = { harness, configHome, company, engine: await engineFor(company, deskId, account) };
   desks.push(desk);
   await on(desk, createBaseTables);
