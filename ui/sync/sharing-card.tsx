@@ -13,7 +13,6 @@ import Switch from '@mui/material/Switch';
 import TextField from '@mui/material/TextField';
 import Typography from '@mui/material/Typography';
 import { sessionCompanyId } from '@/storage/settings-store';
-import { cardTitle } from '@/components/card-title';
 import { MessageLine, NO_MESSAGE, type ScreenMessage } from '@/components/message-line';
 import { listPrintConfigs } from '@/designer/print-config';
 import { readSharing, sharingEngine, signInSharing, switchSharing } from '@/sync/sharing-session';
@@ -137,7 +136,7 @@ export function SharingCard({ deskId }: { deskId: string }) {
 
   return (
     <Card variant="outlined">
-      <CardHeader title={SHARING_HEADING} slotProps={cardTitle('body1')} />
+      <CardHeader title={SHARING_HEADING} slotProps={{ title: { variant: 'h6' } }} />
       <CardContent>
         <Stack spacing={1}>
           <StatusLine
