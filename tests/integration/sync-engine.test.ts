@@ -61,7 +61,7 @@ describe('sharing between two desks', () => {
     const tables = () =>
       on(deskA, () =>
         selectSql<{ name: string }>(
-          `SELECT "name" FROM sqlite_master WHERE "name" LIKE 'SYNC%' OR "name" LIKE 'tbl%updateOn' ORDER BY "name"`,
+          `SELECT "name" FROM sqlite_master WHERE "name" LIKE 'SYNC%' OR "name" LIKE 'tbl%updateOnDesc' ORDER BY "name"`,
         ),
       );
     expect(await tables()).toEqual([]);
@@ -71,7 +71,7 @@ describe('sharing between two desks', () => {
       'SYNC_CONFLICT',
       'SYNC_SKIPPED',
       'SYNC_STATE',
-      `tbl_${id}_updateOn`,
+      `tbl_${id}_updateOnDesc`,
     ]);
     await sync(deskB);
   });

@@ -1,6 +1,6 @@
 // The home screen: one card per print configuration with its record count and the ways on to a
 // new record or the record list; links to the company page and the configuration list.
-import { useEffect, useState } from 'react';
+import { createContext, useContext, useEffect, useMemo, useState } from 'react';
 import { Link, useNavigate } from 'react-router-dom';
 import Box from '@mui/material/Box';
 import Button from '@mui/material/Button';
@@ -27,14 +27,24 @@ export const CONFIGURE_LABEL = 'CONFIGURE';
 export const NO_DESIGNS_TEXT =
   'No designs yet. Press CONFIGURE, then NEW, to design your first form.';
 
-function ConfigCard({ config, count }: { config: PrintConfig; count: number | undefined }) {
+/**
+ * The counts, read by each card's count line alone: when they arrive only those lines are drawn
+ * again, not the cards around them.
+ */
+const CountsContext = createContext<readonly number[] | undefined>(undefined);
+
+function CountText({ index }: { index: number }) {
+  return <>{useContext(CountsContext)?.[index] ?? ''}</>;
+}
+
+function ConfigCard({ config, index }: { config: PrintConfig; index: number }) {
   const id = String(config.id ?? '');
   const name = String(config.configName ?? '');
   return (
     <Card data-testid="config-card">
       <CardContent sx={{ width: '100%', display: 'flex', flexDirection: 'column' }}>
         <Typography variant="h5" sx={{ minHeight: '1lh' }}>
-          {count ?? ''}
+          <CountText index={index} />
         </Typography>
         {/* A name wider than the window is cut short; the whole name shows on pointing at it. */}
         <Typography variant="body1" noWrap title={name} sx={{ fontWeight: 600 }}>
@@ -94,6 +104,24 @@ export function DashboardScreen() {
     [signedIn],
   );
 
+  // Drawn once per list: the counts reach the cards' count lines through the context.
+  const cardGrid = useMemo(
+    () => (
+      <Grid container columns={12} spacing={1}>
+        {configs.map((config, index) => (
+          <Grid
+            key={String(config.id ?? index)}
+            size={{ xs: 'auto', lg: 3, xl: 2 }}
+            sx={{ maxWidth: '100%', minWidth: 0 }}
+          >
+            <ConfigCard config={config} index={index} />
+          </Grid>
+        ))}
+      </Grid>
+    ),
+    [configs],
+  );
+
   const actions = (
     <>
       <Button component={Link} to={routes.company.link()}>
@@ -118,17 +146,7 @@ export function DashboardScreen() {
             {listNote}
           </Typography>
         )}
-        <Grid container columns={12} spacing={1}>
-          {configs.map((config, index) => (
-            <Grid
-              key={String(config.id ?? index)}
-              size={{ xs: 'auto', lg: 3, xl: 2 }}
-              sx={{ maxWidth: '100%', minWidth: 0 }}
-            >
-              <ConfigCard config={config} count={counts?.[index]} />
-            </Grid>
-          ))}
-        </Grid>
+        <CountsContext.Provider value={counts}>{cardGrid}</CountsContext.Provider>
       </Box>
     </ScreenCard>
   );
