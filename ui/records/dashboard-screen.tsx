@@ -13,7 +13,7 @@ import Grid from '@mui/material/Grid';
 import Typography from '@mui/material/Typography';
 import { useLatestLoad } from '@/lib/use-latest-load';
 import { designListNote, listPrintConfigs, type PrintConfig } from '@/designer/print-config';
-import { countAllRecords } from '@/records/count-all-records';
+import { countAllRecords, existingTables } from '@/records/count-all-records';
 import { NEW_ITEM_ID, routes } from '@/lib/routes';
 import { ScreenCard } from '@/components/screen-card';
 import { useAppSelector } from '@/storage/session-hooks';
@@ -91,12 +91,20 @@ export function DashboardScreen() {
       what: 'the configurations and their record counts',
       load: signedIn
         ? async (isLatest) => {
+            // Which record tables exist is asked beside the list, and the count statement goes
+            // out before the cards are drawn, so SQLite counts while the page draws.
+            const present = existingTables();
+            present.catch(() => undefined);
             const list = await listPrintConfigs();
+            const counting = countAllRecords(
+              list.map((config) => String(config.id ?? '')),
+              present,
+            );
             const note = await designListNote(list.length);
             if (!isLatest()) return undefined;
             setConfigs(list);
             setListNote(note);
-            return countAllRecords(list.map((config) => String(config.id ?? '')));
+            return counting;
           }
         : null,
       onAnswer: setCounts,
