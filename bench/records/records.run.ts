@@ -12,6 +12,7 @@ import { PRINT_CONFIG_COLUMNS, PRINT_CONFIG_COMPONENTS_COLUMNS } from '@/storage
 import type { ColumnMap } from '@/storage/company-db';
 import { labelFromName } from '@/designer/label-from-name';
 import { RECORD_LIMIT, recordColumnMap } from '@/records/record-tables';
+import { NEWEST_FIRST, NEWEST_FIRST_BY_SCAN } from '@/records/record-order';
 
 /** BENCH_QUICK=1: small sizes and one run of each, to show the benchmark still runs. */
 const QUICK = process.env.BENCH_QUICK === '1';
@@ -181,7 +182,7 @@ async function listLoadMs(name: string, rows: number): Promise<{ first: number; 
 /** What the grid must show for a search: the first row's party name and the number of rows. */
 function expectedSearch(table: string, text: string) {
   const out = sqlite(
-    `SELECT party_name FROM ${table} WHERE party_name LIKE '%${text}%' ORDER BY updateOn DESC LIMIT ${RECORD_LIMIT};`,
+    `SELECT party_name FROM ${table} WHERE party_name LIKE '%${text}%' ORDER BY ${NEWEST_FIRST_BY_SCAN} LIMIT ${RECORD_LIMIT};`,
   );
   const names = out.split('\n').filter(Boolean);
   return { first: names[0], count: names.length };
@@ -268,7 +269,7 @@ it('measures the record screens', async () => {
   const listQueries = (id: string) => [
     `SELECT * FROM PRINT_CONFIG WHERE id = '${id}';`,
     `SELECT * FROM PRINT_CONFIG_COMPONENTS WHERE confId = '${id}';`,
-    `SELECT * FROM tbl_${id} ORDER BY updateOn DESC LIMIT ${RECORD_LIMIT};`,
+    `SELECT * FROM tbl_${id} ORDER BY ${NEWEST_FIRST} LIMIT ${RECORD_LIMIT};`,
   ];
 
   const dashboard: number[] = [];
@@ -299,7 +300,7 @@ it('measures the record screens', async () => {
     keystrokes.push(await keystrokeMs(`P${digits.slice(0, 3)}`, digits[3]));
     searchQueries.push([
       `SELECT * FROM PRINT_CONFIG_COMPONENTS WHERE confId = '${BIG_ID}';`,
-      `SELECT * FROM tbl_${BIG_ID} WHERE party_name LIKE '%P${digits}%' ORDER BY updateOn DESC LIMIT ${RECORD_LIMIT};`,
+      `SELECT * FROM tbl_${BIG_ID} WHERE party_name LIKE '%P${digits}%' ORDER BY ${NEWEST_FIRST_BY_SCAN} LIMIT ${RECORD_LIMIT};`,
     ]);
   }
 

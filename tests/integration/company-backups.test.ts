@@ -13,6 +13,7 @@ import {
 } from '@/storage/base-schema';
 import type { ColumnMap } from '@/storage/company-db';
 import { quoteIdentifier } from '@/storage/sql-identifier';
+import { updateOnIndex } from '@/records/record-order';
 
 const DB = 'sqlite:TessalyKeep_01.db';
 const RECORDS = 'tbl_Cfg0000000000000Keep';
@@ -41,7 +42,11 @@ async function makeCompany(harness: Harness): Promise<void> {
         query: 'INSERT INTO "PRINT_CONFIG" ("id", "configName") VALUES (?, ?)',
         values: ['Cfg0000000000000Keep', 'बिल ₹ SELECT'],
       },
-      { query: `CREATE TABLE "${RECORDS}" ("id" TEXT PRIMARY KEY, "name" TEXT)` },
+      {
+        query: `CREATE TABLE "${RECORDS}" ("id" TEXT PRIMARY KEY, "name" TEXT, "updateOn" INTEGER)`,
+      },
+      // The index the record list makes on demand travels in backups and passes a restore.
+      { query: updateOnIndex(RECORDS).query },
     ],
   });
 }
@@ -107,6 +112,12 @@ describe('backup and restore', () => {
         values: [],
       });
       expect(check).toEqual([{ integrity_check: 'ok' }]);
+      const indexes = await fresh.invoke<{ name: string }[]>('plugin:sql|select', {
+        db: DB,
+        query: `SELECT "name" FROM sqlite_master WHERE "type" = 'index' AND "sql" IS NOT NULL`,
+        values: [],
+      });
+      expect(indexes).toEqual([{ name: `${RECORDS}_updateOnDesc` }]);
       const ids = await fresh.invoke<{ id: string }[]>('plugin:sql|select', {
         db: DB,
         query: `SELECT "id" FROM "${RECORDS}"`,

@@ -4,6 +4,7 @@ import { installHarnessBridge, settingsFor, startHarness, type Harness } from '.
 import { installMemoryLocalStorage } from './cloud-env';
 import { createBaseTables } from '@/storage/base-schema';
 import { execBatch, execSql, selectSql } from '@/storage/company-db';
+import { forgetLoadedDatabases } from '@/storage/sql-bridge';
 import { countAllRecords } from '@/records/count-all-records';
 import {
   getPrintComponents,
@@ -38,6 +39,8 @@ const settings = settingsFor('http://127.0.0.1:9', {
 let harness: Harness;
 /** Operations the interface sent to the bridge since the last reset. */
 let sent: string[] = [];
+/** The statements of those operations that carry one, with their values. */
+let statements: { query: string; values: unknown[] }[] = [];
 
 beforeAll(async () => {
   harness = await startHarness();
@@ -51,6 +54,8 @@ beforeAll(async () => {
   const forward = api.invoke;
   api.invoke = (operation, args) => {
     sent.push(operation);
+    const { query, values } = args as { query?: string; values?: unknown[] };
+    if (query !== undefined) statements.push({ query, values: values ?? [] });
     return forward(operation, args);
   };
   await createBaseTables();
@@ -62,6 +67,7 @@ afterAll(async () => {
 
 beforeEach(() => {
   sent = [];
+  statements = [];
 });
 
 function component(cname: string, fields: Partial<PrintComponent> = {}): PrintComponent {
@@ -353,6 +359,79 @@ describe('counting, listing and reading', () => {
     await expect(allRecords(id, { label: 'updateOn', text: 'x' })).rejects.toThrow(
       INVALID_SEARCH_COLUMN_MESSAGE,
     );
+  });
+});
+
+describe('the order of lists, searches and exports', () => {
+  /** Stored in this order; the ids sort otherwise, so an order by id would show. */
+  const STORED: [string, string, number | null][] = [
+    ['r9', 'Party c', 0],
+    ['r1', 'Party B', 7],
+    ['r8', 'Party a', 0],
+    ['r2', 'Party Z', 7],
+    ['r7', 'पार्टी राम SELECT', 3],
+    ['r3', 'Party m', null],
+    ['r6', 'Party 2', 0],
+  ];
+  const NEWEST_FIRST_IDS = ['r1', 'r2', 'r7', 'r9', 'r8', 'r6', 'r3'];
+  let id: string;
+
+  beforeAll(async () => {
+    ({ id } = await storedConfig(component('Party Name')));
+    await saveRecord(id, [{ label: 'party_name', type: 'text' }], { id: 'r0', party_name: 'x' });
+    await execSql(`DELETE FROM tbl_${id}`);
+    await execBatch(
+      STORED.map((values) => ({
+        query: `INSERT INTO tbl_${id} (id, party_name, updateOn) VALUES (?, ?, ?)`,
+        params: values,
+      })),
+    );
+  });
+
+  const ids = (rows: RecordRow[]) => rows.map((row) => row.id);
+  const plan = async ({ query, values }: { query: string; values: unknown[] }) =>
+    (await selectSql<{ detail: string }>(`EXPLAIN QUERY PLAN ${query}`, values))
+      .map((step) => step.detail)
+      .join('; ');
+
+  it('shows the highest updateOn first, equal ones in the order stored, null last; the same in a search and an export', async () => {
+    expect(ids(await listRecords(id))).toEqual(NEWEST_FIRST_IDS);
+    expect(ids(await searchRecords(id, 'party_name', ''))).toEqual(NEWEST_FIRST_IDS);
+    expect(ids(await allRecords(id, { label: 'party_name', text: '' }))).toEqual(NEWEST_FIRST_IDS);
+    expect(ids(await allRecords(id, { label: 'party_name', text: 'party ' }))).toEqual(
+      NEWEST_FIRST_IDS.filter((rid) => rid !== 'r7'),
+    );
+  });
+
+  it('makes the index once per load, reads the list through it without a sort, and keeps a search off it', async () => {
+    forgetLoadedDatabases();
+    await listRecords(id);
+    await listRecords(id);
+    expect(sent).toEqual([
+      'plugin:sql|load',
+      'plugin:sql|execute',
+      'plugin:sql|select',
+      'plugin:sql|select',
+    ]);
+    const list = statements.at(-1)!;
+    await searchRecords(id, 'party_name', 'party', ['party_name']);
+    const search = statements.at(-1)!;
+
+    expect(await plan(list)).toBe(`SCAN tbl_${id} USING INDEX tbl_${id}_updateOnDesc`);
+    expect(await plan(search)).not.toContain('INDEX');
+    const indexes = await selectSql<{ name: string }>(
+      `SELECT "name" FROM sqlite_master WHERE "type" = 'index' AND "tbl_name" = ? AND "sql" IS NOT NULL`,
+      [`tbl_${id}`],
+    );
+    expect(indexes).toEqual([{ name: `tbl_${id}_updateOnDesc` }]);
+  });
+
+  it('lists without the index when it cannot be made, and makes it on a later list', async () => {
+    const { id: other } = await storedConfig(component('Party Name'));
+    await expect(listRecords(other)).rejects.toThrow(/no such table/);
+    await saveRecord(other, [{ label: 'party_name', type: 'text' }], { party_name: 'first' });
+    expect((await listRecords(other)).map((row) => row.party_name)).toEqual(['first']);
+    expect(sent.filter((op) => op === 'plugin:sql|execute')).toHaveLength(3);
   });
 });
 

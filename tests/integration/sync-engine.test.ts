@@ -7,7 +7,7 @@ import { settingsFor, startHarness } from '../support/services';
 import { installMemoryLocalStorage } from './cloud-env';
 import { component, syncDesks, type SyncDesk } from './sync-desks';
 import { createBaseTables } from '@/storage/base-schema';
-import { selectSql } from '@/storage/company-db';
+import { execSql, selectSql } from '@/storage/company-db';
 import { STALE_SAVE } from '@/storage/sharing-switch';
 import {
   getPrintComponents,
@@ -112,23 +112,24 @@ const storedDocument = (suffix: string) =>
   [...store.documents.entries()].find(([name]) => name.endsWith(suffix))![1];
 
 describe('sharing between two desks', () => {
-  it('creates no sharing table until a cycle runs, then the tables and an index per record table', async () => {
+  it('creates no sharing table until a cycle runs, then the tables and an index per record table in place of the ascending one', async () => {
     const { id, comps } = await saveDesign(deskA, 'Schema', component('Name', 'name'));
     await on(deskA, () => saveRecord(id, comps, { name: 'x' }));
     const tables = () =>
       on(deskA, () =>
         selectSql<{ name: string }>(
-          `SELECT "name" FROM sqlite_master WHERE "name" LIKE 'SYNC%' OR "name" LIKE 'tbl%updateOn' ORDER BY "name"`,
+          `SELECT "name" FROM sqlite_master WHERE "name" LIKE 'SYNC%' OR "name" LIKE 'tbl%updateOn%' ORDER BY "name"`,
         ),
       );
     expect(await tables()).toEqual([]);
+    await on(deskA, () => execSql(`CREATE INDEX "tbl_${id}_updateOn" ON "tbl_${id}" ("updateOn")`));
     await sync(deskA);
     expect((await tables()).map((row) => row.name)).toEqual([
       'SYNC_BASE',
       'SYNC_CONFLICT',
       'SYNC_SKIPPED',
       'SYNC_STATE',
-      `tbl_${id}_updateOn`,
+      `tbl_${id}_updateOnDesc`,
     ]);
     await sync(deskB);
   });

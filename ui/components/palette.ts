@@ -14,6 +14,8 @@ export const palette = {
   primaryTrack: 'rgb(158, 196, 196)',
   /** A pointed-at text button in the primary colour. */
   primaryHover: 'rgba(0, 101, 101, 0.04)',
+  /** The border of an outlined button in the primary colour, at rest. */
+  primaryOutline: 'rgba(0, 101, 101, 0.5)',
   warning: '#ed6c02',
   warningDark: '#e65100',
   /** Labels of fields at rest. */

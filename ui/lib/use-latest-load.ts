@@ -1,6 +1,6 @@
 // Data loading for screens: runs a load whenever its inputs change and hands on only the answer of
 // the latest run. A run that a later one (or leaving the screen) superseded delivers nothing.
-import { useCallback, useEffect, useState, type DependencyList } from 'react';
+import { useCallback, useLayoutEffect, useState, type DependencyList } from 'react';
 import { recordSilentFailure } from '@/lib/silent-failure';
 
 export interface LatestLoad<T> {
@@ -14,14 +14,16 @@ export interface LatestLoad<T> {
 }
 
 /**
- * Runs the load that `describe` gives whenever `deps` change, as useEffect runs its body:
- * `describe` is called then, so every value of the screen it uses belongs in `deps` (the lint
- * checks that where this hook is called). Answers a function that runs the load again, for a
- * screen whose data changed in a way `deps` do not show (an import, say).
+ * Runs the load that `describe` gives whenever `deps` change, as useEffect runs its body but
+ * before the screen is painted: the load's calls go out first, so the host answers them while
+ * the page paints the screen that waits for them. `describe` is called then, so every value of
+ * the screen it uses belongs in `deps` (the lint checks that where this hook is called). Answers
+ * a function that runs the load again, for a screen whose data changed in a way `deps` do not
+ * show (an import, say).
  */
 export function useLatestLoad<T>(describe: () => LatestLoad<T>, deps: DependencyList): () => void {
   const [round, setRound] = useState(0);
-  useEffect(
+  useLayoutEffect(
     () => {
       const { what, load, onAnswer, onFailure } = describe();
       if (!load) return;

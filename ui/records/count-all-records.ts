@@ -10,7 +10,11 @@ import { countRecords, isRecordTableId, recordTableName } from '@/records/record
 /** SQLite allows at most 500 terms in one compound SELECT. */
 const TERMS_PER_STATEMENT = 400;
 
-async function existingTables(): Promise<Set<string>> {
+/**
+ * The names of the tables that exist, in lower case. Asked on its own, it can go out beside the
+ * list of configurations and be handed to `countAllRecords`.
+ */
+export async function existingTables(): Promise<Set<string>> {
   const rows = await new SelectQuery()
     .select(quoteIdentifier('name'))
     .from('sqlite_master')
@@ -20,9 +24,12 @@ async function existingTables(): Promise<Set<string>> {
   return new Set(rows.map((row) => row.name.toLowerCase()));
 }
 
-async function countTogether(configIds: readonly string[]): Promise<number[]> {
+async function countTogether(
+  configIds: readonly string[],
+  present: Promise<Set<string>>,
+): Promise<number[]> {
   const counts = configIds.map(() => 0);
-  const tables = await existingTables();
+  const tables = await present;
   const counted = configIds.flatMap((id, index) =>
     isRecordTableId(id) && tables.has(recordTableName(id).toLowerCase())
       ? [{ index, table: recordTableName(id) }]
@@ -42,9 +49,13 @@ async function countTogether(configIds: readonly string[]): Promise<number[]> {
   return counts;
 }
 
-export async function countAllRecords(configIds: readonly string[]): Promise<number[]> {
+/** The counts in `configIds` order; `present` is `existingTables`' answer when already asked. */
+export async function countAllRecords(
+  configIds: readonly string[],
+  present: Promise<Set<string>> = existingTables(),
+): Promise<number[]> {
   try {
-    return await countTogether(configIds);
+    return await countTogether(configIds, present);
   } catch {
     const counts: number[] = [];
     for (const id of configIds) counts.push(await countRecords(id));

@@ -9,7 +9,10 @@ vi.mock('@/designer/print-config', async (importOriginal) => ({
   ...(await importOriginal<typeof import('@/designer/print-config')>()),
   listPrintConfigs: vi.fn(),
 }));
-vi.mock('@/records/count-all-records', () => ({ countAllRecords: vi.fn() }));
+vi.mock('@/records/count-all-records', () => ({
+  countAllRecords: vi.fn(),
+  existingTables: vi.fn(async () => new Set<string>()),
+}));
 
 const config = vi.mocked(await import('@/designer/print-config'));
 const { countAllRecords } = vi.mocked(await import('@/records/count-all-records'));
@@ -61,7 +64,7 @@ describe('dashboard', () => {
     expect(within(cards()[0]).getByText('TAX INVOICE')).toBeTruthy();
     expect(within(cards()[1]).getByText('DELIVERY NOTE')).toBeTruthy();
     expect(within(cards()[0]).getByRole('heading').textContent).toBe('');
-    expect(countAllRecords).toHaveBeenCalledWith(['CfgA', 'CfgB']);
+    expect(countAllRecords).toHaveBeenCalledWith(['CfgA', 'CfgB'], expect.any(Promise));
     await act(async () => answer([12, 0]));
 
     expect(within(cards()[0]).getByRole('heading').textContent).toBe('12');

@@ -1,65 +1,25 @@
 // The home screen: one card per print configuration with its record count and the ways on to a
 // new record or the record list; links to the company page and the configuration list.
-import { useEffect, useState } from 'react';
+import { useEffect, useMemo, useState } from 'react';
 import { Link, useNavigate } from 'react-router-dom';
 import Box from '@mui/material/Box';
 import Button from '@mui/material/Button';
-import ButtonGroup from '@mui/material/ButtonGroup';
-import Card from '@mui/material/Card';
-import CardActions from '@mui/material/CardActions';
-import CardContent from '@mui/material/CardContent';
-import Divider from '@mui/material/Divider';
-import Grid from '@mui/material/Grid';
 import Typography from '@mui/material/Typography';
 import { useLatestLoad } from '@/lib/use-latest-load';
 import { designListNote, listPrintConfigs, type PrintConfig } from '@/designer/print-config';
-import { countAllRecords } from '@/records/count-all-records';
-import { NEW_ITEM_ID, routes } from '@/lib/routes';
+import { ConfigCards, CountsProvider } from '@/records/config-cards';
+import { countAllRecords, existingTables } from '@/records/count-all-records';
+import { routes } from '@/lib/routes';
 import { ScreenCard } from '@/components/screen-card';
 import { useAppSelector } from '@/storage/session-hooks';
 import { isSignedIn, selectSessionUser } from '@/storage/session-slice';
 
 export const DASHBOARD_TITLE = 'DASHBOARD';
-export const CREATE_LABEL = 'CREATE';
-export const VIEW_LABEL = 'VIEW';
+export { CREATE_LABEL, VIEW_LABEL } from '@/records/config-cards';
 export const USER_LABEL = 'USER';
 export const CONFIGURE_LABEL = 'CONFIGURE';
 export const NO_DESIGNS_TEXT =
   'No designs yet. Press CONFIGURE, then NEW, to design your first form.';
-
-function ConfigCard({ config, count }: { config: PrintConfig; count: number | undefined }) {
-  const id = String(config.id ?? '');
-  const name = String(config.configName ?? '');
-  return (
-    <Card data-testid="config-card">
-      <CardContent sx={{ width: '100%', display: 'flex', flexDirection: 'column' }}>
-        <Typography variant="h5" sx={{ minHeight: '1lh' }}>
-          {count ?? ''}
-        </Typography>
-        {/* A name wider than the window is cut short; the whole name shows on pointing at it. */}
-        <Typography variant="body1" noWrap title={name} sx={{ fontWeight: 600 }}>
-          {name.toUpperCase()}
-        </Typography>
-      </CardContent>
-      <Divider />
-      <CardActions>
-        <ButtonGroup variant="outlined" size="medium" fullWidth>
-          <Button
-            variant="outlined"
-            size="medium"
-            component={Link}
-            to={routes.record.link(id, NEW_ITEM_ID)}
-          >
-            {CREATE_LABEL}
-          </Button>
-          <Button variant="outlined" size="medium" component={Link} to={routes.recordList.link(id)}>
-            {VIEW_LABEL}
-          </Button>
-        </ButtonGroup>
-      </CardActions>
-    </Card>
-  );
-}
 
 export function DashboardScreen() {
   const user = useAppSelector(selectSessionUser);
@@ -81,18 +41,29 @@ export function DashboardScreen() {
       what: 'the configurations and their record counts',
       load: signedIn
         ? async (isLatest) => {
+            // Which record tables exist is asked beside the list, and the count statement goes
+            // out before the cards are drawn, so SQLite counts while the page draws.
+            const present = existingTables();
+            present.catch(() => undefined);
             const list = await listPrintConfigs();
+            const counting = countAllRecords(
+              list.map((config) => String(config.id ?? '')),
+              present,
+            );
             const note = await designListNote(list.length);
             if (!isLatest()) return undefined;
             setConfigs(list);
             setListNote(note);
-            return countAllRecords(list.map((config) => String(config.id ?? '')));
+            return counting;
           }
         : null,
       onAnswer: setCounts,
     }),
     [signedIn],
   );
+
+  // Drawn once per list: the counts reach only the cards' count lines.
+  const cards = useMemo(() => <ConfigCards configs={configs} />, [configs]);
 
   const actions = (
     <>
@@ -118,17 +89,7 @@ export function DashboardScreen() {
             {listNote}
           </Typography>
         )}
-        <Grid container columns={12} spacing={1}>
-          {configs.map((config, index) => (
-            <Grid
-              key={String(config.id ?? index)}
-              size={{ xs: 'auto', lg: 3, xl: 2 }}
-              sx={{ maxWidth: '100%', minWidth: 0 }}
-            >
-              <ConfigCard config={config} count={counts?.[index]} />
-            </Grid>
-          ))}
-        </Grid>
+        <CountsProvider value={counts}>{cards}</CountsProvider>
       </Box>
     </ScreenCard>
   );

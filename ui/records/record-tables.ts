@@ -23,6 +23,7 @@ import { SelectQuery } from '@/storage/select-query';
 import { quoteIdentifier } from '@/storage/sql-identifier';
 import { sessionCompanyId } from '@/storage/settings-store';
 import { getPrintComponents } from '@/designer/print-config';
+import { ensureUpdateOnIndex, NEWEST_FIRST, NEWEST_FIRST_BY_SCAN } from '@/records/record-order';
 
 /** The collection under which record identifiers are minted. */
 export const RECORD_ID_COLLECTION = 'APP_IDS';
@@ -145,15 +146,23 @@ export async function countRecords(configId: string): Promise<number> {
   }
 }
 
+/** The configuration's records, newest first (record-order.ts), read by a scan of the table. */
 function newestFirst(configId: string): SelectQuery {
-  return new SelectQuery()
-    .from(recordTableName(configId))
-    .orderBy(`${quoteIdentifier('updateOn')} DESC`);
+  return new SelectQuery().from(recordTableName(configId)).orderBy(NEWEST_FIRST_BY_SCAN);
 }
 
-/** Up to 300 records, newest first. Fails when the configuration has no record table yet. */
+/**
+ * Up to 300 records, newest first, read through the table's newest-first index (made on the
+ * first list). Fails when the configuration has no record table yet.
+ */
 export async function listRecords(configId: string): Promise<RecordRow[]> {
-  return newestFirst(configId).limit(RECORD_LIMIT).getRows<RecordRow>();
+  const table = recordTableName(configId);
+  await ensureUpdateOnIndex(table);
+  return new SelectQuery()
+    .from(table)
+    .orderBy(NEWEST_FIRST)
+    .limit(RECORD_LIMIT)
+    .getRows<RecordRow>();
 }
 
 /** A search of the record list: the text looked for in the column of one component label. */

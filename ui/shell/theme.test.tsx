@@ -22,6 +22,7 @@ describe('Application theme', () => {
     ['onPrimary', appTheme.palette.primary.contrastText],
     ['primaryTrack', lighten(appTheme.palette.primary.main, 0.62)],
     ['primaryHover', alpha(appTheme.palette.primary.main, appTheme.palette.action.hoverOpacity)],
+    ['primaryOutline', alpha(appTheme.palette.primary.main, 0.5)],
     ['warning', appTheme.palette.warning.main],
     ['warningDark', appTheme.palette.warning.dark],
     ['secondaryText', appTheme.palette.text.secondary],

@@ -6,13 +6,19 @@ import {
   companyConnectionString,
   createTable,
   execSql,
+  oncePerCompanyLoad,
   openCompanyDb,
   selectSql,
   upsertRow,
 } from '@/storage/company-db';
 import { restoreCompany } from '@/storage/company-backups';
 import { forgetLoadedDatabases, type BridgeStatement } from '@/storage/sql-bridge';
-import { SOFT_USER, clearSessionSettings, writeSetting } from '@/storage/settings-store';
+import {
+  SOFT_USER,
+  clearSessionSettings,
+  sessionCompanyId,
+  writeSetting,
+} from '@/storage/settings-store';
 
 describe('companyConnectionString', () => {
   it.each([
@@ -87,17 +93,55 @@ describe('statements through the bridge', () => {
     expect(loads()).toEqual(['sqlite:Acme01.db']);
   });
 
-  it.each([
+  const FORGETTING: [string, () => Promise<unknown>][] = [
     ['a close', () => openCompanyDb().then((db) => db.close())],
     ['a restore', () => restoreCompany('/backups/Acme01.db').catch(() => null)],
     ['a sign-out', async () => clearSessionSettings()],
-  ])('after %s the next statement loads again', async (_name, forget) => {
+  ];
+
+  it.each(FORGETTING)('after %s the next statement loads again', async (_name, forget) => {
     writeSetting(SOFT_USER, { id: 'u1', companyId: 'Acme01' });
     await selectSql('SELECT 1');
     await forget();
     writeSetting(SOFT_USER, { id: 'u2', companyId: 'Beta02' });
     await selectSql('SELECT 1');
     expect(loads()).toEqual(['sqlite:Acme01.db', 'sqlite:Beta02.db']);
+  });
+
+  it.each(FORGETTING)(
+    'work asked once per load runs once per key and company, and again after %s',
+    async (_name, forget) => {
+      writeSetting(SOFT_USER, { id: 'u1', companyId: 'Acme01' });
+      const runs: string[] = [];
+      const work = (key: string) =>
+        oncePerCompanyLoad(key, async () => {
+          runs.push(`${sessionCompanyId()} ${key}`);
+          await execSql(`CREATE INDEX IF NOT EXISTS "${key}" ON "T" ("a")`);
+        });
+      await Promise.all([work('i1'), work('i1'), work('i2')]);
+      await work('i1');
+      writeSetting(SOFT_USER, { id: 'u2', companyId: 'Beta02' });
+      await work('i1');
+      writeSetting(SOFT_USER, { id: 'u1', companyId: 'Acme01' });
+      await forget();
+      writeSetting(SOFT_USER, { id: 'u1', companyId: 'Acme01' });
+      await work('i1');
+      expect(runs).toEqual(['Acme01 i1', 'Acme01 i2', 'Beta02 i1', 'Acme01 i1']);
+    },
+  );
+
+  it('work asked once per load that failed runs again when next asked', async () => {
+    writeSetting(SOFT_USER, { id: 'u1', companyId: 'Acme01' });
+    let runs = 0;
+    const work = () =>
+      oncePerCompanyLoad('i1', async () => {
+        runs += 1;
+        if (runs === 1) throw new Error('database is locked');
+      });
+    await expect(work()).rejects.toThrow('database is locked');
+    await work();
+    await work();
+    expect(runs).toBe(2);
   });
 
   it('a failed load is not kept: the next statement asks the host again', async () => {

@@ -1,7 +1,12 @@
 // Statements on the session company's database, loaded through the bridge on first use (see
 // sql-bridge.ts for when it is loaded again); errors of the bridge pass through unchanged.
 import { sessionCompanyId } from '@/storage/settings-store';
-import { loadDatabase, type ExecuteResult, type SqlDatabase } from '@/storage/sql-bridge';
+import {
+  loadDatabase,
+  onceWhileLoaded,
+  type ExecuteResult,
+  type SqlDatabase,
+} from '@/storage/sql-bridge';
 import { identifierKey, quoteIdentifier } from '@/storage/sql-identifier';
 import { WriteQuery, type BuiltQuery, type Row } from '@/storage/write-query';
 
@@ -20,6 +25,14 @@ export function companyConnectionString(companyId: string): string {
 
 export function openCompanyDb(): Promise<SqlDatabase> {
   return loadDatabase(companyConnectionString(sessionCompanyId()));
+}
+
+/**
+ * Runs `work` once while the session company's database stays loaded (see `onceWhileLoaded`):
+ * for what a statement needs done once, such as an index made on demand.
+ */
+export function oncePerCompanyLoad(key: string, work: () => Promise<void>): Promise<void> {
+  return onceWhileLoaded(companyConnectionString(sessionCompanyId()), key, work);
 }
 
 export async function execSql(query: string, params: unknown[] = []): Promise<ExecuteResult> {

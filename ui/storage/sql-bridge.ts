@@ -35,22 +35,47 @@ const asResult = ([rowsAffected, lastInsertId]: ExecutePair): ExecuteResult => (
  * until it is closed or forgotten (a restore or a sign-out, where the host may have closed it).
  */
 const loaded = new Map<string, Promise<string>>();
+/** Work done once while a connection stays loaded (an index made on demand), by connection and key. */
+const doneWhileLoaded = new Map<string, Promise<void>>();
 
-/** The next statement on any connection loads its database again. */
+/**
+ * The next statement on any connection loads its database again, and the work done once per
+ * load is done again (a restored database may lack what the replaced one had).
+ */
 export function forgetLoadedDatabases(): void {
   loaded.clear();
+  doneWhileLoaded.clear();
+}
+
+/** The answer kept under `key`, else `make`'s, kept until forgotten; a failure is not kept. */
+function remembered<T>(memo: Map<string, Promise<T>>, key: string, make: () => Promise<T>) {
+  const known = memo.get(key);
+  if (known) return known;
+  const answer = make();
+  memo.set(key, answer);
+  answer.catch(() => {
+    if (memo.get(key) === answer) memo.delete(key);
+  });
+  return answer;
 }
 
 function loadedName(connection: string): Promise<string> {
-  const known = loaded.get(connection);
-  if (known) return known;
-  const name = invoke('plugin:sql|load', { db: connection });
-  loaded.set(connection, name);
   // A failed load is not kept: the next statement asks the host again.
-  name.catch(() => {
-    if (loaded.get(connection) === name) loaded.delete(connection);
-  });
-  return name;
+  return remembered(loaded, connection, () => invoke('plugin:sql|load', { db: connection }));
+}
+
+const workKey = (connection: string, key: string) => `${connection}\n${key}`;
+
+/**
+ * Runs `work` the first time `key` is asked for while `connection` stays loaded; later asks
+ * share its outcome until the database is closed or forgotten. Work that failed runs again.
+ */
+export function onceWhileLoaded(
+  connection: string,
+  key: string,
+  work: () => Promise<void>,
+): Promise<void> {
+  return remembered(doneWhileLoaded, workKey(connection, key), work);
 }
 
 /** The host's answer to a statement on a database it does not hold open (nothing of it ran). */
@@ -97,6 +122,9 @@ export async function loadDatabase(connection: string): Promise<SqlDatabase> {
       ).map(asResult),
     close: () => {
       loaded.delete(connection);
+      for (const key of doneWhileLoaded.keys()) {
+        if (key.startsWith(workKey(connection, ''))) doneWhileLoaded.delete(key);
+      }
       return invoke('plugin:sql|close', { db });
     },
   };

@@ -8,7 +8,8 @@ import { getPrintComponents } from '@/designer/print-config';
 import { RECORD_OWN_COLUMNS } from '@/designer/component-labels';
 import { isRecordTableId, recordColumnMap, recordTableName } from '@/records/record-tables';
 import { timeMs, type PlainValue } from '@/sync/firestore-value';
-import { ensureSyncSchema, recordTables, SYNC_CONFLICT, updateOnIndex } from '@/sync/sync-schema';
+import { ensureSyncSchema, recordTables, SYNC_CONFLICT } from '@/sync/sync-schema';
+import { updateOnIndex } from '@/records/record-order';
 import {
   columnsOf,
   columnsStill,

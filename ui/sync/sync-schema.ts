@@ -1,9 +1,11 @@
 // The local tables of sharing, created when a company turns sharing on (and checked at each
 // cycle, since record tables are made as designs get their first record). With sharing off none
-// of them exists and no record table gets an index: the database stays exactly as without it.
+// of them exists. Each record table gets its newest-first index here (record-order.ts), which
+// the record list otherwise makes when it first lists the table.
 import { execBatch, selectSql } from '@/storage/company-db';
 import { quoteIdentifier } from '@/storage/sql-identifier';
 import type { BuiltQuery } from '@/storage/write-query';
+import { updateOnIndex } from '@/records/record-order';
 import { SYNC_BASE, SYNC_CONFLICT } from '@/storage/sharing-switch';
 
 /** Per pulled collection and pass: the position reached (server time and document name). */
@@ -27,13 +29,9 @@ export async function recordTables(): Promise<string[]> {
   return rows.map((row) => row.name);
 }
 
-/** The index on a record table's `updateOn`: the scan for unsent rows and the newest-first list. */
-export function updateOnIndex(table: string): BuiltQuery {
-  const index = quoteIdentifier(`${table}_updateOn`);
-  return {
-    query: `CREATE INDEX IF NOT EXISTS ${index} ON ${quoteIdentifier(table)} ("updateOn")`,
-    params: [],
-  };
+/** The ascending index on `updateOn` earlier builds made here; the newest-first one replaces it. */
+function earlierUpdateOnIndex(table: string): BuiltQuery {
+  return { query: `DROP INDEX IF EXISTS ${quoteIdentifier(`${table}_updateOn`)}`, params: [] };
 }
 
 /** Creates what is missing of the sharing tables and indexes, in one transaction. */
@@ -41,6 +39,6 @@ export async function ensureSyncSchema(): Promise<void> {
   const tables = await recordTables();
   await execBatch([
     ...TABLES.map((query) => ({ query, params: [] })),
-    ...tables.map(updateOnIndex),
+    ...tables.flatMap((table) => [earlierUpdateOnIndex(table), updateOnIndex(table)]),
   ]);
 }

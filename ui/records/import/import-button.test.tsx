@@ -33,6 +33,13 @@ const files = vi.mocked(await import('@/storage/chosen-files'));
 const store = vi.mocked(await import('@/records/import/store-records'));
 
 const CONFIG_ID = 'Cfg00000000000000001';
+
+/** IMPORT once the list has its components: until then it cannot be pressed. */
+async function importButton(): Promise<HTMLElement> {
+  const button = await screen.findByRole('button', { name: 'IMPORT' });
+  await waitFor(() => expect((button as HTMLButtonElement).disabled).toBe(false));
+  return button;
+}
 const comp = (cname: string, label: string): PrintComponent => ({
   ...newComponent(),
   cname,
@@ -75,7 +82,7 @@ describe('IMPORT on the record list', () => {
       </Routes>,
       { route: `/prnt/${CONFIG_ID}/list` },
     );
-    await user.click(await screen.findByRole('button', { name: 'IMPORT' }));
+    await user.click(await importButton());
 
     const dialog = await screen.findByRole('dialog', { name: 'Import records' });
     expect(dialog.textContent).toContain(
@@ -139,7 +146,7 @@ describe('IMPORT on the record list', () => {
       </Routes>,
       { route: `/prnt/${CONFIG_ID}/list` },
     );
-    await user.click(await screen.findByRole('button', { name: 'IMPORT' }));
+    await user.click(await importButton());
     const dialog = await screen.findByRole('dialog', { name: 'Import records' });
     expect(dialog.textContent).toContain('parties.xlsx - 1 row');
     expect(within(dialog).getByRole('combobox', { name: 'City' }).textContent).toContain(
