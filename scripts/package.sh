@@ -62,7 +62,7 @@ Section: office
 Priority: optional
 Installed-Size: $(du -sk --exclude=DEBIAN "$root" | cut -f1)
 Depends: $depends
-Recommends: fonts-noto-core
+Recommends: fonts-lohit-deva
 Description: design pre-printed paper forms, fill them in and print them
  Tessaly designs a pre-printed paper form once (page size in millimetres, a scanned
  blank form as backdrop, text fields placed on it), keeps the records entered against

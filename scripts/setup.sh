@@ -13,7 +13,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver
   xvfb xauth openbox xdotool x11-utils imagemagick
-  chromium poppler-utils fonts-noto-core
+  chromium poppler-utils fonts-lohit-deva
   nodejs npm
 )
 
