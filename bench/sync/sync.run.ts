@@ -1,6 +1,7 @@
 // Benchmark of sharing between desks: N records saved on desk A (stored as the record screen
 // stores them, unsent), A's cycle pushing them, then B's cycle pulling them until the last is in
-// B's record list. Counts the commits, the request bytes and the documents read per record.
+// B's database, where its record list reads. Counts the commits, the request bytes and the
+// documents read per record.
 import { rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, it } from 'vitest';
@@ -23,7 +24,7 @@ import { createBaseTables } from '@/storage/base-schema';
 import { createTable, execBatch, upsertStatements } from '@/storage/company-db';
 import { mintId } from '@/cloud/mint-id';
 import { newComponent } from '@/designer/print-config';
-import { listRecords, recordColumnMap, recordTableName } from '@/records/record-tables';
+import { getRecord, recordColumnMap, recordTableName } from '@/records/record-tables';
 import { type FirestoreTransport } from '@/cloud/firestore-rest';
 import { SyncEngine } from '@/sync/sync-engine';
 import { QUICK, benchRuns, median } from '../bench-run';
@@ -159,7 +160,8 @@ it(`shares ${RECORDS} records from desk A to desk B`, async () => {
     while (!arrived) {
       arrived = await on(deskB, async () => {
         await deskB.engine.syncOnce();
-        return (await listRecords(configId)).some((row) => row.id === lastId);
+        // Stored where B's record list reads it (the list itself shows the newest 300 only).
+        return (await getRecord(configId, lastId)) !== undefined;
       });
     }
     pull.push(performance.now() - started);
