@@ -17,7 +17,7 @@ import {
   withPageId,
   type PrintComponent,
 } from '@/designer/print-config';
-import type { RecordRow } from '@/records/record-tables';
+import { saveRecord, type RecordRow } from '@/records/record-tables';
 import type { SyncEngine } from '@/sync/sync-engine';
 
 export interface SyncDesk {
@@ -70,8 +70,21 @@ export function syncDesks(settings: () => Record<string, unknown>) {
       return { id: page.id, comps: await getPrintComponents(page.id) };
     });
 
+  /**
+   * A design of one field ("Name") and a record of it saved on `from` with `name`, shared to
+   * `to`; answers the design's id, its stored components and the record as saved.
+   */
+  const recordOnBoth = async (from: SyncDesk, to: SyncDesk, designName: string, name: string) => {
+    const { id, comps } = await saveDesign(from, designName, component('Name', 'name'));
+    const row: RecordRow = { name };
+    await on(from, () => saveRecord(id, comps, row));
+    await sync(from);
+    await sync(to);
+    return { id, comps, row };
+  };
+
   const recordsOf = (desk: SyncDesk, confId: string) =>
     on(desk, () => selectSql<RecordRow>(`SELECT * FROM "tbl_${confId}" ORDER BY "id"`));
 
-  return { on, sync, saveDesign, recordsOf };
+  return { on, sync, saveDesign, recordOnBoth, recordsOf };
 }

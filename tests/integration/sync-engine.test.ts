@@ -39,7 +39,7 @@ let store: FakeFirestore;
 let deskA: Desk;
 let deskB: Desk;
 
-const { on, sync, saveDesign, recordsOf } = syncDesks(() => settings);
+const { on, sync, saveDesign, recordOnBoth, recordsOf } = syncDesks(() => settings);
 
 async function newDesk(deskId: string): Promise<Desk> {
   const harness = await startHarness();
@@ -174,11 +174,7 @@ describe('sharing between two desks', () => {
   });
 
   it('keeps the first committed version of a record edited on both desks; the other desk keeps its own in its conflicts', async () => {
-    const { id, comps } = await saveDesign(deskA, 'Both', component('Name', 'name'));
-    const row: RecordRow = { name: 'original' };
-    await on(deskA, () => saveRecord(id, comps, row));
-    await sync(deskA);
-    await sync(deskB);
+    const { id, comps, row } = await recordOnBoth(deskA, deskB, 'Both', 'original');
 
     await on(deskA, () => saveRecord(id, comps, { id: row.id, name: 'from A' }));
     await on(deskB, () => saveRecord(id, comps, { id: row.id, name: 'from B' }));
@@ -282,15 +278,7 @@ describe('sharing between two desks', () => {
   ] as const)(
     'sends an edit made after a lost answer on top of its own adopted version: %s',
     async (_case, kind, heldBack) => {
-      const { id, comps } = await saveDesign(
-        deskA,
-        `Lost ${kind} answer`,
-        component('Name', 'name'),
-      );
-      const row: RecordRow = { name: 'v0' };
-      await on(deskA, () => saveRecord(id, comps, row));
-      await sync(deskA);
-      await sync(deskB);
+      const { id, comps, row } = await recordOnBoth(deskA, deskB, `Lost ${kind} answer`, 'v0');
       const edit = (name: string) =>
         on(deskA, async () => {
           if (kind === 'record') return saveRecord(id, comps, { id: row.id, name });
@@ -521,11 +509,7 @@ describe('sharing between two desks', () => {
   });
 
   it('stores a pulled page again when a save added a column between its read of the columns and its batch', async () => {
-    const { id, comps } = await saveDesign(deskA, 'Column race', component('Name', 'name'));
-    const row: RecordRow = { name: 'v0' };
-    await on(deskA, () => saveRecord(id, comps, row));
-    await sync(deskA);
-    await sync(deskB);
+    const { id, comps, row } = await recordOnBoth(deskA, deskB, 'Column race', 'v0');
     await on(deskB, () => saveRecord(id, comps, { id: row.id, name: 'from B' }));
     await sync(deskB);
 

@@ -52,7 +52,7 @@ let settings: Record<string, unknown>;
 const desks: Desk[] = [];
 const homes: string[] = [];
 
-const { on, sync, saveDesign, recordsOf } = syncDesks(() => settings);
+const { on, sync, saveDesign, recordOnBoth, recordsOf } = syncDesks(() => settings);
 
 async function engineFor(company: string, deskId: string, account: typeof DESK_A) {
   installHarnessBridge(desks[0]?.harness ?? ({} as Harness), settings);
@@ -179,11 +179,7 @@ describe('sharing through the stand-in', () => {
   });
 
   it('keeps the first committed edit of one record on both desks and the other in its conflicts', async () => {
-    const { id, comps } = await saveDesign(deskA, 'Both', component('Name', 'name'));
-    const row: RecordRow = { name: 'original' };
-    await on(deskA, () => saveRecord(id, comps, row));
-    await sync(deskA);
-    await sync(deskB);
+    const { id, comps, row } = await recordOnBoth(deskA, deskB, 'Both', 'original');
     await on(deskA, () => saveRecord(id, comps, { id: row.id, name: 'A' }));
     await on(deskB, () => saveRecord(id, comps, { id: row.id, name: 'B' }));
     await sync(deskA);
