@@ -50,6 +50,8 @@ export function DashboardScreen() {
               list.map((config) => String(config.id ?? '')),
               present,
             );
+            // Handed on below, unless a later load superseded this one meanwhile.
+            counting.catch(() => undefined);
             const note = await designListNote(list.length);
             if (!isLatest()) return undefined;
             setConfigs(list);
