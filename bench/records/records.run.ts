@@ -126,10 +126,19 @@ function median(values: number[]): number {
   return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
 }
 
-/** In the page: resolves with the time from `start` until `done()` holds and a frame has begun. */
+/**
+ * In the page: resolves with the time from `start` until `done()` holds and the next frame has
+ * been drawn: a task posted from that frame's animation callbacks runs once its style, layout and
+ * paint are done.
+ */
 const untilDrawn = `
   (start, done) => new Promise((resolve) => {
-    const finish = () => requestAnimationFrame(() => resolve(performance.now() - start));
+    const afterFrame = () => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => resolve(performance.now() - start);
+      channel.port2.postMessage(0);
+    };
+    const finish = () => requestAnimationFrame(afterFrame);
     if (done()) return finish();
     const watch = new MutationObserver(() => { if (done()) { watch.disconnect(); finish(); } });
     watch.observe(document.body, { subtree: true, childList: true, characterData: true });

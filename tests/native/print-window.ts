@@ -147,8 +147,8 @@ export function batchScript(
       byRecord[id] = previewWords(${MM_PER_PX});
     }
     go('/prnt/${configId}/list');
-    const all = await until(() => document.querySelector('input[aria-label="select all records shown"]'));
-    await until(() => document.querySelectorAll('input[aria-label="select record"]').length === ${recordIds.length});
+    const all = await until(() => document.querySelector('[role=checkbox][aria-label="select all records shown"]'));
+    await until(() => document.querySelectorAll('[role=checkbox][aria-label="select record"]').length === ${recordIds.length});
     const order = [...document.querySelectorAll('[role=row] [role=cell]:nth-child(2)')].map((c) => c.textContent);
     all.click();
     const button = await until(() => [...document.querySelectorAll('button')].find((b) => b.textContent === 'PRINT SELECTED (${recordIds.length})' && !b.disabled));

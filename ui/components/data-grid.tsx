@@ -48,6 +48,7 @@ const CLASS = {
   cell: 'DataGrid-cell',
   center: 'DataGrid-center',
   value: 'DataGrid-value',
+  text: 'DataGrid-text',
   iconButton: 'DataGrid-iconButton',
   icon: 'DataGrid-icon',
 } as const;
@@ -133,6 +134,9 @@ const tableSx = (theme: Theme) => ({
   },
   [`& .${CLASS.center}`]: { justifyContent: 'center' },
   [`& .${CLASS.value}`]: ellipsis,
+  // A field's cell holds its text alone, centred by the line's height: one element a cell.
+  [`& .${CLASS.body} .${CLASS.text}`]: { ...ellipsis, display: 'block', lineHeight: '31px' },
+  [`& .${CLASS.body} .${CLASS.text}.${CLASS.center}`]: { textAlign: 'center' },
   // The toolkit's icon button without ripple and without padding or margin.
   [`& .${CLASS.iconButton}`]: {
     display: 'inline-flex',
@@ -181,15 +185,12 @@ function cellContent<Row extends GridRow>(
 ): ReactNode {
   if (column.cell) return column.cell(row, index);
   const value = column.field ? (row as Record<string, unknown>)[column.field] : undefined;
-  return (
-    <span className={CLASS.value}>
-      {value === null || value === undefined ? '' : String(value)}
-    </span>
-  );
+  return value === null || value === undefined ? '' : String(value);
 }
 
 function cellClass(column: DataGridColumn<GridRow>, index: number): string {
-  return `${CLASS.cell} ${columnClass(index)}${column.center ? ` ${CLASS.center}` : ''}`;
+  const text = column.cell ? '' : ` ${CLASS.text}`;
+  return `${CLASS.cell} ${columnClass(index)}${column.center ? ` ${CLASS.center}` : ''}${text}`;
 }
 
 function rowKey(row: GridRow, index: number): string {

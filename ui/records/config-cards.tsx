@@ -8,6 +8,7 @@ import { palette } from '@/components/palette';
 import { EASE, FONT_FAMILY, StyleRules } from '@/components/plain/style-rules';
 import type { PrintConfig } from '@/designer/print-config';
 import { NEW_ITEM_ID, routes } from '@/lib/routes';
+import { startRecordListLoad } from '@/records/record-list-early-load';
 
 export const CREATE_LABEL = 'CREATE';
 export const VIEW_LABEL = 'VIEW';
@@ -82,7 +83,11 @@ function ConfigCard({ config, index }: { config: PrintConfig; index: number }) {
           <Link className="config-card-button" to={routes.record.link(id, NEW_ITEM_ID)}>
             {CREATE_LABEL}
           </Link>
-          <Link className="config-card-button" to={routes.recordList.link(id)}>
+          <Link
+            className="config-card-button"
+            to={routes.recordList.link(id)}
+            onClick={() => startRecordListLoad(id)}
+          >
             {VIEW_LABEL}
           </Link>
         </div>

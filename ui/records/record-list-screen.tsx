@@ -18,7 +18,7 @@ import { NEW_ITEM_ID, routes } from '@/lib/routes';
 import { ScreenCard } from '@/components/screen-card';
 import { ErrorLine } from '@/components/message-line';
 import { useRecordList } from '@/records/use-record-list';
-import { useProgressiveRows } from '@/records/use-progressive-rows';
+import { checkBoxSx } from '@/records/row-check-boxes';
 
 export const SEARCH_TYPE_LABEL = 'Search Type';
 export const SEARCH_LABEL = 'Search';
@@ -52,7 +52,6 @@ export function RecordListScreen() {
     showRows,
   } = useRecordList(configId);
   const problem = configProblem(config);
-  const shownRows = useProgressiveRows(records);
   const [selection] = useState(createRowSelection);
   const shownIds = useMemo(() => records.map((row) => String(row.id)), [records]);
 
@@ -81,7 +80,7 @@ export function RecordListScreen() {
     () => (
       <DataGrid
         columns={columns}
-        rows={shownRows}
+        rows={records}
         emptyAction={
           offerCreate && (
             <Button component={Link} to={routes.record.link(configId, NEW_ITEM_ID)}>
@@ -91,7 +90,7 @@ export function RecordListScreen() {
         }
       />
     ),
-    [columns, shownRows, offerCreate, configId],
+    [columns, records, offerCreate, configId],
   );
 
   return (
@@ -151,7 +150,7 @@ export function RecordListScreen() {
               }}
             />
           </Box>
-          <Box sx={{ flexGrow: 1, minHeight: 0, ...viewColumnInSight }}>{grid}</Box>
+          <Box sx={{ flexGrow: 1, minHeight: 0, ...viewColumnInSight, ...checkBoxSx }}>{grid}</Box>
         </>
       )}
     </ScreenCard>

@@ -4,13 +4,9 @@ import { useMemo, useRef, useState } from 'react';
 import { useLatestLoad } from '@/lib/use-latest-load';
 import type { PrintComponent } from '@/designer/print-config';
 import { latestAnswerGate } from '@/records/latest-answer';
-import { errorText, loadConfigurationBeside, type ConfigState } from '@/records/load-configuration';
-import {
-  listRecords,
-  searchRecords,
-  type RecordRow,
-  type RecordSearch,
-} from '@/records/record-tables';
+import { errorText, type ConfigState } from '@/records/load-configuration';
+import { takeRecordListLoad } from '@/records/record-list-early-load';
+import { searchRecords, type RecordRow, type RecordSearch } from '@/records/record-tables';
 
 export function useRecordList(configId: string) {
   const [config, setConfig] = useState<ConfigState>({ kind: 'loading' });
@@ -28,13 +24,10 @@ export function useRecordList(configId: string) {
       what: 'the record list',
       load: async (isCurrent) => {
         const isLatestSearch = gate.begin();
-        // The three reads go out together; the screen shows them together once all have answered.
-        // A configuration whose records were never saved has no table yet: an empty list.
-        const loaded = await loadConfigurationBeside(
-          configId,
-          () => listRecords(configId),
-          [] as RecordRow[],
-        );
+        // The three reads go out together (or went, when the list's link was pressed); the
+        // screen shows them together once all have answered. A configuration whose records were
+        // never saved has no table yet: an empty list.
+        const loaded = await takeRecordListLoad(configId);
         if (!isCurrent()) return;
         if (loaded.kind === 'missing') return setConfig(loaded);
         setConfig({ kind: 'ready', config: loaded.config });
