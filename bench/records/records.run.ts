@@ -164,27 +164,64 @@ async function dashboardMs(cards: number): Promise<number> {
 }
 
 /**
- * From the dashboard, the record list of one configuration: the time until its first rows are
- * drawn (what a window shows) and until all of them are.
+ * In the page: what the grid shows: how many rows it lists (the rows of the whole list, drawn or
+ * not: the grid draws those in and near its view), how many are drawn, and the first row's second
+ * cell.
  */
-async function listLoadMs(name: string, rows: number): Promise<{ first: number; all: number }> {
+const gridState = `
+  () => {
+    const rows = document.querySelectorAll('[role=row]');
+    const table = document.querySelector('[role=table]');
+    return {
+      listed: Number(table?.getAttribute('aria-rowcount') ?? 1) - 1,
+      drawn: rows.length - 1,
+      first: rows[1]?.querySelectorAll('[role=cell]')[1]?.textContent,
+    };
+  }`;
+
+/** More rows than the benchmark's window shows at once. */
+const ROWS_IN_SIGHT = 20;
+
+/**
+ * From the dashboard, the record list of one configuration: the time until it lists all its rows
+ * and those in sight are drawn.
+ */
+async function listLoadMs(name: string, rows: number): Promise<number> {
   return page.evaluate(
-    async ([name, rows, untilDrawn]) => {
+    async ([name, rows, inSight, untilDrawn, gridState]) => {
       const wait = eval(untilDrawn as string);
+      const grid = eval(gridState as string);
       const card = [...document.querySelectorAll('[data-testid=config-card]')].find((c) =>
         c.textContent?.includes(name as string),
       )!;
       const view = [...card.querySelectorAll('a')].find((a) => a.textContent === 'VIEW')!;
-      const drawnRows = () => document.querySelectorAll('[role=row]').length - 1;
       const start = performance.now();
       view.click();
-      const [first, all] = await Promise.all([
-        wait(start, () => drawnRows() >= 20),
-        wait(start, () => drawnRows() === rows),
-      ]);
-      return { first, all };
+      return wait(start, () => {
+        const { listed, drawn } = grid();
+        return listed === rows && drawn >= Math.min(rows as number, inSight as number);
+      });
     },
-    [name, rows, untilDrawn] as const,
+    [name, rows, ROWS_IN_SIGHT, untilDrawn, gridState] as const,
+  );
+}
+
+/** The list scrolled from its top to its end, until the last rows are drawn. */
+async function scrollToEndMs(rows: number): Promise<number> {
+  return page.evaluate(
+    ([rows, untilDrawn]) => {
+      const wait = eval(untilDrawn as string);
+      const box = document.querySelector('[role=table]')!.parentElement!;
+      box.scrollTop = 0;
+      return new Promise<number>((resolve) =>
+        requestAnimationFrame(() => {
+          const start = performance.now();
+          box.scrollTop = box.scrollHeight;
+          resolve(wait(start, () => document.querySelector(`[aria-rowindex="${rows + 1}"]`)));
+        }),
+      );
+    },
+    [rows, untilDrawn] as const,
   );
 }
 
@@ -199,14 +236,11 @@ function expectedSearch(table: string, text: string) {
 
 async function awaitRows(expected: { first: string; count: number }) {
   await page.waitForFunction(
-    ({ first, count }) => {
-      const rows = document.querySelectorAll('[role=row]');
-      return (
-        rows.length === count + 1 &&
-        rows[1]?.querySelectorAll('[role=cell]')[1]?.textContent === first
-      );
+    ([expected, gridState]) => {
+      const shown = eval(gridState as string)();
+      return shown.listed === expected.count && shown.first === expected.first;
     },
-    expected,
+    [expected, gridState] as const,
     { timeout: 30_000 },
   );
 }
@@ -218,15 +252,13 @@ async function keystrokeMs(prefix: string, key: string): Promise<number> {
   await awaitRows(expectedSearch(`tbl_${BIG_ID}`, prefix));
   const expected = expectedSearch(`tbl_${BIG_ID}`, prefix + key);
   await page.evaluate(
-    ([expected, untilDrawn]) => {
+    ([expected, untilDrawn, gridState]) => {
       const wait = eval(untilDrawn as string);
+      const grid = eval(gridState as string);
       const { first, count } = expected as { first: string; count: number };
       const done = () => {
-        const rows = document.querySelectorAll('[role=row]');
-        return (
-          rows.length === count + 1 &&
-          rows[1]?.querySelectorAll('[role=cell]')[1]?.textContent === first
-        );
+        const shown = grid();
+        return shown.listed === count && shown.first === first;
       };
       const state = window as unknown as { keystroke: Promise<number> };
       state.keystroke = new Promise((resolve) => {
@@ -236,7 +268,7 @@ async function keystrokeMs(prefix: string, key: string): Promise<number> {
         });
       });
     },
-    [expected, untilDrawn] as const,
+    [expected, untilDrawn, gridState] as const,
   );
   await search.press(key);
   return page.evaluate(() => (window as unknown as { keystroke: Promise<number> }).keystroke);
@@ -265,7 +297,7 @@ beforeAll(() => {
 function report(label: string, uiMs: number, cliMs: number, targetMs: number) {
   const verdict = uiMs < targetMs ? 'within target' : 'ABOVE TARGET';
   console.log(
-    `${label.padEnd(46)} ${uiMs.toFixed(1).padStart(9)} ms ${cliMs.toFixed(2).padStart(9)} ms ${(uiMs / cliMs).toFixed(1).padStart(8)}x   < ${targetMs} ms  ${verdict}`,
+    `${label.padEnd(72)} ${uiMs.toFixed(1).padStart(9)} ms ${cliMs.toFixed(2).padStart(9)} ms ${(uiMs / cliMs).toFixed(1).padStart(8)}x   < ${targetMs} ms  ${verdict}`,
   );
 }
 
@@ -288,18 +320,18 @@ it('measures the record screens', async () => {
     dashboard.push(await dashboardMs(cards));
   }
 
-  const lists: Record<string, { first: number; all: number }[]> = { small: [], big: [] };
+  const lists: Record<string, number[]> = { small: [], big: [] };
+  const scrolls: number[] = [];
   for (let i = 0; i < RUNS.list; i++) {
     for (const [kind, name] of [
       ['small', `FORM ${SMALL}`],
       ['big', BIG_NAME],
     ] as const) {
       lists[kind].push(await listLoadMs(name, RECORD_LIMIT));
+      if (kind === 'small') scrolls.push(await scrollToEndMs(RECORD_LIMIT));
       await dashboardMs(cards);
     }
   }
-  const firstRows = (kind: string) => median(lists[kind].map((t) => t.first));
-  const allRows = (kind: string) => median(lists[kind].map((t) => t.all));
 
   await listLoadMs(BIG_NAME, RECORD_LIMIT);
   const keystrokes: number[] = [];
@@ -317,7 +349,7 @@ it('measures the record screens', async () => {
     `\nrecord screens: ${CONFIGS} configurations x ${RECORDS_EACH} records + one of ${BIG_RECORDS}; medians`,
   );
   console.log(
-    `${'case'.padEnd(46)} ${'interface'.padStart(12)} ${'sqlite3 CLI'.padStart(12)} ${'ratio'.padStart(9)}   target`,
+    `${'case'.padEnd(72)} ${'interface'.padStart(12)} ${'sqlite3 CLI'.padStart(12)} ${'ratio'.padStart(9)}   target`,
   );
   report(
     `dashboard, open to all ${cards} counts shown`,
@@ -327,29 +359,21 @@ it('measures the record screens', async () => {
   );
   const smallCli = cliMedianMs(listQueries(configId(SMALL)));
   const bigCli = cliMedianMs(listQueries(BIG_ID));
+  const listed = `${RECORD_LIMIT} rows listed, those in sight drawn`;
   report(
-    'record list first load, 1,000: first rows',
-    firstRows('small'),
+    `record list first load, 1,000: ${listed}`,
+    median(lists.small),
     smallCli,
     TARGETS_MS.list,
   );
   report(
-    'record list first load, 1,000: all 300 rows',
-    allRows('small'),
-    smallCli,
-    TARGETS_MS.list,
-  );
-  report(
-    `record list first load, ${BIG_LABEL}: first rows`,
-    firstRows('big'),
+    `record list first load, ${BIG_LABEL}: ${listed}`,
+    median(lists.big),
     bigCli,
     TARGETS_MS.list,
   );
-  report(
-    `record list first load, ${BIG_LABEL}: all 300 rows`,
-    allRows('big'),
-    bigCli,
-    TARGETS_MS.list,
+  console.log(
+    `${`record list of ${RECORD_LIMIT} scrolled to its end, rows drawn`.padEnd(72)} ${median(scrolls).toFixed(1).padStart(9)} ms`,
   );
   report(
     `search keystroke to rows, ${BIG_LABEL} records`,

@@ -8,6 +8,7 @@ import { beforeAll, describe, expect, it } from 'vitest';
 import type { Locator, Page } from 'playwright-core';
 import { DEMO_DB, demoCompanyRows } from '../support/demo-session';
 import { e2eSession } from '../support/e2e-session';
+import { gridRow } from '../support/grid-row';
 
 const session = e2eSession({ viewport: { width: 1366, height: 768 }, signIn: true });
 let page: Page;
@@ -205,7 +206,9 @@ describe('print designer', () => {
     }
     await page.goBack();
     await page.waitForURL('**/conf/list');
-    await page.getByRole('cell', { name: 'Config 40', exact: true }).waitFor();
+    // The rows out of view are drawn as they scroll near.
+    await gridRow(page, 'Config 40');
+    await page.getByRole('table').evaluate((table) => (table.parentElement!.scrollTop = 0));
 
     const header = page.getByRole('columnheader', { name: 'CONFIG NAME' });
     const firstRow = page.getByRole('row').nth(1);
@@ -214,13 +217,16 @@ describe('print designer', () => {
     await expect.poll(async () => (await firstRow.boundingBox())!.y).toBeLessThan(before[1] - 300);
     expect((await header.boundingBox())!.y).toBe(before[0]);
 
-    const longCell = page.getByRole('cell', { name: longName, exact: true });
+    const longCell = (await gridRow(page, longName)).getByRole('cell', {
+      name: longName,
+      exact: true,
+    });
     await longCell.scrollIntoViewIfNeeded();
-    const cut = await longCell.locator('span').evaluate((span) => ({
-      overflow: getComputedStyle(span).textOverflow,
-      wider: span.scrollWidth > span.clientWidth,
+    const cut = await longCell.evaluate((cell) => ({
+      overflow: getComputedStyle(cell).textOverflow,
+      wider: cell.scrollWidth > cell.clientWidth,
       oneLine:
-        span.getBoundingClientRect().height < 2 * parseFloat(getComputedStyle(span).fontSize) * 1.5,
+        cell.getBoundingClientRect().height < 2 * parseFloat(getComputedStyle(cell).fontSize) * 1.5,
     }));
     expect(cut).toEqual({ overflow: 'ellipsis', wider: true, oneLine: true });
 
@@ -250,11 +256,7 @@ async function toConfigList() {
 /** Opens the designer of a stored configuration from the configuration list. */
 async function openFromList(configName: string) {
   await toConfigList();
-  await page
-    .getByRole('row')
-    .filter({ hasText: configName })
-    .getByRole('button', { name: 'VIEW' })
-    .click();
+  await (await gridRow(page, configName)).getByRole('button', { name: 'VIEW' }).click();
   await page.waitForURL(/\/conf\/[A-Za-z0-9]{20}\/save$/);
 }
 

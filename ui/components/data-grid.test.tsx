@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { cleanup, screen, within } from '@testing-library/react';
+import { cleanup, fireEvent, screen, within } from '@testing-library/react';
 import { renderWithProviders } from '@/testing/render-with-providers';
 import { bodyRowTexts, headerTexts } from '@/testing/grid-texts';
 import { DataGrid, NO_RECORDS_TEXT, type DataGridColumn } from '@/components/data-grid';
@@ -78,5 +78,48 @@ describe('DataGrid', () => {
     expect(getComputedStyle(hash).minWidth).toBe('50px');
     expect(getComputedStyle(hash).maxWidth).toBe('50px');
     expect(getComputedStyle(name).minWidth).toBe('100px');
+  });
+});
+
+describe('DataGrid of a long list', () => {
+  const ROW = 33;
+  const many = (count: number): Item[] =>
+    Array.from({ length: count }, (_, i) => ({ id: `R${i + 1}`, name: `Party ${i + 1}` }));
+  const drawnPositions = () =>
+    screen
+      .getAllByRole('row')
+      .slice(1)
+      .map((r) => Number(within(r).getAllByRole('cell')[0].textContent));
+  const scrollTo = (top: number) => {
+    const box = screen.getByRole('table').parentElement!;
+    Object.defineProperty(box, 'scrollTop', { value: top, configurable: true });
+    fireEvent.scroll(box);
+  };
+  const range = (from: number, to: number) =>
+    Array.from({ length: to - from + 1 }, (_, i) => from + i);
+
+  it('lists every row but draws those in view and ten beyond, keeping the others’ height', () => {
+    // The test page's view is the window's 768 px: 24 rows, and 10 beyond.
+    renderWithProviders(<DataGrid columns={columns} rows={many(300)} />);
+    expect(screen.getByRole('table').getAttribute('aria-rowcount')).toBe('301');
+    expect(drawnPositions()).toEqual(range(1, 34));
+    expect(screen.getAllByRole('row')[34].getAttribute('aria-rowindex')).toBe('35');
+
+    scrollTo(100 * ROW);
+    expect(drawnPositions()).toEqual(range(91, 134));
+    const body = screen.getAllByRole('rowgroup')[1];
+    const heights = [...body.children]
+      .filter((child) => child.getAttribute('role') !== 'row')
+      .map((spacer) => (spacer as HTMLElement).style.height);
+    expect(heights).toEqual([`${90 * ROW}px`, `${(300 - 134) * ROW}px`]);
+  });
+
+  it('shows the end of a list that got shorter while scrolled past its new end', () => {
+    const { rerender } = renderWithProviders(<DataGrid columns={columns} rows={many(300)} />);
+    scrollTo(250 * ROW);
+    rerender(<DataGrid columns={columns} rows={many(40)} />);
+    expect(drawnPositions()).toEqual(range(7, 40));
+    rerender(<DataGrid columns={columns} rows={many(5)} />);
+    expect(drawnPositions()).toEqual(range(1, 5));
   });
 });

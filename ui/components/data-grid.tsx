@@ -1,10 +1,13 @@
-// The tabular list of the configuration list and the record list: every row at once in the given
-// order, a header that stays in view while the body scrolls, fixed-width and growing columns.
+// The tabular list of the configuration list and the record list, in the given order: a header
+// that stays in view while the body scrolls, fixed-width and growing columns.
 //
 // Rows and cells are plain elements with class names, styled by one rule set on the table: a
 // list of a few hundred rows would otherwise resolve a style object for each of its thousands
-// of cells. Rows are memoised, so drawing more rows of the same list leaves the drawn ones alone.
+// of cells. Every body row is one line high, and only the rows in and near the view are drawn
+// (use-row-window.ts); the others keep their place. Rows are memoised, so a scroll or more rows
+// of the same list leave the drawn ones alone.
 import { memo, useMemo, type MouseEventHandler, type ReactNode } from 'react';
+import { useRowWindow } from '@/components/use-row-window';
 import Box from '@mui/material/Box';
 import type { SxProps, Theme } from '@mui/material/styles';
 import { palette } from '@/components/palette';
@@ -14,6 +17,8 @@ export const NO_RECORDS_TEXT = 'There are no records to display';
 const DIVIDER = palette.divider;
 const TEXT = palette.text;
 const GROWING_MIN_WIDTH = 100;
+/** A body row's height, its lower border included. */
+const ROW_HEIGHT = 33;
 
 type GridRow = { id?: unknown };
 
@@ -88,11 +93,9 @@ const tableSx = (theme: Theme) => ({
     borderBottom: `1px solid ${DIVIDER}`,
   },
   [`& .${CLASS.body} > .${CLASS.row}`]: {
+    boxSizing: 'border-box',
+    height: `${ROW_HEIGHT}px`,
     transition: 'background-color 0.15s',
-    // Rows out of view are neither styled, laid out nor painted until they scroll near; they
-    // count as one row high (31 px and the border) until drawn once, then as drawn.
-    contentVisibility: 'auto',
-    containIntrinsicHeight: 'auto 31px',
     '&:hover': {
       // Each row paints on its own, so the next row would paint over the white outline's lower
       // edge where its cell borders cross it; lifted, the hovered row paints over both neighbours.
@@ -135,7 +138,11 @@ const tableSx = (theme: Theme) => ({
   [`& .${CLASS.center}`]: { justifyContent: 'center' },
   [`& .${CLASS.value}`]: ellipsis,
   // A field's cell holds its text alone, centred by the line's height: one element a cell.
-  [`& .${CLASS.body} .${CLASS.text}`]: { ...ellipsis, display: 'block', lineHeight: '31px' },
+  [`& .${CLASS.body} .${CLASS.text}`]: {
+    ...ellipsis,
+    display: 'block',
+    lineHeight: `${ROW_HEIGHT - 1}px`,
+  },
   [`& .${CLASS.body} .${CLASS.text}.${CLASS.center}`]: { textAlign: 'center' },
   // The toolkit's icon button without ripple and without padding or margin.
   [`& .${CLASS.iconButton}`]: {
@@ -211,7 +218,7 @@ const BodyRow = memo(function BodyRow<Row extends GridRow>({
   index,
 }: BodyRowProps<Row>) {
   return (
-    <div role="row" className={CLASS.row}>
+    <div role="row" aria-rowindex={index + 2} className={CLASS.row}>
       {columns.map((column, i) => (
         <div key={i} role="cell" className={cellClasses[i]}>
           {cellContent(column, row, index)}
@@ -232,6 +239,9 @@ export function DataGrid<Row extends GridRow>({ columns, rows, emptyAction }: Da
       cellClasses: all.map(cellClass),
     };
   }, [columns]);
+  const { ref, onScroll, first, end } = useRowWindow(rows.length, ROW_HEIGHT);
+  const spacer = (count: number) =>
+    count > 0 && <div aria-hidden style={{ height: `${count * ROW_HEIGHT}px` }} />;
 
   return (
     <Box sx={{ height: '100%', display: 'flex', flexDirection: 'column', minHeight: 0 }}>
@@ -241,8 +251,13 @@ export function DataGrid<Row extends GridRow>({ columns, rows, emptyAction }: Da
           {emptyAction && <Box sx={{ mt: '12px' }}>{emptyAction}</Box>}
         </Box>
       ) : (
-        <Box sx={{ maxHeight: '100%', overflow: 'auto', backgroundColor: palette.surface }}>
-          <Box role="table" sx={sx}>
+        <Box
+          ref={ref}
+          onScroll={onScroll}
+          sx={{ maxHeight: '100%', overflow: 'auto', backgroundColor: palette.surface }}
+        >
+          {/* The header is the first row of the count. */}
+          <Box role="table" aria-rowcount={rows.length + 1} sx={sx}>
             <div role="rowgroup" className={CLASS.head}>
               <div role="row" className={CLASS.row}>
                 {columns.map((column, i) => (
@@ -258,15 +273,17 @@ export function DataGrid<Row extends GridRow>({ columns, rows, emptyAction }: Da
               </div>
             </div>
             <div role="rowgroup" className={CLASS.body}>
-              {rows.map((row, index) => (
+              {spacer(first)}
+              {rows.slice(first, end).map((row, i) => (
                 <BodyRow
-                  key={rowKey(row, index)}
+                  key={rowKey(row, first + i)}
                   columns={columns}
                   cellClasses={cellClasses}
                   row={row}
-                  index={index}
+                  index={first + i}
                 />
               ))}
+              {spacer(rows.length - end)}
             </div>
           </Box>
         </Box>
