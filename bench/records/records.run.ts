@@ -172,8 +172,10 @@ const gridState = `
   () => {
     const rows = document.querySelectorAll('[role=row]');
     const table = document.querySelector('[role=table]');
+    // A grid that draws every row lists what it draws.
+    const count = table?.getAttribute('aria-rowcount');
     return {
-      listed: Number(table?.getAttribute('aria-rowcount') ?? 1) - 1,
+      listed: count ? Number(count) - 1 : rows.length - 1,
       drawn: rows.length - 1,
       first: rows[1]?.querySelectorAll('[role=cell]')[1]?.textContent,
     };
@@ -217,7 +219,10 @@ async function scrollToEndMs(rows: number): Promise<number> {
         requestAnimationFrame(() => {
           const start = performance.now();
           box.scrollTop = box.scrollHeight;
-          resolve(wait(start, () => document.querySelector(`[aria-rowindex="${rows + 1}"]`)));
+          const lastRow = () =>
+            document.querySelector(`[aria-rowindex="${rows + 1}"]`) ||
+            document.querySelectorAll('[role=row]').length === rows + 1;
+          resolve(wait(start, lastRow));
         }),
       );
     },
