@@ -46,7 +46,7 @@ const script = (includeForm: boolean) => (configId: string) => `(() => {
   });
   const button = (text) => [...document.querySelectorAll('button')].find((b) => b.textContent === text && !b.disabled);
   window.addEventListener('load', async () => {
-    const all = await until(() => document.querySelector('input[aria-label="select all records shown"]'));
+    const all = await until(() => document.querySelector('[role=checkbox][aria-label="select all records shown"]'));
     all.click();
     await until(() => button('PRINT SELECTED (${RECORDS})'));
     const formSwitch = () => [...document.querySelectorAll('label')].find((l) => l.textContent === 'Include the form')?.querySelector('input');
