@@ -29,15 +29,27 @@ if ! read -r -t 30 display_number <&"$display_fd"; then
 fi
 export DISPLAY=":$display_number"
 
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wm_ready=no
+# The display number comes once the server listens; wait until it answers before the window
+# manager connects, and start the window manager again if it gave up on the display.
 for _ in $(seq 1 100); do
-  if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-    wm_ready=yes
-    break
-  fi
+  xprop -root >/dev/null 2>&1 && break
   sleep 0.1
+done
+wm_ready=no
+for _attempt in 1 2 3; do
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  pids+=("$wm_pid")
+  for _ in $(seq 1 100); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+      wm_ready=yes
+      break 2
+    fi
+    kill -0 "$wm_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  # Still running but not ready: another start would only compete with it.
+  kill -0 "$wm_pid" 2>/dev/null && break
 done
 if [ "$wm_ready" = no ]; then
   echo "openbox did not start within 10 s:" >&2
