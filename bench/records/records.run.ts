@@ -13,9 +13,9 @@ import type { ColumnMap } from '@/storage/company-db';
 import { labelFromName } from '@/designer/label-from-name';
 import { RECORD_LIMIT, recordColumnMap } from '@/records/record-tables';
 import { NEWEST_FIRST, NEWEST_FIRST_BY_SCAN } from '@/records/record-order';
+import { QUICK, median } from '../bench-run';
 
-/** BENCH_QUICK=1: small sizes and one run of each, to show the benchmark still runs. */
-const QUICK = process.env.BENCH_QUICK === '1';
+// BENCH_QUICK=1: small sizes and one run of each, to show the benchmark still runs.
 const CONFIGS = Number(process.env.BENCH_CONFIGS ?? (QUICK ? 4 : 200));
 const RECORDS_EACH = 1_000;
 const BIG_RECORDS = QUICK ? 5_000 : 100_000;
@@ -118,12 +118,6 @@ function cliMedianMs(statements: string[]): number {
     );
   });
   return median(runs);
-}
-
-function median(values: number[]): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  const mid = sorted.length >> 1;
-  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
 }
 
 /**
